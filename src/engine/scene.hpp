@@ -1,0 +1,163 @@
+// The scene: owns every node, runs the frame, routes the pointer, resolves handles and paths.
+//
+// One frame (Step): deliver queued pointer events -> Start of new behaviours -> Update of live
+// behaviours in creation order -> due timers -> deferred destroys. Destroy() only queues: the
+// node, its subtree and their behaviours go at the end of the frame, and every handle to them
+// reads as empty from then on.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/behaviour.hpp"
+#include "engine/node.hpp"
+
+namespace quorvel {
+
+class Scene;
+
+// A typed reference to a behaviour, through its node's handle: empty once the node is destroyed.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(Scene* scene, NodeHandle node) : scene_(scene), node_(node) {}
+  T* get() const;
+  T* operator->() const { return get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  NodeHandle node() const { return node_; }
+  void reset() { node_ = {}; }
+
+ private:
+  Scene* scene_ = nullptr;
+  NodeHandle node_;
+};
+
+class Scene {
+ public:
+  Scene();
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  NodeHandle root() const { return root_; }
+
+  // Creates an active node as the last child of `parent` (the root when empty).
+  NodeHandle Create(std::string name, NodeHandle parent = {});
+  // The node, or nullptr once destroyed (also for an empty handle).
+  Node* Get(NodeHandle handle) const;
+  Node& At(NodeHandle handle) const;  // asserts the node is alive
+  bool Alive(NodeHandle handle) const { return Get(handle) != nullptr; }
+
+  // Attaches a behaviour (one per node). Its Start runs at the next frame's start step.
+  template <class T, class... Args>
+  T& Attach(NodeHandle node, Args&&... args) {
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *owned;
+    AttachBehaviour(node, std::move(owned));
+    return ref;
+  }
+  template <class T>
+  T* BehaviourOf(NodeHandle node) const {
+    Node* n = Get(node);
+    return n ? dynamic_cast<T*>(n->behaviour()) : nullptr;
+  }
+
+  // Queues the node and its subtree for destruction at the end of the frame (at once, when
+  // called outside a frame).
+  void Destroy(NodeHandle node);
+  // Destroys every node now except the root, running OnDestroy of their behaviours.
+  void Clear();
+
+  // Active in the hierarchy: the node and all its ancestors are active.
+  bool ActiveInHierarchy(NodeHandle node) const;
+  // Node names from the root's child down to this node, joined by '/'.
+  std::string PathOf(NodeHandle node) const;
+  // Active nodes whose full path ends with `path` (whole names, '/'-separated).
+  std::vector<NodeHandle> FindAll(std::string_view path) const;
+  // The single active node matching `path`; empty when none or several match.
+  NodeHandle Find(std::string_view path) const;
+  // The first child (direct) with this name, or empty.
+  NodeHandle Child(NodeHandle parent, std::string_view name) const;
+  // Pre-order walk of the subtree, back to front as drawn.
+  void Walk(NodeHandle from, const std::function<void(Node&)>& visit) const;
+
+  // Local-to-canvas transform of a node (its pivot at the local origin).
+  Affine WorldTransform(NodeHandle node) const;
+  // Canvas position of the node's pivot and of its rectangle's centre.
+  Vec2 WorldPosition(NodeHandle node) const;
+  Vec2 WorldCenter(NodeHandle node) const;
+
+  // Pointer input in canvas coordinates, delivered at the start of the next frame to the topmost
+  // active, interactable button or touch area under it (or swallowed by a node that blocks).
+  // A click is a down and an up on the same button.
+  void PointerDown(Vec2 canvas);
+  void PointerUp(Vec2 canvas);
+  // The node that would receive a pointer at this position, or empty.
+  NodeHandle HitTest(Vec2 canvas) const;
+
+  // Runs one frame of `unscaledDt` seconds; behaviours see unscaledDt * timeScale.
+  void Step(float unscaledDt);
+  float timeScale = 1.0f;
+  float deltaTime() const { return deltaTime_; }
+  float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  double time() const { return time_; }
+  double unscaledTime() const { return unscaledTime_; }
+  uint64_t frameCount() const { return frameCount_; }
+
+  // Timers (used through Behaviour::After).
+  TimerId AddTimer(NodeHandle owner, float seconds, std::function<void()> fn, TimeKind kind);
+  void CancelTimer(TimerId id);
+
+ private:
+  struct Slot {
+    std::unique_ptr<Node> node;
+    uint32_t generation = 0;
+  };
+  struct Timer {
+    TimerId id;
+    NodeHandle owner;
+    double due;
+    TimeKind kind;
+    std::function<void()> fn;
+  };
+  struct PointerEvent {
+    bool down;
+    Vec2 position;
+  };
+
+  void AttachBehaviour(NodeHandle node, std::unique_ptr<Behaviour> behaviour);
+  void DeliverPointer(const PointerEvent& event);
+  void DestroyNow(NodeHandle node);
+  void FlushDestroys();
+  void RunTimers();
+
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> freeSlots_;
+  NodeHandle root_;
+  std::vector<NodeHandle> behaviourOrder_;  // nodes with behaviours, in attach order
+  std::vector<NodeHandle> destroyQueue_;
+  std::vector<Timer> timers_;
+  std::vector<PointerEvent> pointerQueue_;
+  NodeHandle pressed_;  // button or touch area that received the last down
+  TimerId nextTimerId_ = 1;
+  bool inFrame_ = false;
+  float deltaTime_ = 0.0f;
+  float unscaledDeltaTime_ = 0.0f;
+  double time_ = 0.0;
+  double unscaledTime_ = 0.0;
+  uint64_t frameCount_ = 0;
+};
+
+template <class T>
+T* Ref<T>::get() const {
+  return scene_ ? scene_->BehaviourOf<T>(node_) : nullptr;
+}
+
+}  // namespace quorvel

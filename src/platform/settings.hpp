@@ -1,0 +1,55 @@
+// Values the game's operator supplies: service identifiers, addresses, links, the save-key
+// substitution table and the shadow constants. Every value has a built-in default; a JSON file
+// may override any of them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace quorvel {
+
+struct Settings {
+  // Rewarded-ad service. The app key is a secret: never logged or shown.
+  std::string adAppId;
+  std::string adAppKey;
+  std::string adPlacementId;
+  // Distribution store's client id (login client and anti-addiction game id).
+  std::string storeClientId;
+  // HTTPS server whose responses carry a Date header, for the clock check.
+  std::string timeServerUrl;
+  // Players' chat group, shown in the thank-you letter and the about text.
+  std::string chatGroupNumber;
+  std::string chatGroupLink;
+  // About text: store package ids and the download page.
+  std::string packageIdMainland;
+  std::string packageIdOther;
+  std::string downloadPageLink;
+  // Store pages of the studio's catalogue games, by catalogue id 1..7 (index id - 1).
+  std::array<std::string, 7> catalogueLinksAndroid;
+  std::array<std::string, 7> catalogueLinksIos;
+
+  // Save-key scrambling: the replacement of each lowercase letter a..z (a permutation of the
+  // alphabet) and of each digit 0..9 (an uppercase letter followed by a lowercase letter).
+  std::array<char, 26> keyLetters;
+  std::array<std::array<char, 2>, 10> keyDigits;
+
+  // Shadow encoding of guarded values: S = A + V (A + V * M for four counters), S2 = B + V.
+  int32_t shadowAdd;        // A
+  int32_t shadowDoubleAdd;  // B
+  int32_t shadowMul;        // M, non-zero
+
+  // Cross-game link codes, shared by the whole family of games.
+  int32_t linkPrefixAdd;
+  std::array<std::array<int32_t, 8>, 6> linkSelection;  // each row a permutation of 0..7
+  int32_t linkCheckModulus;                              // 2..10
+
+  static Settings Defaults();
+};
+
+// Reads a settings file over the defaults. A missing file is not an error. A file that cannot be
+// parsed, or a value of the wrong type or out of range, is reported in one log line naming the
+// file and the field, and the defaults are used for the whole file.
+Settings LoadSettingsFile(const std::string& path);
+
+}  // namespace quorvel
