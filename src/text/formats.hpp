@@ -1,0 +1,20 @@
+// Display formats for big numbers (coins, diamonds, costs, damage) and for durations.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace quorvel {
+
+// Big-number text: below 1000 the whole number; above, two decimals of the scaled value with
+// trailing zeros dropped and a suffix K, M, G, T, AA … ZZ; the sign alone from 10^93 on.
+std::string ChangeLongNumToStringK(double num);
+
+// Clock text "HH:MM:SS"; hours are not limited (100 hours show as 100:00:00). Negative
+// durations show as 00:00:00.
+std::string ChangeIntToTimeShow(int32_t t);
+
+// Short clock text "M:SS", minutes without a leading zero. Negative durations show as 0:00.
+std::string ChangeIntToShortTimeShow(int32_t t);
+
+}  // namespace quorvel
