@@ -61,7 +61,7 @@ void AppendInt(std::string& text, int64_t value) {
 std::string ChangeLongNumToStringK(double num) {
   std::string text;
   if (num < 0) {
-    text = "-";
+    text += '-';
     num = -num;
   }
   if (num < 1000) {
