@@ -13,9 +13,9 @@
 namespace quorvel {
 
 struct HttpResponse {
-  bool ok = false;        // the transfer completed (any HTTP status); false on a network error
-  int32_t status = 0;     // HTTP status code when ok
-  std::string error;      // reason when !ok
+  bool ok = false;     // the transfer completed (any HTTP status); false on a network error
+  int32_t status = 0;  // HTTP status code when ok
+  std::string error;   // reason when !ok
   std::vector<std::pair<std::string, std::string>> headers;  // in arrival order, as received
 
   // The first header whose name matches without regard to case.

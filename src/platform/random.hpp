@@ -15,16 +15,19 @@ class Random {
   virtual float Range(float min, float max) = 0;
 };
 
-// PCG32 (XSH RR) with unbiased bounded integers.
+// PCG32 (XSH RR) with unbiased bounded integers. Seeding follows the reference pcg32 seeding,
+// so a (seed, stream) pair gives the reference generator's sequence.
 class SeededRandom final : public Random {
  public:
-  explicit SeededRandom(uint64_t seed);
+  static constexpr uint64_t kDefaultStream = 0x0a02bdbf7bb3c0a7;
+  explicit SeededRandom(uint64_t seed, uint64_t stream = kDefaultStream);
   int32_t Range(int32_t min, int32_t max) override;
   float Range(float min, float max) override;
   uint32_t NextU32();
 
  private:
   uint64_t state_ = 0;
+  uint64_t increment_ = 0;  // odd; selects the stream
 };
 
 }  // namespace quorvel

@@ -42,10 +42,14 @@ struct Settings {
   // Cross-game link codes, shared by the whole family of games.
   int32_t linkPrefixAdd;
   std::array<std::array<int32_t, 8>, 6> linkSelection;  // each row a permutation of 0..7
-  int32_t linkCheckModulus;                              // 2..10
+  int32_t linkCheckModulus;                             // 2..10
 
   static Settings Defaults();
 };
+
+// What is wrong with `settings` (an id of the wrong form, a substitution table that is not one,
+// a constant out of range), naming the field but never a secret's value; empty when nothing is.
+std::string SettingsProblem(const Settings& settings);
 
 // Reads a settings file over the defaults. A missing file is not an error. A file that cannot be
 // parsed, or a value of the wrong type or out of range, is reported in one log line naming the
