@@ -1,0 +1,929 @@
+// Software rasterizer: sparse-cell coverage sweep, span paints (solid, gradient, texture, mask,
+// trail) and the canvas operations built on them. See raster.hpp for the pixel conventions.
+#include "engine/raster.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace quorvel {
+
+namespace {
+
+// Byte order R, G, B, A in memory; on a little-endian machine alpha is the top byte of a word.
+constexpr int kAlphaShift = std::endian::native == std::endian::little ? 24 : 0;
+constexpr int kRedShift = std::endian::native == std::endian::little ? 0 : 24;
+constexpr int kGreenShift = std::endian::native == std::endian::little ? 8 : 16;
+constexpr int kBlueShift = std::endian::native == std::endian::little ? 16 : 8;
+constexpr uint32_t kLowLanes = 0x00FF00FFu;
+constexpr uint32_t kFull = 256;  // coverage and weights run 0..256
+
+inline uint32_t AlphaOf(uint32_t p) {
+  return (p >> kAlphaShift) & 0xFFu;
+}
+
+// All four channels times f/256 (f in 0..256).
+inline uint32_t Scale(uint32_t p, uint32_t f) {
+  const uint32_t lo = ((p & kLowLanes) * f >> 8) & kLowLanes;
+  const uint32_t hi = (((p >> 8) & kLowLanes) * f) & ~kLowLanes;
+  return lo | hi;
+}
+
+// a + (b - a) * w/256, per channel.
+inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
+  const uint32_t iw = kFull - w;
+  const uint32_t lo = (((a & kLowLanes) * iw + (b & kLowLanes) * w) >> 8) & kLowLanes;
+  const uint32_t hi = (((a >> 8) & kLowLanes) * iw + ((b >> 8) & kLowLanes) * w) & ~kLowLanes;
+  return lo | hi;
+}
+
+// Weight that takes a destination under a source of this alpha: 256 - alpha * 256/255.
+inline uint32_t InverseWeight(uint32_t alpha) {
+  return kFull - (alpha + (alpha >> 7));
+}
+
+inline uint32_t Over(uint32_t src, uint32_t dst) {
+  return src + Scale(dst, InverseWeight(AlphaOf(src)));
+}
+
+inline uint32_t Channel(uint32_t p, int shift) {
+  return (p >> shift) & 0xFFu;
+}
+
+// Channel-wise product of two premultiplied pixels (a texel and a tint).
+inline uint32_t Modulate(uint32_t p, uint32_t tint) {
+  auto mul = [&](int shift) {
+    const uint32_t v = Channel(p, shift) * Channel(tint, shift) + 127;
+    return ((v + (v >> 8)) >> 8) << shift;
+  };
+  return mul(kRedShift) | mul(kGreenShift) | mul(kBlueShift) | mul(kAlphaShift);
+}
+
+inline uint32_t PackPremultiplied(Color c) {
+  auto pre = [&](uint8_t v) { return (uint32_t{v} * c.a + 127) / 255; };
+  return pre(c.r) << kRedShift | pre(c.g) << kGreenShift | pre(c.b) << kBlueShift |
+         uint32_t{c.a} << kAlphaShift;
+}
+
+inline uint32_t CoverageToWeight(float s) {
+  const float a = std::min(std::fabs(s), 1.0f);
+  return static_cast<uint32_t>(a * 256.0f + 0.5f);
+}
+
+inline uint32_t ByteToWeight(uint32_t b) {
+  return b + (b >> 7);
+}
+
+inline int Clamp(int v, int lo, int hi) {
+  return v < lo ? lo : (v > hi ? hi : v);
+}
+
+bool IsAxisAligned(const Affine& m) {
+  return m.b == 0.0f && m.c == 0.0f;
+}
+
+Vec2 Lerp(Vec2 a, Vec2 b, float t) {
+  return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+}
+float Length(Vec2 v) {
+  return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+// Segments for an arc of `radius` through `radians` so no chord strays past `tolerance`.
+int ArcSegments(float radius, float radians, float tolerance) {
+  if (radius <= tolerance) return 2;
+  const float step = 2.0f * std::acos(std::max(-1.0f, 1.0f - tolerance / radius));
+  const int n = static_cast<int>(std::ceil(std::fabs(radians) / std::max(step, 1e-3f)));
+  return Clamp(n, 2, 512);
+}
+
+// Constant colour over each span.
+struct SolidPaint {
+  uint32_t* pixels;
+  int width;
+  uint32_t color;
+
+  void Span(int y, int x, int n, uint32_t cover) {
+    uint32_t* d = pixels + int64_t{y} * width + x;
+    const uint32_t s = cover >= kFull ? color : Scale(color, cover);
+    const uint32_t alpha = AlphaOf(s);
+    if (alpha == 255) {
+      std::fill_n(d, n, s);
+      return;
+    }
+    if (alpha == 0) return;
+    const uint32_t inv = InverseWeight(alpha);
+    for (int i = 0; i < n; ++i) d[i] = s + Scale(d[i], inv);
+  }
+};
+
+// Linear gradient: t is an affine function of the pixel centre.
+struct GradientPaint {
+  uint32_t* pixels;
+  int width;
+  uint32_t from, to;
+  float tx, ty, t0;  // t = tx * px + ty * py + t0
+
+  void Span(int y, int x, int n, uint32_t cover) {
+    uint32_t* d = pixels + int64_t{y} * width + x;
+    float t = tx * (static_cast<float>(x) + 0.5f) + ty * (static_cast<float>(y) + 0.5f) + t0;
+    for (int i = 0; i < n; ++i, t += tx) {
+      const float c = std::clamp(t, 0.0f, 1.0f);
+      uint32_t s = Lerp(from, to, static_cast<uint32_t>(c * 256.0f + 0.5f));
+      if (cover < kFull) s = Scale(s, cover);
+      d[i] = Over(s, d[i]);
+    }
+  }
+};
+
+// Colour along a polyline: each pixel takes the arc-length position of its nearest segment.
+struct TrailPaint {
+  uint32_t* pixels;
+  int width;
+  uint32_t from, to;
+  std::span<const Vec2> points;  // pixel space
+  std::span<const float> along;  // arc length at each point, 0..1
+
+  uint32_t ColorAt(float px, float py) const {
+    float best = INFINITY, bestT = 0.0f;
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+      const Vec2 a = points[i], b = points[i + 1];
+      const float ex = b.x - a.x, ey = b.y - a.y;
+      const float len2 = ex * ex + ey * ey;
+      float u = len2 > 0.0f ? ((px - a.x) * ex + (py - a.y) * ey) / len2 : 0.0f;
+      u = std::clamp(u, 0.0f, 1.0f);
+      const float dx = a.x + ex * u - px, dy = a.y + ey * u - py;
+      const float dist = dx * dx + dy * dy;
+      if (dist < best) {
+        best = dist;
+        bestT = along[i] + (along[i + 1] - along[i]) * u;
+      }
+    }
+    return Lerp(from, to, static_cast<uint32_t>(bestT * 256.0f + 0.5f));
+  }
+
+  void Span(int y, int x, int n, uint32_t cover) {
+    uint32_t* d = pixels + int64_t{y} * width + x;
+    const float py = static_cast<float>(y) + 0.5f;
+    for (int i = 0; i < n; ++i) {
+      uint32_t s = ColorAt(static_cast<float>(x + i) + 0.5f, py);
+      if (cover < kFull) s = Scale(s, cover);
+      d[i] = Over(s, d[i]);
+    }
+  }
+};
+
+// Bilinear fetch of a premultiplied texel at 16.16 texel coordinates (texel centres at .0),
+// clamped to the edges.
+inline uint32_t SampleBilinear(const uint32_t* tex, int w, int h, int32_t u, int32_t v) {
+  const int ui = u >> 16, vi = v >> 16;
+  const uint32_t fu = (static_cast<uint32_t>(u) >> 8) & 0xFFu;
+  const uint32_t fv = (static_cast<uint32_t>(v) >> 8) & 0xFFu;
+  const int x0 = Clamp(ui, 0, w - 1), x1 = Clamp(ui + 1, 0, w - 1);
+  const uint32_t* r0 = tex + int64_t{Clamp(vi, 0, h - 1)} * w;
+  const uint32_t* r1 = tex + int64_t{Clamp(vi + 1, 0, h - 1)} * w;
+  return Lerp(Lerp(r0[x0], r0[x1], fu), Lerp(r1[x0], r1[x1], fu), fv);
+}
+
+inline uint32_t SampleMask(const Mask& m, int32_t u, int32_t v) {
+  const int ui = u >> 16, vi = v >> 16;
+  const uint32_t fu = (static_cast<uint32_t>(u) >> 8) & 0xFFu;
+  const uint32_t fv = (static_cast<uint32_t>(v) >> 8) & 0xFFu;
+  const int x0 = Clamp(ui, 0, m.width - 1), x1 = Clamp(ui + 1, 0, m.width - 1);
+  const uint8_t* r0 = m.alpha + int64_t{Clamp(vi, 0, m.height - 1)} * m.stride;
+  const uint8_t* r1 = m.alpha + int64_t{Clamp(vi + 1, 0, m.height - 1)} * m.stride;
+  const uint32_t top = r0[x0] * (kFull - fu) + r0[x1] * fu;
+  const uint32_t bottom = r1[x0] * (kFull - fu) + r1[x1] * fu;
+  return (top * (kFull - fv) + bottom * fv) >> 16;  // 0..255
+}
+
+// Tolerance in local units for 0.1 pixel after the transform.
+float LocalTolerance(const Affine& m) {
+  const float scale = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
+  return scale > 0.0f ? 0.1f / scale : 0.1f;
+}
+
+inline int32_t ToFixed(float v) {
+  return static_cast<int32_t>(std::lround(v * 65536.0f));
+}
+
+}  // namespace
+
+// Piecewise-linear map from a local coordinate to a texel coordinate: two fixed borders and a
+// stretched middle (a single piece for an unsliced image).
+struct TexelMap {
+  float l0, l1, l2;  // local starts of the pieces
+  float t0, t1, t2;  // texel coordinates there
+  float s0, s1, s2;  // texels per local unit in each piece
+
+  static TexelMap Linear(float localStart, float localEnd, float texels) {
+    const float s = localEnd > localStart ? texels / (localEnd - localStart) : 0.0f;
+    return {localStart, localStart, localStart, 0.0f, 0.0f, 0.0f, s, s, s};
+  }
+  static TexelMap Sliced(float localStart, float localEnd, float texels, float first, float last,
+                         float borderScale) {
+    first = std::clamp(first, 0.0f, texels);
+    last = std::clamp(last, 0.0f, texels - first);
+    const float span = std::max(localEnd - localStart, 0.0f);
+    float d0 = first * borderScale, d2 = last * borderScale;
+    if (d0 + d2 > span && d0 + d2 > 0.0f) {
+      const float k = span / (d0 + d2);
+      d0 *= k;
+      d2 *= k;
+    }
+    const float middle = span - d0 - d2;
+    TexelMap a;
+    a.l0 = localStart;
+    a.l1 = localStart + d0;
+    a.l2 = localEnd - d2;
+    a.t0 = 0.0f;
+    a.t1 = first;
+    a.t2 = texels - last;
+    a.s0 = d0 > 0.0f ? first / d0 : 0.0f;
+    a.s1 = middle > 0.0f ? (texels - first - last) / middle : 0.0f;
+    a.s2 = d2 > 0.0f ? last / d2 : 0.0f;
+    return a;
+  }
+  bool linear() const { return l0 == l1 && l1 == l2 && s0 == s1 && s1 == s2; }
+  float Map(float l) const {
+    if (l < l1) return t0 + (l - l0) * s0;
+    if (l < l2) return t1 + (l - l1) * s1;
+    return t2 + (l - l2) * s2;
+  }
+};
+
+namespace {
+
+// A texture over a box: pixel centre -> local (inverse transform) -> texel (axis maps).
+struct TexturePaint {
+  uint32_t* pixels;
+  int width;
+  const uint32_t* tex;
+  int tw, th;
+  bool texOpaque;
+  uint32_t tint;
+  bool tinted;
+  Affine inverse;  // pixel -> local
+  const TexelMap* mapX;
+  const TexelMap* mapY;
+  bool linear;
+  // Linear case: texel coordinate (centre convention) = a * px + c * py + e at pixel centres.
+  float ua, uc, ue, va, vc, ve;
+  bool exact;  // one texel per pixel, texel centres on pixel centres
+  int offX, offY;
+
+  uint32_t Finish(uint32_t s, uint32_t cover) const {
+    if (tinted) s = Modulate(s, tint);
+    return cover < kFull ? Scale(s, cover) : s;
+  }
+
+  void Span(int y, int x, int n, uint32_t cover);
+};
+
+void TexturePaint::Span(int y, int x, int n, uint32_t cover) {
+  uint32_t* d = pixels + int64_t{y} * width + x;
+  if (exact) {
+    const int ty = Clamp(y + offY, 0, th - 1);
+    const uint32_t* row = tex + int64_t{ty} * tw;
+    int tx = x + offX;
+    // Pixels whose texel falls outside (only on a rounding edge) repeat the border texel.
+    while (n > 0 && tx < 0) {
+      *d = Over(Finish(row[0], cover), *d);
+      ++d, ++tx, --n;
+    }
+    const int inside = std::max(0, std::min(n, tw - tx));
+    if (texOpaque && !tinted && cover >= kFull) {
+      std::memcpy(d, row + tx, sizeof(uint32_t) * inside);
+    } else {
+      for (int i = 0; i < inside; ++i) d[i] = Over(Finish(row[tx + i], cover), d[i]);
+    }
+    for (int i = inside; i < n; ++i) d[i] = Over(Finish(row[tw - 1], cover), d[i]);
+    return;
+  }
+  const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+  if (linear) {
+    int32_t u = ToFixed(ua * px + uc * py + ue), v = ToFixed(va * px + vc * py + ve);
+    const int32_t du = ToFixed(ua), dv = ToFixed(va);
+    for (int i = 0; i < n; ++i, u += du, v += dv) {
+      d[i] = Over(Finish(SampleBilinear(tex, tw, th, u, v), cover), d[i]);
+    }
+    return;
+  }
+  const TexelMap& mx = *mapX;
+  const TexelMap& my = *mapY;
+  float lx = inverse.a * px + inverse.c * py + inverse.tx;
+  float ly = inverse.b * px + inverse.d * py + inverse.ty;
+  for (int i = 0; i < n; ++i, lx += inverse.a, ly += inverse.b) {
+    const int32_t u = ToFixed(mx.Map(lx) - 0.5f), v = ToFixed(my.Map(ly) - 0.5f);
+    d[i] = Over(Finish(SampleBilinear(tex, tw, th, u, v), cover), d[i]);
+  }
+}
+
+// A coverage mask over a box under a transform: texel = a * px + c * py + e.
+struct MaskPaint {
+  uint32_t* pixels;
+  int width;
+  Mask mask;
+  uint32_t color;
+  float ua, uc, ue, va, vc, ve;
+
+  void Span(int y, int x, int n, uint32_t cover) {
+    uint32_t* d = pixels + int64_t{y} * width + x;
+    const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+    int32_t u = ToFixed(ua * px + uc * py + ue), v = ToFixed(va * px + vc * py + ve);
+    const int32_t du = ToFixed(ua), dv = ToFixed(va);
+    for (int i = 0; i < n; ++i, u += du, v += dv) {
+      const uint32_t a = SampleMask(mask, u, v);
+      if (a == 0) continue;
+      d[i] = Over(Scale(color, (ByteToWeight(a) * cover) >> 8), d[i]);
+    }
+  }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Rectangles and paints
+
+IntRect IntRect::Intersect(const IntRect& o) const {
+  return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+}
+
+IntRect IntRect::Union(const IntRect& o) const {
+  if (empty()) return o;
+  if (o.empty()) return *this;
+  return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+}
+
+Paint Paint::Linear(Vec2 from, Color fromColor, Vec2 to, Color toColor) {
+  Paint p(fromColor);
+  p.kind = Kind::Linear;
+  p.colorTo = toColor;
+  p.from = from;
+  p.to = to;
+  return p;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Path
+
+void Path::Clear() {
+  points_.clear();
+  starts_.clear();
+}
+
+void Path::MoveTo(Vec2 p) {
+  starts_.push_back(static_cast<uint32_t>(points_.size()));
+  points_.push_back(p);
+}
+
+void Path::LineTo(Vec2 p) {
+  if (starts_.empty()) starts_.push_back(static_cast<uint32_t>(points_.size()));
+  points_.push_back(p);
+}
+
+void Path::QuadTo(Vec2 control, Vec2 p, float tolerance) {
+  const Vec2 p0 = points_.empty() ? control : points_.back();
+  const Vec2 dd{p0.x - 2 * control.x + p.x, p0.y - 2 * control.y + p.y};
+  const int n =
+      Clamp(static_cast<int>(std::ceil(std::sqrt(Length(dd) / (4.0f * tolerance)))), 1, 256);
+  for (int i = 1; i <= n; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(n);
+    LineTo(Lerp(Lerp(p0, control, t), Lerp(control, p, t), t));
+  }
+}
+
+void Path::CubicTo(Vec2 c1, Vec2 c2, Vec2 p, float tolerance) {
+  const Vec2 p0 = points_.empty() ? c1 : points_.back();
+  const Vec2 d1{p0.x - 2 * c1.x + c2.x, p0.y - 2 * c1.y + c2.y};
+  const Vec2 d2{c1.x - 2 * c2.x + p.x, c1.y - 2 * c2.y + p.y};
+  const float m = std::max(Length(d1), Length(d2));
+  const int n = Clamp(static_cast<int>(std::ceil(std::sqrt(0.75f * m / tolerance))), 1, 256);
+  for (int i = 1; i <= n; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(n);
+    const Vec2 a = Lerp(p0, c1, t), b = Lerp(c1, c2, t), c = Lerp(c2, p, t);
+    LineTo(Lerp(Lerp(a, b, t), Lerp(b, c, t), t));
+  }
+}
+
+void Path::AddPolygon(std::span<const Vec2> points) {
+  if (points.empty()) return;
+  MoveTo(points[0]);
+  for (size_t i = 1; i < points.size(); ++i) LineTo(points[i]);
+}
+
+void Path::AddBox(const Box& b) {
+  MoveTo({b.x0, b.y0});
+  LineTo({b.x1, b.y0});
+  LineTo({b.x1, b.y1});
+  LineTo({b.x0, b.y1});
+}
+
+void Path::AddRoundedBox(const Box& b, float radius, float tolerance) {
+  const float r = std::min({radius, b.width() * 0.5f, b.height() * 0.5f});
+  if (r <= 0.0f) {
+    AddBox(b);
+    return;
+  }
+  const int n = ArcSegments(r, 1.5707964f, tolerance);
+  const Vec2 centers[4] = {
+      {b.x1 - r, b.y0 + r}, {b.x1 - r, b.y1 - r}, {b.x0 + r, b.y1 - r}, {b.x0 + r, b.y0 + r}};
+  MoveTo({b.x1 - r, b.y0});
+  for (int corner = 0; corner < 4; ++corner) {
+    // Corners in turn (y down): top right, bottom right, bottom left, top left.
+    const float start = -1.5707964f + 1.5707964f * static_cast<float>(corner);
+    for (int i = 0; i <= n; ++i) {
+      const float angle = start + 1.5707964f * static_cast<float>(i) / static_cast<float>(n);
+      LineTo({centers[corner].x + r * std::cos(angle), centers[corner].y + r * std::sin(angle)});
+    }
+  }
+}
+
+void Path::AddEllipse(Vec2 center, Vec2 radii, float tolerance) {
+  const int n = std::max(8, ArcSegments(std::max(radii.x, radii.y), 6.2831853f, tolerance));
+  MoveTo({center.x + radii.x, center.y});
+  for (int i = 1; i < n; ++i) {
+    const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
+    LineTo({center.x + radii.x * std::cos(angle), center.y + radii.y * std::sin(angle)});
+  }
+}
+
+void Path::ClipRight(float maxX) {
+  scratch_.clear();
+  std::vector<uint32_t> starts;
+  starts.reserve(starts_.size());
+  for (size_t c = 0; c < starts_.size(); ++c) {
+    const uint32_t begin = starts_[c];
+    const uint32_t end = c + 1 < starts_.size() ? starts_[c + 1] : points_.size();
+    const size_t before = scratch_.size();
+    for (uint32_t i = begin; i < end; ++i) {
+      const Vec2 a = points_[i];
+      const Vec2 b = points_[i + 1 < end ? i + 1 : begin];
+      const bool aIn = a.x <= maxX, bIn = b.x <= maxX;
+      if (aIn) scratch_.push_back(a);
+      if (aIn != bIn) {
+        const float t = (maxX - a.x) / (b.x - a.x);
+        scratch_.push_back({maxX, a.y + (b.y - a.y) * t});
+      }
+    }
+    if (scratch_.size() - before >= 3) {
+      starts.push_back(static_cast<uint32_t>(before));
+    } else {
+      scratch_.resize(before);
+    }
+  }
+  points_.swap(scratch_);
+  starts_.swap(starts);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Canvas
+
+Canvas::Canvas(int width, int height) {
+  Resize(width, height);
+}
+
+Canvas::Canvas(uint8_t* rgba, int width, int height)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), external_(rgba) {
+  ResetClip();
+}
+
+void Canvas::Resize(int width, int height) {
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  external_ = nullptr;
+  owned_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+  ResetClip();
+}
+
+Color Canvas::Pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+  const uint8_t* p = pixels() + (int64_t{y} * width_ + x) * 4;
+  return {p[0], p[1], p[2], p[3]};
+}
+
+void Canvas::SetClip(const IntRect& clip) {
+  clip_ = clip.Intersect({0, 0, width_, height_});
+}
+
+void Canvas::Clear(Color color) {
+  if (clip_.empty()) return;
+  const uint32_t c = PackPremultiplied(color);
+  for (int y = clip_.y0; y < clip_.y1; ++y) std::fill_n(Row(y) + clip_.x0, clip_.width(), c);
+  pixelsTouched_ += static_cast<uint64_t>(clip_.area());
+}
+
+void Canvas::AddCell(int x, int row, float value) {
+  if (value == 0.0f || x >= clip_.x1) return;
+  cells_.push_back({std::max(x, clip_.x0), row, value});
+}
+
+// Adds an edge's signed area to the cells of the rows it crosses (p, q in pixels). Each row's
+// piece, split at pixel columns, puts the area right of it inside its cell into that cell and
+// the rest into the next one, so a row's running sum is the coverage of each pixel.
+void Canvas::AddEdge(Vec2 p, Vec2 q) {
+  if (p.y == q.y) return;
+  float dir = 1.0f;
+  if (p.y > q.y) {
+    std::swap(p, q);
+    dir = -1.0f;
+  }
+  const float top = std::max(p.y, static_cast<float>(sweepY0_));
+  const float bottom = std::min(q.y, static_cast<float>(sweepY1_));
+  if (top >= bottom) return;
+  const float dxdy = (q.x - p.x) / (q.y - p.y);
+  const float left = static_cast<float>(clip_.x0), right = static_cast<float>(clip_.x1);
+  const int r1 = static_cast<int>(std::ceil(bottom));
+  for (int r = static_cast<int>(std::floor(top)); r < r1; ++r) {
+    const float ya = std::max(top, static_cast<float>(r));
+    const float yb = std::min(bottom, static_cast<float>(r + 1));
+    if (ya >= yb) continue;
+    const int row = r - sweepY0_;
+    float xl = p.x + (ya - p.y) * dxdy, xr = p.x + (yb - p.y) * dxdy;
+    if (xl > xr) std::swap(xl, xr);
+    float d = (yb - ya) * dir;
+    if (xl >= right) continue;
+    if (xr <= left) {
+      AddCell(clip_.x0, row, d);
+      continue;
+    }
+    const int il = static_cast<int>(std::floor(xl)), ir = static_cast<int>(std::floor(xr));
+    if (il == ir) {
+      const float f = (xl + xr) * 0.5f - static_cast<float>(il);
+      AddCell(il, row, d * (1.0f - f));
+      AddCell(il + 1, row, d * f);
+      continue;
+    }
+    const float per = d / (xr - xl);
+    if (xl < left) {  // the part left of the clip covers every visible pixel of the row
+      AddCell(clip_.x0, row, per * (left - xl));
+      d -= per * (left - xl);
+      xl = left;
+    }
+    const int cStart = static_cast<int>(std::floor(xl));
+    const int cEnd = std::min(ir, clip_.x1 - 1);
+    for (int c = cStart; c <= cEnd; ++c) {
+      const float s = std::max(xl, static_cast<float>(c));
+      const float e = std::min(xr, static_cast<float>(c + 1));
+      if (e <= s) continue;
+      const float part = per * (e - s);
+      const float f = (s + e) * 0.5f - static_cast<float>(c);
+      AddCell(c, row, part * (1.0f - f));
+      AddCell(c + 1, row, part * f);
+    }
+  }
+}
+
+template <class SpanPaint>
+void Canvas::RasterPath(std::span<const Vec2> points, std::span<const uint32_t> contours,
+                        const Affine& m, SpanPaint& paint) {
+  if (points.size() < 3 || clip_.empty()) return;
+  transformed_.resize(points.size());
+  float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+  for (size_t i = 0; i < points.size(); ++i) {
+    const Vec2 p = m.Apply(points[i]);
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+    transformed_[i] = p;
+    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+  }
+  sweepY0_ = std::max(clip_.y0, static_cast<int>(std::floor(minY)));
+  sweepY1_ = std::min(clip_.y1, static_cast<int>(std::ceil(maxY)));
+  const int xEnd = std::min(clip_.x1, static_cast<int>(std::ceil(maxX)) + 1);
+  if (sweepY0_ >= sweepY1_ || maxX <= static_cast<float>(clip_.x0) || minX >= clip_.x1) return;
+
+  cells_.clear();
+  for (size_t c = 0; c < contours.size(); ++c) {
+    const uint32_t begin = contours[c];
+    const uint32_t end = c + 1 < contours.size() ? contours[c + 1] : points.size();
+    for (uint32_t i = begin; i < end; ++i) {
+      AddEdge(transformed_[i], transformed_[i + 1 < end ? i + 1 : begin]);
+    }
+  }
+
+  // Counting sort by row, then by column inside each row.
+  const int rows = sweepY1_ - sweepY0_;
+  rowStarts_.assign(static_cast<size_t>(rows) + 1, 0);
+  for (const Cell& cell : cells_) ++rowStarts_[cell.row + 1];
+  for (int r = 0; r < rows; ++r) rowStarts_[r + 1] += rowStarts_[r];
+  sorted_.resize(cells_.size());
+  for (const Cell& cell : cells_) sorted_[rowStarts_[cell.row]++] = cell;
+  for (int r = rows; r > 0; --r) rowStarts_[r] = rowStarts_[r - 1];
+  rowStarts_[0] = 0;
+
+  for (int r = 0; r < rows; ++r) {
+    Cell* begin = sorted_.data() + rowStarts_[r];
+    Cell* end = sorted_.data() + rowStarts_[r + 1];
+    if (begin == end) continue;
+    if (end - begin <= 16) {
+      for (Cell* i = begin + 1; i < end; ++i) {
+        const Cell v = *i;
+        Cell* j = i;
+        for (; j > begin && (j - 1)->x > v.x; --j) *j = *(j - 1);
+        *j = v;
+      }
+    } else {
+      std::sort(begin, end, [](const Cell& a, const Cell& b) { return a.x < b.x; });
+    }
+    const int y = sweepY0_ + r;
+    float sum = 0.0f;
+    int cursor = begin->x;
+    for (Cell* i = begin; i < end;) {
+      const int x = i->x;
+      const uint32_t cover = CoverageToWeight(sum);
+      if (x > cursor && cover > 0) {
+        paint.Span(y, cursor, x - cursor, cover);
+        pixelsTouched_ += static_cast<uint64_t>(x - cursor);
+      }
+      for (; i < end && i->x == x; ++i) sum += i->value;
+      cursor = x;
+    }
+    const uint32_t cover = CoverageToWeight(sum);
+    if (cursor < xEnd && cover > 0) {
+      paint.Span(y, cursor, xEnd - cursor, cover);
+      pixelsTouched_ += static_cast<uint64_t>(xEnd - cursor);
+    }
+  }
+}
+
+// Exact coverage of an axis-aligned box in pixels: full inside, fractional on its edges.
+template <class SpanPaint>
+void Canvas::RasterBox(const Box& b, SpanPaint& paint) {
+  const float x0 = std::max(b.x0, static_cast<float>(clip_.x0));
+  const float x1 = std::min(b.x1, static_cast<float>(clip_.x1));
+  const float y0 = std::max(b.y0, static_cast<float>(clip_.y0));
+  const float y1 = std::min(b.y1, static_cast<float>(clip_.y1));
+  if (!(x0 < x1) || !(y0 < y1)) return;
+  const int ix0 = static_cast<int>(std::floor(x0)), ix1 = static_cast<int>(std::ceil(x1));
+  const int iy0 = static_cast<int>(std::floor(y0)), iy1 = static_cast<int>(std::ceil(y1));
+  float leftFrac = 1.0f, rightFrac = 1.0f;
+  if (ix1 - ix0 == 1) {
+    leftFrac = x1 - x0;
+  } else {
+    leftFrac = static_cast<float>(ix0 + 1) - x0;
+    rightFrac = x1 - static_cast<float>(ix1 - 1);
+  }
+  for (int y = iy0; y < iy1; ++y) {
+    const float fy = std::min(y1, static_cast<float>(y + 1)) - std::max(y0, static_cast<float>(y));
+    const uint32_t row = CoverageToWeight(fy);
+    if (row == 0) continue;
+    if (ix1 - ix0 == 1) {
+      const uint32_t c = CoverageToWeight(leftFrac * fy);
+      if (c > 0) paint.Span(y, ix0, 1, c);
+      pixelsTouched_ += 1;
+      continue;
+    }
+    int from = ix0, to = ix1;
+    if (leftFrac < 1.0f) {
+      const uint32_t c = CoverageToWeight(leftFrac * fy);
+      if (c > 0) paint.Span(y, ix0, 1, c);
+      ++from;
+    }
+    if (rightFrac < 1.0f) {
+      const uint32_t c = CoverageToWeight(rightFrac * fy);
+      if (c > 0) paint.Span(y, ix1 - 1, 1, c);
+      --to;
+    }
+    if (to > from) paint.Span(y, from, to - from, row);
+    pixelsTouched_ += static_cast<uint64_t>(ix1 - ix0);
+  }
+}
+
+// Coverage of the left `fill` fraction of a transformed box.
+template <class SpanPaint>
+void Canvas::Cover(const Box& box, const Affine& m, float fill, SpanPaint& paint) {
+  Box b = box;
+  if (fill < 1.0f) b.x1 = b.x0 + (b.x1 - b.x0) * std::max(fill, 0.0f);
+  if (!(b.x0 < b.x1) || !(b.y0 < b.y1)) return;
+  if (IsAxisAligned(m)) {
+    const Vec2 p = m.Apply({b.x0, b.y0}), q = m.Apply({b.x1, b.y1});
+    RasterBox({std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)},
+              paint);
+    return;
+  }
+  const Vec2 corners[4] = {{b.x0, b.y0}, {b.x1, b.y0}, {b.x1, b.y1}, {b.x0, b.y1}};
+  const uint32_t start = 0;
+  RasterPath(corners, std::span<const uint32_t>(&start, 1), m, paint);
+}
+
+void Canvas::FillWithPaint(std::span<const Vec2> points, std::span<const uint32_t> contours,
+                           const Paint& paint, const Affine& m) {
+  uint32_t* px = Row(0);
+  if (paint.kind == Paint::Kind::Solid) {
+    SolidPaint solid{px, width_, PackPremultiplied(paint.color)};
+    if (AlphaOf(solid.color) > 0) RasterPath(points, contours, m, solid);
+    return;
+  }
+  // t of a pixel: project its local position onto the gradient's axis.
+  const Affine inv = m.Inverse();
+  const float gx = paint.to.x - paint.from.x, gy = paint.to.y - paint.from.y;
+  const float len2 = gx * gx + gy * gy;
+  const float kx = len2 > 0.0f ? gx / len2 : 0.0f, ky = len2 > 0.0f ? gy / len2 : 0.0f;
+  GradientPaint g{px,
+                  width_,
+                  PackPremultiplied(paint.color),
+                  PackPremultiplied(paint.colorTo),
+                  kx * inv.a + ky * inv.b,
+                  kx * inv.c + ky * inv.d,
+                  kx * (inv.tx - paint.from.x) + ky * (inv.ty - paint.from.y)};
+  RasterPath(points, contours, m, g);
+}
+
+void Canvas::FillRect(const Box& box, const Paint& paint, const Affine& m) {
+  if (paint.kind == Paint::Kind::Solid && IsAxisAligned(m)) {
+    SolidPaint solid{Row(0), width_, PackPremultiplied(paint.color)};
+    if (AlphaOf(solid.color) > 0) Cover(box, m, 1.0f, solid);
+    return;
+  }
+  path_.Clear();
+  path_.AddBox(box);
+  FillWithPaint(path_.points(), path_.contours(), paint, m);
+}
+
+void Canvas::FillRoundedRect(const Box& box, float radius, const Paint& paint, const Affine& m) {
+  if (radius <= 0.0f) {
+    FillRect(box, paint, m);
+    return;
+  }
+  path_.Clear();
+  path_.AddRoundedBox(box, radius, LocalTolerance(m));
+  FillWithPaint(path_.points(), path_.contours(), paint, m);
+}
+
+void Canvas::FillEllipse(Vec2 center, Vec2 radii, const Paint& paint, const Affine& m) {
+  if (!(radii.x > 0.0f) || !(radii.y > 0.0f)) return;
+  path_.Clear();
+  path_.AddEllipse(center, radii, LocalTolerance(m));
+  FillWithPaint(path_.points(), path_.contours(), paint, m);
+}
+
+void Canvas::FillPolygon(std::span<const Vec2> points, const Paint& paint, const Affine& m) {
+  const uint32_t start = 0;
+  FillWithPaint(points, std::span<const uint32_t>(&start, 1), paint, m);
+}
+
+void Canvas::FillPath(const Path& path, const Paint& paint, const Affine& m) {
+  FillWithPaint(path.points(), path.contours(), paint, m);
+}
+
+void Canvas::StrokePolyline(std::span<const Vec2> points, float startWidth, float endWidth,
+                            Color startColor, Color endColor, const Affine& m) {
+  if (points.size() < 2) return;
+  // Arc length along the points, 0..1.
+  std::vector<float>& along = strokeAlong_;
+  along.assign(points.size(), 0.0f);
+  for (size_t i = 1; i < points.size(); ++i) {
+    along[i] =
+        along[i - 1] + Length({points[i].x - points[i - 1].x, points[i].y - points[i - 1].y});
+  }
+  const float total = along.back();
+  if (!(total > 0.0f)) return;
+  for (float& a : along) a /= total;
+
+  // Offset of each point: the mean of its segments' normals, lengthened at a bend (miter,
+  // limited to twice the half width).
+  std::vector<Vec2>& offsets = strokeOffsets_;
+  offsets.assign(points.size(), {});
+  auto normal = [&](size_t i) {  // left normal of segment i -> i + 1, or zero if degenerate
+    const Vec2 e{points[i + 1].x - points[i].x, points[i + 1].y - points[i].y};
+    const float len = Length(e);
+    return len > 0.0f ? Vec2{-e.y / len, e.x / len} : Vec2{};
+  };
+  Vec2 previous = {};
+  for (size_t i = 0; i < points.size(); ++i) {
+    const Vec2 next = i + 1 < points.size() ? normal(i) : Vec2{};
+    Vec2 n{previous.x + next.x, previous.y + next.y};
+    float len = Length(n);
+    if (len < 1e-4f) {
+      n = next.x != 0.0f || next.y != 0.0f ? next : previous;
+      len = Length(n);
+    }
+    if (len > 0.0f) {
+      n = {n.x / len, n.y / len};
+      const Vec2 ref = next.x != 0.0f || next.y != 0.0f ? next : previous;
+      const float cosHalf = std::max(n.x * ref.x + n.y * ref.y, 0.5f);
+      const float half = 0.5f * (startWidth + (endWidth - startWidth) * along[i]) / cosHalf;
+      offsets[i] = {n.x * half, n.y * half};
+    }
+    if (next.x != 0.0f || next.y != 0.0f) previous = next;
+  }
+
+  // One contour per segment, all wound the same way, so they join without seams.
+  path_.Clear();
+  for (size_t i = 0; i + 1 < points.size(); ++i) {
+    const Vec2 a = points[i], b = points[i + 1], oa = offsets[i], ob = offsets[i + 1];
+    path_.MoveTo({a.x + oa.x, a.y + oa.y});
+    path_.LineTo({b.x + ob.x, b.y + ob.y});
+    path_.LineTo({b.x - ob.x, b.y - ob.y});
+    path_.LineTo({a.x - oa.x, a.y - oa.y});
+  }
+  std::vector<Vec2>& pixelPoints = strokePoints_;
+  pixelPoints.resize(points.size());
+  for (size_t i = 0; i < points.size(); ++i) pixelPoints[i] = m.Apply(points[i]);
+  TrailPaint paint{Row(0),      width_, PackPremultiplied(startColor), PackPremultiplied(endColor),
+                   pixelPoints, along};
+  RasterPath(path_.points(), path_.contours(), m, paint);
+}
+
+void Canvas::DrawTextured(const Texture& texture, const TexelMap& mapX, const TexelMap& mapY,
+                          const Box& box, Color tint, const Affine& m, float fill) {
+  if (texture.rgba == nullptr || texture.width <= 0 || texture.height <= 0 || tint.a == 0) {
+    return;
+  }
+  const float det = m.a * m.d - m.b * m.c;
+  if (!(std::fabs(det) > 1e-12f)) return;
+  const Affine inv = m.Inverse();
+  TexturePaint p{};
+  p.pixels = Row(0);
+  p.width = width_;
+  p.tex = reinterpret_cast<const uint32_t*>(texture.rgba);
+  p.tw = texture.width;
+  p.th = texture.height;
+  p.texOpaque = texture.opaque;
+  p.tint = PackPremultiplied(tint);
+  p.tinted = !(tint == Color{});
+  p.inverse = inv;
+  p.mapX = &mapX;
+  p.mapY = &mapY;
+  p.linear = mapX.linear() && mapY.linear();
+  if (p.linear) {
+    // texel - 0.5 = s * (local - l0) - 0.5, local = inverse(pixel).
+    const float sx = mapX.s0, sy = mapY.s0;
+    p.ua = sx * inv.a;
+    p.uc = sx * inv.c;
+    p.ue = sx * (inv.tx - mapX.l0) - 0.5f;
+    p.va = sy * inv.b;
+    p.vc = sy * inv.d;
+    p.ve = sy * (inv.ty - mapY.l0) - 0.5f;
+    // Exact when the centre of pixel px lands on the centre of texel px + offX, both axes.
+    auto near = [](float v, float target) { return std::fabs(v - target) < 1e-4f; };
+    const float ex = p.ue + 0.5f * p.ua, ey = p.ve + 0.5f * p.vc;
+    p.exact = near(p.ua, 1.0f) && near(p.vc, 1.0f) && near(p.uc, 0.0f) && near(p.va, 0.0f) &&
+              near(ex, std::round(ex)) && near(ey, std::round(ey));
+    p.offX = static_cast<int>(std::lround(ex));
+    p.offY = static_cast<int>(std::lround(ey));
+  }
+  Cover(box, m, fill, p);
+}
+
+void Canvas::DrawImage(const Texture& texture, const Box& box, Color tint, const Affine& m,
+                       float fill) {
+  const TexelMap mx = TexelMap::Linear(box.x0, box.x1, static_cast<float>(texture.width));
+  const TexelMap my = TexelMap::Linear(box.y0, box.y1, static_cast<float>(texture.height));
+  DrawTextured(texture, mx, my, box, tint, m, fill);
+}
+
+void Canvas::DrawSliced(const Texture& texture, const SliceBorder& border, const Box& box,
+                        Color tint, const Affine& m, float fill, float borderScale) {
+  const TexelMap mx = TexelMap::Sliced(box.x0, box.x1, static_cast<float>(texture.width),
+                                       border.left, border.right, borderScale);
+  const TexelMap my = TexelMap::Sliced(box.y0, box.y1, static_cast<float>(texture.height),
+                                       border.top, border.bottom, borderScale);
+  DrawTextured(texture, mx, my, box, tint, m, fill);
+}
+
+void Canvas::DrawMask(const Mask& mask, int x, int y, Color color) {
+  if (mask.alpha == nullptr || color.a == 0) return;
+  const IntRect r = IntRect{x, y, x + mask.width, y + mask.height}.Intersect(clip_);
+  if (r.empty()) return;
+  const uint32_t c = PackPremultiplied(color);
+  const bool opaque = color.a == 255;
+  for (int py = r.y0; py < r.y1; ++py) {
+    const uint8_t* src = mask.alpha + int64_t{py - y} * mask.stride + (r.x0 - x);
+    uint32_t* d = Row(py) + r.x0;
+    for (int i = 0, n = r.width(); i < n; ++i) {
+      const uint32_t a = src[i];
+      if (a == 0) continue;
+      if (a == 255 && opaque) {
+        d[i] = c;
+      } else {
+        d[i] = Over(Scale(c, ByteToWeight(a)), d[i]);
+      }
+    }
+  }
+  pixelsTouched_ += static_cast<uint64_t>(r.area());
+}
+
+void Canvas::DrawMask(const Mask& mask, const Box& box, Color color, const Affine& m) {
+  if (mask.alpha == nullptr || mask.width <= 0 || mask.height <= 0 || color.a == 0) return;
+  if (!(box.x1 > box.x0) || !(box.y1 > box.y0)) return;
+  const float det = m.a * m.d - m.b * m.c;
+  if (!(std::fabs(det) > 1e-12f)) return;
+  const Affine inv = m.Inverse();
+  const float sx = static_cast<float>(mask.width) / box.width();
+  const float sy = static_cast<float>(mask.height) / box.height();
+  MaskPaint p{Row(0),
+              width_,
+              mask,
+              PackPremultiplied(color),
+              sx * inv.a,
+              sx * inv.c,
+              sx * (inv.tx - box.x0) - 0.5f,
+              sy * inv.b,
+              sy * inv.d,
+              sy * (inv.ty - box.y0) - 0.5f};
+  Cover(box, m, 1.0f, p);
+}
+
+}  // namespace quorvel
