@@ -1,6 +1,10 @@
 // Behaviours: game code attached to a node (views, the controller). The scene calls Start once
 // before the first Update, Update every frame while the node is active in the hierarchy, and
 // OnDestroy when the node is destroyed. Timers belong to their behaviour and die with it.
+//
+// Start runs at the start step of the first frame in which the node is active in the hierarchy
+// (a view built hidden starts when it is first shown). OnDestroy runs for every attached
+// behaviour, started or not. Timers keep running while the node is inactive.
 #pragma once
 
 #include <cstdint>

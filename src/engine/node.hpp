@@ -31,7 +31,7 @@ struct Label {
   float fontSize = 32.0f;
   Color color{255, 255, 255, 255};
   TextAlign align = TextAlign::Center;
-  bool wrap = true;       // wrap inside the node's width
+  bool wrap = true;  // wrap inside the node's width
   bool bold = false;
   Color outline{0, 0, 0, 0};  // drawn when its alpha is above zero
 };
@@ -42,11 +42,11 @@ struct SliceBorder {
 };
 
 struct Image {
-  std::string sprite;              // name in the sprite atlas; empty draws a plain rectangle
+  std::string sprite;  // name in the sprite atlas; empty draws a plain rectangle
   Color tint{255, 255, 255, 255};
-  float fillAmount = 1.0f;         // horizontal fill from the left, 0..1
-  bool sliced = false;             // nine-slice (or along one axis) with the sprite's border
-  float cornerRadius = 0.0f;       // for a plain rectangle
+  float fillAmount = 1.0f;    // horizontal fill from the left, 0..1
+  bool sliced = false;        // nine-slice (or along one axis) with the sprite's border
+  float cornerRadius = 0.0f;  // for a plain rectangle
 };
 
 struct Button {
@@ -121,7 +121,8 @@ class Node {
   NodeHandle parent_;
   std::vector<NodeHandle> children_;
   std::unique_ptr<Behaviour> behaviour_;
-  bool destroyQueued_ = false;
+  bool destroyQueued_ = false;    // Destroy() was called on it or an ancestor
+  bool destroyNotified_ = false;  // its behaviour's OnDestroy has run
 };
 
 }  // namespace quorvel

@@ -4,8 +4,17 @@
 // behaviours in creation order -> due timers -> deferred destroys. Destroy() only queues: the
 // node, its subtree and their behaviours go at the end of the frame, and every handle to them
 // reads as empty from then on.
+//
+// Details of the frame: behaviours attached during the start step (by another Start) start in
+// the same step; those attached later in the frame start next frame, so Start always precedes
+// the first Update. A node queued for destruction gets no Update and no timer callback any more,
+// is not found and is not hit by the pointer, but its handle resolves until the flush. Destroying
+// a subtree runs OnDestroy parents first (pre-order), while every node of the subtree is still
+// reachable; then the nodes are freed children first. Timers due in the same frame run in the
+// order they fell due; timers added by a timer callback run at a later frame, even with no delay.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -42,6 +51,8 @@ class Ref {
 class Scene {
  public:
   Scene();
+  // Frees every node without OnDestroy, so that behaviours never reach services that may already
+  // be gone; call Clear() first for an orderly end.
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
@@ -70,9 +81,10 @@ class Scene {
   }
 
   // Queues the node and its subtree for destruction at the end of the frame (at once, when
-  // called outside a frame).
+  // called outside a frame). The root is never destroyed.
   void Destroy(NodeHandle node);
-  // Destroys every node now except the root, running OnDestroy of their behaviours.
+  // Destroys every node now except the root, running OnDestroy of their behaviours. Inside a
+  // frame the nodes are queued like Destroy() instead, so no running behaviour is freed.
   void Clear();
 
   // Active in the hierarchy: the node and all its ancestors are active.
@@ -85,8 +97,12 @@ class Scene {
   NodeHandle Find(std::string_view path) const;
   // The first child (direct) with this name, or empty.
   NodeHandle Child(NodeHandle parent, std::string_view name) const;
-  // Pre-order walk of the subtree, back to front as drawn.
+  // Pre-order walk of the subtree, back to front as drawn. `visit` must not create or destroy
+  // nodes.
   void Walk(NodeHandle from, const std::function<void(Node&)>& visit) const;
+  // Pre-order walk of the part of the subtree that is active in the hierarchy (nothing when
+  // `from` is not), with each node's local-to-canvas transform. Same rule for `visit`.
+  void WalkActive(NodeHandle from, const std::function<void(Node&, const Affine&)>& visit) const;
 
   // Local-to-canvas transform of a node (its pivot at the local origin).
   Affine WorldTransform(NodeHandle node) const;
@@ -111,7 +127,9 @@ class Scene {
   double unscaledTime() const { return unscaledTime_; }
   uint64_t frameCount() const { return frameCount_; }
 
-  // Timers (used through Behaviour::After).
+  // Timers (used through Behaviour::After). A timer with an empty owner belongs to the scene
+  // and only ends by running or by CancelTimer. Ids start at 1; cancelling an unknown or spent
+  // id does nothing.
   TimerId AddTimer(NodeHandle owner, float seconds, std::function<void()> fn, TimeKind kind);
   void CancelTimer(TimerId id);
 
@@ -121,7 +139,7 @@ class Scene {
     uint32_t generation = 0;
   };
   struct Timer {
-    TimerId id;
+    TimerId id;  // 0 once run or cancelled; swept after the timer step
     NodeHandle owner;
     double due;
     TimeKind kind;
@@ -132,11 +150,28 @@ class Scene {
     Vec2 position;
   };
 
+  struct DueTimer {
+    double late;  // seconds past its due time, in its own time kind
+    TimerId id;
+    size_t index;
+  };
+
   void AttachBehaviour(NodeHandle node, std::unique_ptr<Behaviour> behaviour);
   void DeliverPointer(const PointerEvent& event);
+  void QueueDestroy(Node& node);
   void DestroyNow(NodeHandle node);
   void FlushDestroys();
   void RunTimers();
+  void StartBehaviours();
+  void UpdateBehaviours();
+  bool Startable(NodeHandle node) const;
+  void FreeSlot(NodeHandle handle);
+  void CollectSubtree(NodeHandle from, std::vector<NodeHandle>& out) const;
+  template <class Visit>
+  void VisitActive(Node& node, const Affine& parentWorld, Visit& visit) const;
+  template <class Visit>
+  void VisitFindable(const Node& node, Visit& visit) const;
+  bool MatchesPath(const Node& node, std::string_view path) const;
 
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;
@@ -145,9 +180,15 @@ class Scene {
   std::vector<NodeHandle> destroyQueue_;
   std::vector<Timer> timers_;
   std::vector<PointerEvent> pointerQueue_;
+  // Reused every frame so that a steady frame allocates nothing.
+  std::vector<NodeHandle> subtree_;
+  std::vector<DueTimer> dueTimers_;
+  std::vector<std::unique_ptr<Behaviour>> orphans_;  // misattached, kept until the next flush
   NodeHandle pressed_;  // button or touch area that received the last down
   TimerId nextTimerId_ = 1;
   bool inFrame_ = false;
+  bool flushing_ = false;
+  size_t freedSinceSweep_ = 0;  // nodes freed since behaviourOrder_ was last compacted
   float deltaTime_ = 0.0f;
   float unscaledDeltaTime_ = 0.0f;
   double time_ = 0.0;
