@@ -1,0 +1,151 @@
+// Pointer routing: hit testing through the hierarchy, blockers, clicks and held touch areas.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/builder.hpp"
+#include "engine/scene.hpp"
+
+namespace quorvel {
+namespace {
+
+using Names = std::vector<std::string>;
+
+class PointerTest : public ::testing::Test {
+ protected:
+  NodeBuilder AddButton(const std::string& name, NodeHandle parent, float x, float y, float w,
+                        float h) {
+    return Build(scene, name, parent).At(x, y).Size(w, h).OnClick([this, name] {
+      clicks.push_back(name);
+    });
+  }
+  void Click(Vec2 p) { Press(p, p); }
+  void Press(Vec2 down, Vec2 up) {
+    scene.PointerDown(down);
+    scene.PointerUp(up);
+    scene.Step(0.016f);
+  }
+  std::string HitName(Vec2 p) const {
+    const Node* node = scene.Get(scene.HitTest(p));
+    return node ? node->name : "";
+  }
+
+  Scene scene;
+  Names clicks;
+};
+
+TEST_F(PointerTest, LastInTreeOrderWinsAndBlockersSwallow) {
+  const NodeHandle back = AddButton("Back", {}, 0, 0, 200, 200);
+  AddButton("BackChild", back, 50, 0, 50, 50);  // drawn over its parent, under "Front"
+  AddButton("Front", {}, -50, 0, 100, 100);
+  EXPECT_EQ(HitName({-25, 0}), "Front");
+  EXPECT_EQ(HitName({60, 0}), "BackChild");
+  EXPECT_EQ(HitName({0, 90}), "Back");
+  EXPECT_EQ(HitName({0, 150}), "");
+
+  // A blocker over the buttons takes the pointer and gives it to nobody.
+  Build(scene, "Backdrop", {}).Size(720, 100).At(0, -50).Blocks();
+  EXPECT_EQ(scene.HitTest({-25, -20}), NodeHandle{});
+  Click({-25, -20});
+  EXPECT_TRUE(clicks.empty());
+  Click({-25, 20});
+  EXPECT_EQ(clicks, (Names{"Front"}));
+}
+
+TEST_F(PointerTest, InactiveAndNonInteractableNodesAreTransparent) {
+  AddButton("Under", {}, 0, 0, 100, 100);
+  const NodeHandle disabled = AddButton("Disabled", {}, 0, 0, 100, 100);
+  scene.At(disabled).button->interactable = false;
+  AddButton("Hidden", {}, 0, 0, 100, 100).Active(false);
+  const NodeHandle parked = Build(scene, "Parked", {}).Active(false);
+  AddButton("InHiddenParent", parked, 0, 0, 100, 100);
+  Build(scene, "Label", {}).Size(100, 100).Text("not a target", 20);
+  Click({0, 0});
+  EXPECT_EQ(clicks, (Names{"Under"}));
+  EXPECT_EQ(HitName({0, 0}), "Under");
+}
+
+TEST_F(PointerTest, HitTestFollowsRotatedAndScaledParents) {
+  // Parent at (100, 0), a quarter turn, doubled: the child's centre lands at (100, 100) and its
+  // 20 x 10 rectangle becomes 20 wide and 40 tall on the canvas.
+  const NodeHandle parent = Build(scene, "Parent", {}).At(100, 0).Rotate(90).Scale(2, 2);
+  AddButton("Child", parent, 50, 0, 20, 10);
+  const struct {
+    Vec2 p;
+    bool hit;
+  } cases[] = {
+      {{100, 100}, true},  {{108, 118}, true}, {{100, 125}, false},
+      {{115, 100}, false}, {{92, 82}, true},   {{100, 0}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.p.x << "," << c.p.y);
+    EXPECT_EQ(HitName(c.p), c.hit ? "Child" : "");
+  }
+  // Squashed to nothing, it covers no point.
+  scene.At(parent).scale = {0, 2};
+  EXPECT_EQ(HitName({100, 100}), "");
+  EXPECT_EQ(HitName({0, 0}), "");
+}
+
+TEST_F(PointerTest, ClickNeedsDownAndUpOnTheSameButton) {
+  AddButton("Left", {}, -100, 0, 100, 100);
+  AddButton("Right", {}, 100, 0, 100, 100);
+  Press({-100, 0}, {100, 0});
+  Press({-100, 0}, {0, 300});
+  scene.PointerUp({100, 0});
+  scene.Step(0.016f);
+  EXPECT_TRUE(clicks.empty());
+  scene.PointerDown({-100, 0});
+  scene.PointerUp({-90, 10});
+  EXPECT_TRUE(clicks.empty());  // delivered at the next frame
+  scene.Step(0.016f);
+  EXPECT_EQ(clicks, (Names{"Left"}));
+}
+
+TEST_F(PointerTest, TouchAreaKeepsThePointerItGotUntilTheUp) {
+  Names events;
+  std::vector<Vec2> positions;
+  const auto area = [&](const std::string& name, float x) {
+    Build(scene, name, {})
+        .At(x, 0)
+        .Size(100, 100)
+        .OnTouch(
+            [&events, &positions, name](Vec2 p) {
+              events.push_back(name + ".down");
+              positions.push_back(p);
+            },
+            [&events, &positions, name](Vec2 p) {
+              events.push_back(name + ".up");
+              positions.push_back(p);
+            });
+  };
+  area("Left", -100);
+  area("Right", 100);
+  scene.PointerDown({-100, 10});
+  scene.Step(0.016f);
+  EXPECT_EQ(events, (Names{"Left.down"}));
+  scene.PointerUp({100, 0});  // released over the other area
+  scene.Step(0.016f);
+  EXPECT_EQ(events, (Names{"Left.down", "Left.up"}));
+  ASSERT_EQ(positions.size(), 2u);
+  EXPECT_EQ(positions[1].x, 100.0f);
+}
+
+TEST_F(PointerTest, NodeDestroyedByAnEarlierEventIsNotHitLaterInTheFrame) {
+  const NodeHandle victim = AddButton("Victim", {}, 100, 0, 100, 100);
+  AddButton("Killer", {}, -100, 0, 100, 100).OnClick([&] {
+    clicks.push_back("Killer");
+    scene.Destroy(victim);
+  });
+  scene.PointerDown({-100, 0});
+  scene.PointerUp({-100, 0});
+  scene.PointerDown({100, 0});
+  scene.PointerUp({100, 0});
+  scene.Step(0.016f);
+  EXPECT_EQ(clicks, (Names{"Killer"}));
+  EXPECT_FALSE(scene.Alive(victim));
+}
+
+}  // namespace
+}  // namespace quorvel
