@@ -1,0 +1,33 @@
+// The punishment view: covers the screen after a detected cheat until its button has been pressed
+// 100 times; from the third detection on it announces and performs the erasing of the save.
+#pragma once
+
+#include "core/game_control.hpp"
+
+namespace quorvel {
+
+class CheatPunish final : public Behaviour {
+ public:
+  void Init(GameControl* _gameControl);
+  void Start() override;
+  void InitUITextLanguage();
+  void UpdateLeftTimeText();
+  void ClickBtn();
+
+  bool IsDelete() const { return isDelete; }
+  int32_t GetNeedClickTimes() const { return needClickTimes; }
+
+  // Widgets, set by the template.
+  NodeHandle tipsText, titleText, desText, btnText;
+
+ private:
+  GameControl* gameControl = nullptr;
+  bool isDelete = false;
+  int32_t needClickTimes = 100;
+  const Language* language = nullptr;
+};
+
+// Builds the view (full-screen, blocking what lies under it) as a child of `parent`.
+CheatPunish& CreateCheatPunishView(Scene& scene, NodeHandle parent);
+
+}  // namespace quorvel

@@ -1,0 +1,41 @@
+// Building, stepping, reloading and closing the game scene.
+#include "core/game.hpp"
+
+#include "ui/main_screen.hpp"
+
+namespace quorvel {
+
+Game::Game(Services services) : services_(services) {
+  BuildScene();
+}
+
+Game::~Game() = default;
+
+void Game::BuildScene() {
+  scene_ = std::make_unique<Scene>();
+  const MainScreenRefs refs = BuildMainScreen(*scene_, scene_->root());
+  // The scene's audio player holds the main music until something else is played.
+  services_.audio.SetClip("main");
+  const NodeHandle node = scene_->Create("GameControl", scene_->root());
+  control_ = &scene_->Attach<GameControl>(node, services_, *this, refs);
+}
+
+void Game::Frame(float dt) {
+  services_.http.Poll();
+  scene_->Step(dt);
+  if (loadPending_) {
+    loadPending_ = false;
+    scene_.reset();  // the old controller and its views go first
+    BuildScene();
+  }
+}
+
+void Game::Close() {
+  services_.store.Commit();
+}
+
+void Game::LoadScene(std::string_view) {
+  loadPending_ = true;
+}
+
+}  // namespace quorvel

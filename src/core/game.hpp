@@ -1,0 +1,44 @@
+// The game as a host runs it: the game scene ("FightScene": main screen and controller) on a set
+// of services, stepped frame by frame, reloaded after an erased save, closed as a player closes it.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "core/game_control.hpp"
+#include "core/services.hpp"
+#include "engine/scene.hpp"
+
+namespace quorvel {
+
+class Game final : public SceneHost {
+ public:
+  explicit Game(Services services);
+  ~Game() override;
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  // One frame: finished web requests are delivered, then the scene runs; a scene load requested
+  // during the frame happens after it.
+  void Frame(float dt);
+  // Ends the game as a player closing it would: nothing written is lost.
+  void Close();
+
+  Scene& scene() { return *scene_; }
+  const Scene& scene() const { return *scene_; }
+  GameControl& control() { return *control_; }
+  const GameControl& control() const { return *control_; }
+  const Services& services() const { return services_; }
+
+  void LoadScene(std::string_view name) override;
+
+ private:
+  void BuildScene();
+
+  Services services_;
+  std::unique_ptr<Scene> scene_;
+  GameControl* control_ = nullptr;
+  bool loadPending_ = false;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,413 @@
+// GameControl: the controller of the game scene and the only owner of persistent state. It loads
+// the save, runs the start-up sequence and the frame loop, guards key values with shadow copies,
+// and creates every view. Its operations are defined in the folder of the subsystem that owns
+// them: core/ (save, guarded values, start-up, frame loop, day, cheat), ui/ (main screen, toasts,
+// sound, red dots), growth/ (hero attributes), and so on.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/save_table.hpp"
+#include "core/services.hpp"
+#include "engine/scene.hpp"
+#include "text/language.hpp"
+
+namespace quorvel {
+
+class CheatPunish;
+class HoldingOn;
+
+enum class BgMusicType : int32_t { Empty = 0, Main = 1, Fight = 2 };
+enum class EffectMusicType : int32_t {
+  ClickBtn = 0,
+  FightWin = 1,
+  FightLose = 2,
+  Attack = 3,
+  Coin = 4
+};
+
+// The guarded values, one row each in the guarded table (core/guarded_values.cpp).
+enum class Guarded : uint8_t {
+  CoinNum,
+  DiamondNum,
+  NowStage,
+  AutoAddCoinLeftTime,
+  AutoAddCoinMulLevel,
+  InfoTrueAdsTimesToday,
+  InfoTrueAdsTimesAfterV240,
+  InfoFreeAdsTimes,
+  FreeAdsNeedTimes,
+  TimeFlyUsedTimesToday,
+  TimeFlyUsedTimesTotal,
+  TimeFlyUsedFreeTimesTotal,
+  ShopDiamondLevel,
+  ShopDiamondTimeUsed,
+  ShopBuffLevel,
+  ShopBuffBuyTimes,
+  ShopCoinBuyTimes,
+  AxeLevel,
+  SkillLevel,
+  SkillPointNum,
+  CheatTimes,
+  OfflineCoinNumSave,
+  InGameLastTime,
+  InGameLastDay,
+  Count,
+};
+
+inline constexpr int kAxeCount = 12;
+inline constexpr int kSkillCount = 9;
+inline constexpr int kMoreGameCount = 10;
+
+// What the host does for the game: reloading the scene after the save was erased.
+class SceneHost {
+ public:
+  virtual ~SceneHost() = default;
+  // Loads the named scene anew after the current frame.
+  virtual void LoadScene(std::string_view name) = 0;
+};
+
+// Main-screen widgets, set by the main screen template.
+struct MainScreenRefs {
+  NodeHandle mainFightBtnText, mainAxeBtnText, mainShopBtnText, mainSettingBtnText,
+      mainTimeFlyBtnText;
+  NodeHandle coinNumText, diamondNumText;
+  NodeHandle stageText, stageTargetText;
+  NodeHandle autoAddCoinNumText, autoAddCoinLeftTimeText, autoAddCoinMulText;
+  NodeHandle mainAxeInHeroObj;
+  NodeHandle moreGameEnterBtn;
+  NodeHandle autoAddCoinRedDotObj, shopRedDotObj, axeRedDotObj, skillRedDotObj;
+  // Screen areas that views open in.
+  NodeHandle axeViewArea, skillViewArea, shopViewArea, settingViewArea, msgArea, holdingOnArea;
+};
+
+class GameControl final : public Behaviour {
+ public:
+  // Creation: loads the whole save (GetCustomData).
+  GameControl(Services services, SceneHost& host, MainScreenRefs screen);
+
+  void Start() override;           // the start-up sequence
+  void Update(float dt) override;  // the frame loop
+  void OnDestroy() override;
+
+  // --- Save store (core/save_store.cpp) ---
+  static std::span<const SaveRow> SaveTable();
+  std::string ChangeNameAToB(std::string_view key) const;
+  void GetCustomData();
+  // Every saved field by name, lists as arrays, in save-table order.
+  void VisitSavedFields(const SavedFieldVisitor& visitor) const;
+
+  // --- Guarded values (core/guarded_values.cpp) ---
+  void UpdateCoinNum(int64_t numAdd);
+  void UpdateDiamondNum(int64_t numAdd);
+  void UpdateNowStage(int32_t stageAdd);
+  void UpdateAutoAddCoinLeftTime(int32_t addTime);
+  void UpdateAutoAddCoinMulLevel(int32_t addLv);
+  void UpdateInfoTrueAdsTimesToday(int32_t addValue);
+  void UpdateInfoTrueAdsTimesAfterV240(int32_t addValue);
+  void UpdateInfoFreeAdsTimes(int32_t addValue);
+  void UpdateFreeAdsNeedTimes(int32_t addValue);
+  void UpdateTimeFlyUsedTimesToday(int32_t addValue);
+  void UpdateTimeFlyUsedTimesTotal(int32_t addValue);
+  void UpdateTimeFlyUsedFreeTimesTotal(int32_t addValue);
+  void UpdateShopDiamondLevel(int32_t addNum);
+  void UpdateShopDiamondTimeUsed(int32_t addNum);
+  void UpdateShopBuffLevel(int32_t addNum);
+  void UpdateShopBuffBuyTimes(int32_t addNum);
+  void UpdateShopCoinBuyTimes(int32_t addNum);
+  void UpdateAxeLevel(int32_t axeId, int32_t addNum);
+  void UpdateSkillLevel(int32_t skillId, int32_t addNum);
+  void UpdateSkillPointNum(int32_t addNum);
+  void UpdateCheatTimes(int32_t addNum);
+  void UpdateOfflineCoinNumSave(int64_t newValue);
+  void UpdateInGameLastTime(int32_t newTime);
+  void CheatCheck();
+
+  int64_t GetCoinNum() const { return coinNum; }
+  int64_t GetDiamondNum() const { return diamondNum; }
+  int32_t GetNowStage() const { return nowStage; }
+  int32_t GetCheatTimes() const { return cheatTimes; }
+  int32_t GetInfoTrueAdsTimesToday() const;
+  int32_t GetInfoTrueAdsTimesAfterV240() const;
+  int32_t GetTimeFlyUsedTimesToday() const;
+  int32_t GetTimeFlyUsedTimesTotal() const;
+  int32_t GetTimeFlyUsedFreeTimesTotal() const;
+  int32_t GetAutoAddCoinLeftTime() const { return autoAddCoinLeftTime; }
+  int32_t GetAutoAddCoinMulLevel() const { return autoAddCoinMulLevel; }
+  int32_t GetShopDiamondTimeUsed() const { return shopDiamondTimeUsed; }
+  int32_t GetShopBuffLevel() const { return shopBuffLevel; }
+  int32_t GetAxeLevel(int32_t axeId) const { return axeLevel[axeId]; }
+  const std::string& GetAxeProperty(int32_t axeId) const { return axeProperty[axeId]; }
+  const std::string& GetAxeLock(int32_t axeId) const { return axeLock[axeId]; }
+  int32_t GetAxeUsedId() const { return axeUsedId; }
+  int32_t GetSkillLevel(int32_t skillId) const { return skillLevel[skillId]; }
+  int32_t GetSkillPointNum() const { return skillPointNum; }
+  int32_t GetQqEgg1() const { return qqEgg1; }
+  int32_t GetQqEgg2() const { return qqEgg2; }
+  int32_t GetMoreGameConnect(int32_t gameId1toN) const { return moreGameConnect[gameId1toN - 1]; }
+
+  // --- Plain saved values (core/save_store.cpp) ---
+  void UpdateStartGameTimes(int32_t addValue);
+  void UpdateUserId(const std::string& newValue);
+  void UpdateIsFirstStart(int32_t newValue);
+  void UpdateIsAgeOver18(int32_t newValue);
+  void UpdateIsPrivacyAgreed(int32_t newValue);
+  void UpdateAdsGetLastTime(int32_t addValueToNowtime);
+  void UpdateIsCheatPunish(int32_t newValue);
+  void UpdateQqEgg1(int32_t newValue);
+  void UpdateQqEgg2(int32_t newValue);
+  void UpdateMoreGameConnect(int32_t gameId1toN, int32_t newValue);
+  const std::string& GetUserId() const { return userId; }
+  int32_t GetStartGameTimes() const { return startGameTimes; }
+  int32_t GetIsCheatPunish() const { return isCheatPunish; }
+  int32_t GetIsFirstStart() const { return isFirstStart; }
+  bool GetIsInCN() const { return isInCN; }
+
+  // --- Start-up and frame loop (core/game_control.cpp) ---
+  void UpdateIsGamePause(bool newState) { isGamePause = newState; }
+  bool GetIsGamePause() const { return isGamePause; }
+  void UpdateMainAxeInHeroSprite();
+  void OldVesionBefore247();
+  // The player id: UTC ticks followed by a random number from 1000 to 9998.
+  std::string MakeUserId();
+
+  // --- Day rollover (core/day.cpp) ---
+  void UpdateInGameLastDay(bool onlyTimeFlyReset);
+
+  // --- Cheat punishment and clock check (core/cheat.cpp) ---
+  void ShowCheatPunishView();
+  void GetWebTimeToCheatCheck();
+  CheatPunish* GetCheatPunishView() const;
+  // Erases the save and loads the game scene anew (the punishment's erase mode).
+  void EraseSaveAndRestart();
+
+  // --- Main screen, toasts, sound, red dots (ui/) ---
+  void InitUITextLanguage();
+  void ShowMsg(const std::string& s);
+  void ShowHoldingOnView();
+  void DeleteHoldingOnView();
+  void PlayBgMusic(BgMusicType bgMusicType);
+  void PlayEffectMusic(EffectMusicType effectMusicType);
+  void UpdateSettingBgMusic(int32_t value);
+  void UpdateSettingEffectMusic(int32_t value);
+  int32_t GetSettingBgMusic() const { return settingBgMusic; }
+  int32_t GetSettingEffectMusic() const { return settingEffectMusic; }
+  void UpdateAutoAddCoinBtnRedDotShow();
+  void UpdateShopRedDotShow();
+  void UpdateAdsRedDotShow();
+  // The speed-up multiplier m = 2 + 0.2 * level, in single precision.
+  float GetAutoAddCoinMul() const;
+
+  // --- Stage progress (battle/stage.cpp) ---
+  void UpdateStageTarget();
+
+  // --- Hero attributes (growth/hero_property.cpp) ---
+  void InitHeroProperty();
+  int64_t GetAxeLevelTotal() const { return axeLevelTotal; }
+  int32_t GetPropertyHpHelp() const { return propertyHpHelp; }
+  int32_t GetPropertyAtkHelp() const { return propertyAtkHelp; }
+  int32_t GetPropertyCritHelp() const { return propertyCritHelp; }
+  int32_t GetPropertyCritHurtHelp() const { return propertyCritHurtHelp; }
+  static int32_t GetAxeUnlockStageTable(int32_t propertyStage, int32_t axeId);
+  static int32_t GetPropertyHpTable(int32_t quality);
+  static int32_t GetPropertyAtkTable(int32_t quality);
+  static int32_t GetPropertyVampiricTable(int32_t quality);
+  static int32_t GetPropertyDodgeTable(int32_t quality);
+  static int32_t GetPropertyDmgReduceTable(int32_t quality);
+  static int32_t GetPropertyFinalHurtTable(int32_t quality);
+  static int32_t GetPropertyStunTable(int32_t quality);
+  static int32_t GetPropertyHpHelpTable(int32_t quality);
+  static int32_t GetPropertyAtkHelpTable(int32_t quality);
+  static float GetPropertyHpFactorTable(int32_t axeId);
+  static float GetPropertyAtkFactorTable(int32_t axeId);
+
+  // The hero attribute block, recomputed by InitHeroProperty and copied by a fight.
+  struct HeroProperty {
+    int64_t axeLevelTotal;
+    double propertyHp, propertyAtk;
+    int32_t propertyCrit, propertyCritHurt, propertyVampiric, propertyDodge, propertyDmgReduce,
+        propertyFinalHurt, propertyStun, propertyHpHelp, propertyAtkHelp, propertyCritHelp,
+        propertyCritHurtHelp;
+  };
+  HeroProperty GetHeroProperty() const;
+
+  // --- Access for the hosts and the runner ---
+  const Services& services() const { return services_; }
+  const MainScreenRefs& screen() const { return screen_; }
+  const Language& language() const { return *language_; }
+  float GetMainAxeInHeroTime() const { return mainAxeInHeroTime; }
+  int32_t GetCheatDataAddValue() const { return cheatDataAddValue; }
+  int32_t GetCheatDoubleDataAddValue() const { return cheatDoubleDataAddValue; }
+  int32_t GetCheatDataMulValue() const { return cheatDataMulValue; }
+  bool GetNeedGetWebTimeToCheatCheck() const { return needGetWebTimeToCheatCheck; }
+  bool GetIsAdsCDFinished() const { return isAdsCDFinished; }
+
+ private:
+  friend struct SaveTableAccess;
+  struct GuardedRow;
+  enum class GuardedMode : uint8_t { Add, SetValue, Advance };
+
+  // The one guarded-write algorithm: the change (add an amount, set a new value, or move a stamp
+  // forward), the tamper test with its repair, and the commit. `afterWrites` runs right after the
+  // value writes for the rows that refresh something there.
+  void GuardedWrite(Guarded which, int32_t index, GuardedMode mode, int64_t amount,
+                    const std::function<void()>& afterWrites = {});
+  int32_t ShadowCheckedMin(Guarded which) const;
+  enum class PlainWrite : uint8_t { OnChange, Always };
+  // The unguarded writers: set the field (only when it changes, or always), write, commit.
+  void UpdatePlain(std::string_view key, int32_t index, const SavedScalar& value, PlainWrite when);
+  void WriteSaved(std::string_view key, int32_t index, const SaveRow& row);
+  const SaveRow& RowOf(std::string_view key) const;
+  void Commit();
+  void SetLabel(NodeHandle label, const std::string& text);
+  void SetActive(NodeHandle node, bool active);
+  void UpdateStageLabels();
+  void OnWebTime(const HttpResponse& response);
+  void MainAxeAnimation(float dt);
+  void UpdateAdsCoolDown();
+
+  Services services_;
+  SceneHost& host_;
+  MainScreenRefs screen_;
+  const Language* language_ = nullptr;
+
+  // --- Build flags and tunable constants, set at construction, never stored ---
+  bool isInCN = true;
+  bool needCertification = false;
+  bool needTapFastCertification = false;
+  int32_t infoTrueAdsTimesTodayMax = 6;
+  int32_t timeFlyCanUsedTimesTodayMax = 2;
+  int32_t timeFlyCanUsedTimesTotalMax = 20;
+  float autoAddCoinFirstMul = 2.0f;
+  float autoAddCoinAddMul = 0.2f;
+  int32_t shopDiamondTimeDailyMax = 30;
+  int32_t adsCDTime = 30;
+  int32_t adsCDTimeLeft = 30;
+  int32_t adsTrueTimeNeed = 2;
+  std::string adsErrorMsg;
+  int32_t moreGameNowGameID = 2;
+  std::vector<int32_t> moreGameIDListForAndroid{7, 6, 5, 4, 3, 1};
+  std::vector<int32_t> moreGameIDListForIos{7, 6, 5, 4, 3};
+  int32_t moreGameConnectNumMax = 5;
+  // Shadow encoding (from the settings).
+  int32_t cheatDataMulValue;
+  int32_t cheatDataAddValue;
+  int32_t cheatDoubleDataAddValue;
+
+  // --- Saved state, in load order ---
+  // Daily and lifetime ad and time-skip counters.
+  int32_t infoTrueAdsTimesToday = 0;
+  int32_t timeFlyUsedTimesToday = 0;
+  int32_t timeFlyUsedTimesTotal = 0;
+  int32_t timeFlyUsedFreeTimesTotal = 0;
+  // Start, player and certification.
+  int32_t isFirstStart = 1;
+  int32_t startGameTimes = 0;
+  std::string userId;
+  int32_t isAgeOver18 = 0;
+  // Ledgers and progress.
+  int64_t coinNum = 0;
+  int64_t diamondNum = 0;
+  int32_t nowStage = 1;
+  // Idle income speed-up.
+  int32_t autoAddCoinLeftTime = 0;
+  int32_t autoAddCoinMulLevel = 0;
+  // Ads.
+  int32_t infoTrueAdsTimesAfterV240 = 0;
+  int32_t freeAdsNeedTimes = 1;
+  int32_t infoFreeAdsTimes = 0;
+  // Play clock and day stamp.
+  int32_t inGameLastTime = 0;
+  int32_t inGameLastDay = 0;
+  int32_t isPrivacyAgreed = 0;
+  // Sound settings: 1 on, 0 off.
+  int32_t settingBgMusic = 1;
+  int32_t settingEffectMusic = 1;
+  // Shop.
+  int32_t shopDiamondLevel = 0;
+  int32_t shopDiamondTimeUsed = 0;
+  int32_t adsGetLastTime = 0;
+  int32_t shopBuffLevel = 0;
+  int32_t shopBuffBuyTimes = 0;
+  int32_t shopCoinBuyTimes = 0;
+  // Axes.
+  int32_t axeUpgradeLevel = 1;
+  int32_t axeUsedId = 0;
+  std::vector<int32_t> axeLevel;
+  std::vector<std::string> axeProperty;
+  std::vector<std::string> axeLock;
+  // Cheat detections.
+  int32_t cheatTimes = 0;
+  int32_t isCheatPunish = 0;
+  // Talents.
+  std::vector<int32_t> skillLevel;
+  int32_t skillPointNum = 0;
+  int64_t offlineCoinNumSave = 0;
+  // Hidden bonuses and linked games.
+  int32_t qqEgg1 = 0;
+  int32_t qqEgg2 = 0;
+  std::vector<int32_t> moreGameConnect = std::vector<int32_t>(kMoreGameCount, 0);
+  int32_t isBeforeVersion247 = 1;
+  // Shadows (S = A + V, or A + V * M for the four multiplied counters; S2 = B + V).
+  int32_t infoCheatTrueCheckAdsTimesToday = 0;
+  int32_t timeCheatFlyCheckUsedTimesToday = 0;
+  int32_t timeCheatFlyCheckUsedTimesTotal = 0;
+  int32_t timeCheatFlyCheckUsedFreeTimesTotal = 0;
+  int64_t coinCheatNumCheck = 0;
+  int64_t diamondCheatNumCheck = 0;
+  int32_t nowCheatStageCheck = 0;
+  int32_t autoCheatAddCheckCoinLeftTime = 0;
+  int32_t autoCheatAddCheckCoinMulLevel = 0;
+  int32_t infoCheatTrueCheckAdsTimesAfterV240 = 0;
+  int32_t freeCheatAdsCheckNeedTimes = 0;
+  int32_t infoCheatFreeCheckAdsTimes = 0;
+  int32_t inCheatGameCheckLastTime = 0;
+  int32_t inCheatGameCheckLastDay = 0;
+  int32_t shopCheatDiamondCheckLevel = 0;
+  int32_t shopCheatDiamondCheckTimeUsed = 0;
+  int32_t shopCheatBuffCheckLevel = 0;
+  int32_t shopCheatBuffCheckBuyTimes = 0;
+  int32_t shopCheatCoinCheckBuyTimes = 0;
+  std::vector<int32_t> axeCheatLevelCheck;
+  int32_t cheatCheatTimesCheck = 0;
+  std::vector<int32_t> skillCheatLevelCheck;
+  int32_t skillCheatPointCheckNum = 0;
+  int64_t offlineCheatCoinCheckNumSave = 0;
+  int64_t coinDoubleNumCheat = 0;
+  int64_t diamondDoubleNumCheat = 0;
+  int32_t nowDoubleStageCheat = 0;
+
+  // --- Memory only ---
+  bool isGamePause = false;
+  bool isAdsCDFinished = false;
+  bool needGetWebTimeToCheatCheck = false;
+  int32_t lastDayTemp = 0;
+  float mainAxeInHeroTime = 0.0f;
+  Ref<CheatPunish> cheatPunishViewObj;
+  // Web-time checks in flight, and the back-off after a failed one (seconds of play time).
+  std::vector<HttpRequestId> webTimeRequests;
+  double webTimeRetryAt = 0.0;
+  float webTimeRetryDelay = 0.0f;
+  // Hero attributes.
+  int64_t axeLevelTotal = 0;
+  double propertyHp = 0.0;
+  double propertyAtk = 0.0;
+  int32_t propertyCrit = 0;
+  int32_t propertyCritHurt = 0;
+  int32_t propertyVampiric = 0;
+  int32_t propertyDodge = 0;
+  int32_t propertyDmgReduce = 0;
+  int32_t propertyFinalHurt = 0;
+  int32_t propertyStun = 0;
+  int32_t propertyHpHelp = 0;
+  int32_t propertyAtkHelp = 0;
+  int32_t propertyCritHelp = 0;
+  int32_t propertyCritHurtHelp = 0;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,385 @@
+// Guarded values: economy values stored with shadow copies. One table describes all of them and
+// one algorithm writes them: change, write, tamper test, repair, commit.
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#include "core/game_control.hpp"
+#include "core/save_access.hpp"
+#include "text/formats.hpp"
+#include "ui/main_screen.hpp"
+
+namespace quorvel {
+
+namespace {
+
+enum class Repair : uint8_t { ToMin, ToMax };
+enum class Punish : uint8_t { Never, BeforeRepair, AfterRepair };
+
+constexpr int64_t kLedgerMax = 9'000'000'000'000'000'000;       // coins, diamonds, offline coins
+constexpr int64_t kLevelMax = 2'000'000'000;                    // levels, stage and similar counts
+constexpr int64_t kNone = std::numeric_limits<int64_t>::min();  // no bound on that side
+
+struct GuardedSpec {
+  Guarded which;
+  std::string_view value;
+  std::string_view shadow;
+  std::string_view shadow2;  // empty when the value has one shadow
+  bool multiplied;           // S = A + V * M
+  int64_t lower;             // kNone: unbounded
+  int64_t upper;             // kNone: unbounded
+  Repair repair;
+  Punish punish;
+};
+
+using G = Guarded;
+using R = Repair;
+using P = Punish;
+constexpr GuardedSpec kGuarded[] = {
+    {G::CoinNum, "coinNum", "coinCheatNumCheck", "coinDoubleNumCheat", false, 0, kLedgerMax,
+     R::ToMin, P::BeforeRepair},
+    {G::DiamondNum, "diamondNum", "diamondCheatNumCheck", "diamondDoubleNumCheat", false, kNone,
+     kLedgerMax, R::ToMin, P::BeforeRepair},
+    {G::NowStage, "nowStage", "nowCheatStageCheck", "nowDoubleStageCheat", false, kNone, kLevelMax,
+     R::ToMin, P::BeforeRepair},
+    {G::AutoAddCoinLeftTime, "autoAddCoinLeftTime", "autoCheatAddCheckCoinLeftTime", "", false, 0,
+     kNone, R::ToMin, P::BeforeRepair},
+    {G::AutoAddCoinMulLevel, "autoAddCoinMulLevel", "autoCheatAddCheckCoinMulLevel", "", false,
+     kNone, kLevelMax, R::ToMin, P::BeforeRepair},
+    {G::InfoTrueAdsTimesToday, "infoTrueAdsTimesToday", "infoCheatTrueCheckAdsTimesToday", "", true,
+     kNone, kNone, R::ToMin, P::Never},
+    {G::InfoTrueAdsTimesAfterV240, "infoTrueAdsTimesAfterV240",
+     "infoCheatTrueCheckAdsTimesAfterV240", "", false, kNone, kNone, R::ToMin, P::Never},
+    {G::InfoFreeAdsTimes, "infoFreeAdsTimes", "infoCheatFreeCheckAdsTimes", "", false, kNone, kNone,
+     R::ToMin, P::Never},
+    {G::FreeAdsNeedTimes, "freeAdsNeedTimes", "freeCheatAdsCheckNeedTimes", "", false, kNone,
+     kLevelMax, R::ToMax, P::BeforeRepair},
+    {G::TimeFlyUsedTimesToday, "timeFlyUsedTimesToday", "timeCheatFlyCheckUsedTimesToday", "", true,
+     kNone, kNone, R::ToMin, P::Never},
+    {G::TimeFlyUsedTimesTotal, "timeFlyUsedTimesTotal", "timeCheatFlyCheckUsedTimesTotal", "", true,
+     kNone, kNone, R::ToMin, P::Never},
+    {G::TimeFlyUsedFreeTimesTotal, "timeFlyUsedFreeTimesTotal",
+     "timeCheatFlyCheckUsedFreeTimesTotal", "", true, kNone, kNone, R::ToMin, P::Never},
+    {G::ShopDiamondLevel, "shopDiamondLevel", "shopCheatDiamondCheckLevel", "", false, kNone,
+     kLevelMax, R::ToMin, P::BeforeRepair},
+    {G::ShopDiamondTimeUsed, "shopDiamondTimeUsed", "shopCheatDiamondCheckTimeUsed", "", false,
+     kNone, kNone, R::ToMax, P::BeforeRepair},
+    {G::ShopBuffLevel, "shopBuffLevel", "shopCheatBuffCheckLevel", "", false, kNone, kLevelMax,
+     R::ToMin, P::BeforeRepair},
+    {G::ShopBuffBuyTimes, "shopBuffBuyTimes", "shopCheatBuffCheckBuyTimes", "", false, kNone, kNone,
+     R::ToMax, P::BeforeRepair},
+    {G::ShopCoinBuyTimes, "shopCoinBuyTimes", "shopCheatCoinCheckBuyTimes", "", false, kNone, kNone,
+     R::ToMax, P::BeforeRepair},
+    {G::AxeLevel, "axeLevel", "axeCheatLevelCheck", "", false, kNone, kLevelMax, R::ToMin,
+     P::BeforeRepair},
+    {G::SkillLevel, "skillLevel", "skillCheatLevelCheck", "", false, kNone, kLevelMax, R::ToMin,
+     P::BeforeRepair},
+    {G::SkillPointNum, "skillPointNum", "skillCheatPointCheckNum", "", false, kNone, kLevelMax,
+     R::ToMin, P::BeforeRepair},
+    {G::CheatTimes, "cheatTimes", "cheatCheatTimesCheck", "", false, kNone, kNone, R::ToMax,
+     P::AfterRepair},
+    {G::OfflineCoinNumSave, "offlineCoinNumSave", "offlineCheatCoinCheckNumSave", "", false, kNone,
+     kLedgerMax, R::ToMin, P::BeforeRepair},
+    {G::InGameLastTime, "inGameLastTime", "inCheatGameCheckLastTime", "", false, kNone, kNone,
+     R::ToMax, P::BeforeRepair},
+    {G::InGameLastDay, "inGameLastDay", "inCheatGameCheckLastDay", "", false, kNone, kNone,
+     R::ToMax, P::BeforeRepair},
+};
+static_assert(std::size(kGuarded) == static_cast<size_t>(Guarded::Count),
+              "one row per guarded value");
+constexpr bool RowsInEnumOrder() {
+  for (size_t i = 0; i < std::size(kGuarded); ++i) {
+    if (static_cast<size_t>(kGuarded[i].which) != i) return false;
+  }
+  return true;
+}
+static_assert(RowsInEnumOrder(), "rows are indexed by Guarded");
+
+int64_t Clamp(int64_t v, int64_t lo, int64_t hi) {
+  return std::min(std::max(v, lo), hi);
+}
+
+// The bounds of the value itself: the row's own, narrowed so that every shadow of a value in
+// range still fits its stored type. A sum beyond them stops at the bound with its shadows
+// consistent, never wrapping.
+struct Bounds {
+  int64_t lo;
+  int64_t hi;
+};
+Bounds ValueBounds(const GuardedSpec& spec, bool is64, int64_t a, int64_t b, int64_t m) {
+  const int64_t typeLo = is64 ? std::numeric_limits<int64_t>::min() : INT32_MIN;
+  const int64_t typeHi = is64 ? std::numeric_limits<int64_t>::max() : INT32_MAX;
+  int64_t lo = spec.lower == kNone ? typeLo : spec.lower;
+  int64_t hi = spec.upper == kNone ? typeHi : spec.upper;
+  auto narrow = [&](int64_t add, int64_t mul) {
+    // add + v * mul must lie in [typeLo, typeHi].
+    int64_t vLo = (mul > 0 ? SaturatingAdd(typeLo, -add) : SaturatingAdd(typeHi, -add)) / mul;
+    int64_t vHi = (mul > 0 ? SaturatingAdd(typeHi, -add) : SaturatingAdd(typeLo, -add)) / mul;
+    if (vLo > vHi) std::swap(vLo, vHi);
+    lo = std::max(lo, vLo);
+    hi = std::min(hi, vHi);
+  };
+  narrow(a, m);
+  if (!spec.shadow2.empty()) narrow(b, 1);
+  return {lo, hi};
+}
+
+}  // namespace
+
+std::optional<GuardedKeys> GuardedKeysOf(std::string_view valueKey) {
+  for (const GuardedSpec& spec : kGuarded) {
+    if (spec.value == valueKey) return GuardedKeys{spec.shadow, spec.shadow2, spec.multiplied};
+  }
+  return std::nullopt;
+}
+
+void GameControl::GuardedWrite(Guarded which, int32_t index, GuardedMode mode, int64_t amount,
+                               const std::function<void()>& afterWrites) {
+  const GuardedSpec& spec = kGuarded[static_cast<size_t>(which)];
+  const SaveRow& valueRow = RowOf(spec.value);
+  const SaveRow& shadowRow = RowOf(spec.shadow);
+  const SaveRow* shadow2Row = spec.shadow2.empty() ? nullptr : &RowOf(spec.shadow2);
+  const bool is64 = valueRow.kind == StoredKind::Long;
+  const int64_t a = cheatDataAddValue;
+  const int64_t b = cheatDoubleDataAddValue;
+  const int64_t m = spec.multiplied ? cheatDataMulValue : 1;
+  const Bounds bounds = ValueBounds(spec, is64, a, b, m);
+
+  auto read = [&](const SaveRow& row) {
+    return std::get<int64_t>(SaveTableAccess::Read(*this, row, index));
+  };
+  auto assign = [&](const SaveRow& row, int64_t v) {
+    SaveTableAccess::Assign(*this, row, index, SavedScalar{v});
+  };
+  auto encode = [&](int64_t v) { return SaturatingAdd(a, SaturatingMul(v, m)); };
+  auto encode2 = [&](int64_t v) { return SaturatingAdd(b, v); };
+  const int64_t shadowLo = std::min(encode(bounds.lo), encode(bounds.hi));
+  const int64_t shadowHi = std::max(encode(bounds.lo), encode(bounds.hi));
+
+  int64_t v = read(valueRow);
+  int64_t s = read(shadowRow);
+  int64_t s2 = shadow2Row ? read(*shadow2Row) : 0;
+
+  // Steps 1 to 3: the change.
+  bool changed = false;
+  switch (mode) {
+    case GuardedMode::Add:
+      changed = amount != 0;
+      s = Clamp(SaturatingAdd(s, SaturatingMul(amount, m)), shadowLo, shadowHi);
+      s2 = Clamp(SaturatingAdd(s2, amount), encode2(bounds.lo), encode2(bounds.hi));
+      v = Clamp(SaturatingAdd(v, amount), bounds.lo, bounds.hi);
+      break;
+    case GuardedMode::SetValue: {
+      const int64_t newValue = Clamp(amount, bounds.lo, bounds.hi);
+      changed = amount != v;
+      s = std::min(SaturatingAdd(s, SaturatingAdd(newValue, -v)), shadowHi);
+      v = newValue;
+      break;
+    }
+    case GuardedMode::Advance:
+      if (amount <= v) return;  // stamps only move forward; nothing else happens
+      changed = true;
+      s = SaturatingAdd(s, SaturatingAdd(amount, -v));
+      v = amount;
+      break;
+  }
+  assign(valueRow, v);
+  assign(shadowRow, s);
+  if (shadow2Row) assign(*shadow2Row, s2);
+
+  // Step 4: the writes.
+  if (changed) {
+    WriteSaved(valueRow.key, index, valueRow);
+    WriteSaved(shadowRow.key, index, shadowRow);
+    if (shadow2Row) WriteSaved(shadow2Row->key, index, *shadow2Row);
+    if (afterWrites) afterWrites();
+  }
+
+  // Step 5: the tamper test. Values are re-read: the refresh above may not change them, but the
+  // punishment below writes other guarded values and must see this one as it stands.
+  v = read(valueRow);
+  s = read(shadowRow);
+  s2 = shadow2Row ? read(*shadow2Row) : 0;
+  const bool consistent = s == encode(v) && (!shadow2Row || s2 == encode2(v));
+  if (!consistent) {
+    if (spec.punish == Punish::BeforeRepair) ShowCheatPunishView();
+    const int64_t decoded = SaturatingAdd(s, -a) / m;
+    int64_t repaired = spec.repair == Repair::ToMin ? std::min(v, decoded) : std::max(v, decoded);
+    if (shadow2Row) {
+      const int64_t decoded2 = SaturatingAdd(s2, -b);
+      repaired = spec.repair == Repair::ToMin ? std::min(repaired, decoded2)
+                                              : std::max(repaired, decoded2);
+    }
+    if (repaired != v) {
+      assign(valueRow, repaired);
+      WriteSaved(valueRow.key, index, valueRow);
+      repaired = read(valueRow);  // an int field holds what fits in it
+    }
+    if (s != encode(repaired)) {
+      assign(shadowRow, encode(repaired));
+      WriteSaved(shadowRow.key, index, shadowRow);
+    }
+    if (shadow2Row && s2 != encode2(repaired)) {
+      assign(*shadow2Row, encode2(repaired));
+      WriteSaved(shadow2Row->key, index, *shadow2Row);
+    }
+    if (spec.punish == Punish::AfterRepair) ShowCheatPunishView();
+  }
+
+  // Step 6: always commit.
+  Commit();
+}
+
+int32_t GameControl::ShadowCheckedMin(Guarded which) const {
+  const GuardedSpec& spec = kGuarded[static_cast<size_t>(which)];
+  const int64_t v = std::get<int64_t>(SaveTableAccess::Read(*this, RowOf(spec.value), 0));
+  const int64_t s = std::get<int64_t>(SaveTableAccess::Read(*this, RowOf(spec.shadow), 0));
+  const int64_t m = spec.multiplied ? cheatDataMulValue : 1;
+  return SaturateTo32(std::min(v, SaturatingAdd(s, -int64_t{cheatDataAddValue}) / m));
+}
+
+int32_t GameControl::GetInfoTrueAdsTimesToday() const {
+  return ShadowCheckedMin(Guarded::InfoTrueAdsTimesToday);
+}
+int32_t GameControl::GetInfoTrueAdsTimesAfterV240() const {
+  return ShadowCheckedMin(Guarded::InfoTrueAdsTimesAfterV240);
+}
+int32_t GameControl::GetTimeFlyUsedTimesToday() const {
+  return ShadowCheckedMin(Guarded::TimeFlyUsedTimesToday);
+}
+int32_t GameControl::GetTimeFlyUsedTimesTotal() const {
+  return ShadowCheckedMin(Guarded::TimeFlyUsedTimesTotal);
+}
+int32_t GameControl::GetTimeFlyUsedFreeTimesTotal() const {
+  return ShadowCheckedMin(Guarded::TimeFlyUsedFreeTimesTotal);
+}
+
+// --- The setters: the guarded write, then what each value refreshes ---
+
+void GameControl::UpdateCoinNum(int64_t numAdd) {
+  GuardedWrite(Guarded::CoinNum, 0, GuardedMode::Add, numAdd);
+  SetLabel(screen_.coinNumText, ChangeLongNumToStringK(static_cast<double>(coinNum)));
+}
+
+void GameControl::UpdateDiamondNum(int64_t numAdd) {
+  GuardedWrite(Guarded::DiamondNum, 0, GuardedMode::Add, numAdd);
+  SetLabel(screen_.diamondNumText, ChangeLongNumToStringK(static_cast<double>(diamondNum)));
+}
+
+void GameControl::UpdateNowStage(int32_t stageAdd) {
+  GuardedWrite(Guarded::NowStage, 0, GuardedMode::Add, stageAdd);
+  UpdateStageLabels();
+  UpdateAutoAddCoinBtnRedDotShow();
+  UpdateShopRedDotShow();
+}
+
+void GameControl::UpdateAutoAddCoinLeftTime(int32_t addTime) {
+  GuardedWrite(Guarded::AutoAddCoinLeftTime, 0, GuardedMode::Add, addTime);
+  SetLabel(screen_.autoAddCoinLeftTimeText, ChangeIntToTimeShow(autoAddCoinLeftTime));
+  UpdateAutoAddCoinBtnRedDotShow();
+}
+
+void GameControl::UpdateAutoAddCoinMulLevel(int32_t addLv) {
+  GuardedWrite(Guarded::AutoAddCoinMulLevel, 0, GuardedMode::Add, addLv);
+  SetLabel(
+      screen_.autoAddCoinMulText,
+      language().GetLanguageText("AutoAddCoinMul", FormatAtMostOneDecimal(GetAutoAddCoinMul())));
+}
+
+void GameControl::UpdateInfoTrueAdsTimesToday(int32_t addValue) {
+  GuardedWrite(Guarded::InfoTrueAdsTimesToday, 0, GuardedMode::Add, addValue);
+}
+
+void GameControl::UpdateInfoTrueAdsTimesAfterV240(int32_t addValue) {
+  GuardedWrite(Guarded::InfoTrueAdsTimesAfterV240, 0, GuardedMode::Add, addValue);
+  SetActive(screen_.moreGameEnterBtn, infoTrueAdsTimesAfterV240 >= 5);
+}
+
+void GameControl::UpdateInfoFreeAdsTimes(int32_t addValue) {
+  GuardedWrite(Guarded::InfoFreeAdsTimes, 0, GuardedMode::Add, addValue);
+}
+
+void GameControl::UpdateFreeAdsNeedTimes(int32_t addValue) {
+  GuardedWrite(Guarded::FreeAdsNeedTimes, 0, GuardedMode::Add, addValue);
+}
+
+void GameControl::UpdateTimeFlyUsedTimesToday(int32_t addValue) {
+  GuardedWrite(Guarded::TimeFlyUsedTimesToday, 0, GuardedMode::Add, addValue);
+}
+
+void GameControl::UpdateTimeFlyUsedTimesTotal(int32_t addValue) {
+  GuardedWrite(Guarded::TimeFlyUsedTimesTotal, 0, GuardedMode::Add, addValue);
+}
+
+void GameControl::UpdateTimeFlyUsedFreeTimesTotal(int32_t addValue) {
+  GuardedWrite(Guarded::TimeFlyUsedFreeTimesTotal, 0, GuardedMode::Add, addValue);
+}
+
+void GameControl::UpdateShopDiamondLevel(int32_t addNum) {
+  GuardedWrite(Guarded::ShopDiamondLevel, 0, GuardedMode::Add, addNum);
+}
+
+void GameControl::UpdateShopDiamondTimeUsed(int32_t addNum) {
+  GuardedWrite(Guarded::ShopDiamondTimeUsed, 0, GuardedMode::Add, addNum,
+               [this] { UpdateShopRedDotShow(); });
+  UpdateShopRedDotShow();
+}
+
+void GameControl::UpdateShopBuffLevel(int32_t addNum) {
+  GuardedWrite(Guarded::ShopBuffLevel, 0, GuardedMode::Add, addNum);
+}
+
+void GameControl::UpdateShopBuffBuyTimes(int32_t addNum) {
+  GuardedWrite(Guarded::ShopBuffBuyTimes, 0, GuardedMode::Add, addNum);
+}
+
+void GameControl::UpdateShopCoinBuyTimes(int32_t addNum) {
+  GuardedWrite(Guarded::ShopCoinBuyTimes, 0, GuardedMode::Add, addNum);
+}
+
+void GameControl::UpdateAxeLevel(int32_t axeId, int32_t addNum) {
+  if (axeId < 0 || axeId >= kAxeCount) return;
+  GuardedWrite(Guarded::AxeLevel, axeId, GuardedMode::Add, addNum);
+}
+
+void GameControl::UpdateSkillLevel(int32_t skillId, int32_t addNum) {
+  if (skillId < 0 || skillId >= kSkillCount) return;
+  GuardedWrite(Guarded::SkillLevel, skillId, GuardedMode::Add, addNum);
+}
+
+void GameControl::UpdateSkillPointNum(int32_t addNum) {
+  GuardedWrite(Guarded::SkillPointNum, 0, GuardedMode::Add, addNum);
+}
+
+void GameControl::UpdateCheatTimes(int32_t addNum) {
+  GuardedWrite(Guarded::CheatTimes, 0, GuardedMode::Add, addNum);
+}
+
+void GameControl::UpdateOfflineCoinNumSave(int64_t newValue) {
+  GuardedWrite(Guarded::OfflineCoinNumSave, 0, GuardedMode::SetValue, newValue);
+}
+
+void GameControl::UpdateInGameLastTime(int32_t newTime) {
+  GuardedWrite(Guarded::InGameLastTime, 0, GuardedMode::Advance, newTime);
+}
+
+void GameControl::CheatCheck() {
+  UpdateCoinNum(0);
+  UpdateDiamondNum(0);
+  UpdateNowStage(0);
+  UpdateAutoAddCoinLeftTime(0);
+  UpdateAutoAddCoinMulLevel(0);
+  UpdateFreeAdsNeedTimes(0);
+  UpdateShopDiamondLevel(0);
+  UpdateShopDiamondTimeUsed(0);
+  UpdateShopBuffLevel(0);
+  UpdateShopBuffBuyTimes(0);
+  UpdateShopCoinBuyTimes(0);
+  for (int32_t i = 0; i < kAxeCount; ++i) UpdateAxeLevel(i, 0);
+  for (int32_t i = 0; i < kSkillCount; ++i) UpdateSkillLevel(i, 0);
+  UpdateSkillPointNum(0);
+  UpdateCheatTimes(0);
+  if (isCheatPunish == 1) ShowCheatPunishView();
+}
+
+}  // namespace quorvel

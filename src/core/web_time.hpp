@@ -1,0 +1,28 @@
+// Reading the Date header of a web server's response.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quorvel {
+
+// Parses a Date header into UTC ticks (100 ns since 0001-01-01). Accepted:
+//  - "ddd, dd MMM yyyy HH:mm:ss GMT", the standard HTTP form, read as UTC;
+//  - a text containing "+0": every "GMT" removed, then "ddd, dd MMM yyyy HH:mm:ss +hh:mm" with the
+//    offset applied;
+//  - anything else through a general parser ("yyyy-MM-dd HH:mm:ss", "yyyy/M/d H:mm:ss", an
+//    optional 'T', and an optional "Z" or "+hh:mm"); a time without zone is local time, at
+//    `localOffsetMinutes` east of UTC.
+// Day and month names are English; the day name must match the date. Nothing else parses.
+std::optional<int64_t> FormattingGMT(std::string_view gmt, int32_t localOffsetMinutes);
+
+}  // namespace quorvel
+
+namespace quorvel {
+
+// The standard HTTP form of a UTC instant: "Wed, 30 Dec 2026 15:10:03 GMT".
+std::string FormatHttpDate(int64_t utcSeconds);
+
+}  // namespace quorvel

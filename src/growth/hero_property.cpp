@@ -1,0 +1,167 @@
+// The hero attribute block: recomputed from the axes, their levels and random properties, the axe
+// in use and the shop buff. Also the balance tables it reads.
+#include <algorithm>
+#include <array>
+
+#include "core/game_control.hpp"
+#include "growth/axe_facts.hpp"
+
+namespace quorvel {
+
+namespace {
+
+// Indexed by quality 0..12 (0 is never produced). Percent, except life steal in hundredths of a
+// percent.
+constexpr std::array<int32_t, 13> kPropertyHpTable = {0,   6,   12,   20,   40,   80,  150,
+                                                      300, 500, 1000, 2000, 4000, 8000};
+constexpr std::array<int32_t, 13> kPropertyVampiricTable = {0,   60,  80,  100, 120, 130, 140,
+                                                            150, 160, 170, 180, 190, 200};
+constexpr std::array<int32_t, 13> kPropertySmallTable = {0, 2,  3,  4,  6,  7, 8,
+                                                         9, 10, 11, 12, 13, 14};
+constexpr std::array<int32_t, 13> kPropertyHelpTable = {0,   3,   6,   10,   20,   40,  75,
+                                                        150, 250, 500, 1000, 2000, 4000};
+// Hit points and attack per total axe level, by axe id.
+constexpr std::array<float, 12> kHpFactor = {10, 9, 10, 9, 11, 9, 10, 11, 13, 9, 10, 8};
+constexpr std::array<float, 12> kAtkFactor = {10, 12, 3, 10, 9, 13, 10, 11, 9, 12, 12, 14};
+
+int32_t QualityEntry(const std::array<int32_t, 13>& table, int32_t quality) {
+  return quality >= 0 && quality <= 12 ? table[quality] : 0;
+}
+float FactorEntry(const std::array<float, 12>& table, int32_t axeId) {
+  return axeId >= 0 && axeId < 12 ? table[axeId] : 0.0f;
+}
+float Percent(int32_t value) {
+  return static_cast<float>(value) / 100.0f;
+}
+
+}  // namespace
+
+int32_t GameControl::GetAxeUnlockStageTable(int32_t propertyStage, int32_t axeId) {
+  return AxeUnlockStage(propertyStage, axeId);
+}
+int32_t GameControl::GetPropertyHpTable(int32_t q) {
+  return QualityEntry(kPropertyHpTable, q);
+}
+int32_t GameControl::GetPropertyAtkTable(int32_t q) {
+  return QualityEntry(kPropertyHpTable, q);
+}
+int32_t GameControl::GetPropertyVampiricTable(int32_t q) {
+  return QualityEntry(kPropertyVampiricTable, q);
+}
+int32_t GameControl::GetPropertyDodgeTable(int32_t q) {
+  return QualityEntry(kPropertySmallTable, q);
+}
+int32_t GameControl::GetPropertyDmgReduceTable(int32_t q) {
+  return QualityEntry(kPropertySmallTable, q);
+}
+int32_t GameControl::GetPropertyFinalHurtTable(int32_t q) {
+  return QualityEntry(kPropertySmallTable, q);
+}
+int32_t GameControl::GetPropertyStunTable(int32_t q) {
+  return QualityEntry(kPropertySmallTable, q);
+}
+int32_t GameControl::GetPropertyHpHelpTable(int32_t q) {
+  return QualityEntry(kPropertyHelpTable, q);
+}
+int32_t GameControl::GetPropertyAtkHelpTable(int32_t q) {
+  return QualityEntry(kPropertyHelpTable, q);
+}
+float GameControl::GetPropertyHpFactorTable(int32_t axeId) {
+  return FactorEntry(kHpFactor, axeId);
+}
+float GameControl::GetPropertyAtkFactorTable(int32_t axeId) {
+  return FactorEntry(kAtkFactor, axeId);
+}
+
+void GameControl::InitHeroProperty() {
+  axeLevelTotal = 0;
+  propertyHp = propertyAtk = 0.0;
+  propertyCrit = propertyCritHurt = propertyVampiric = propertyDodge = propertyDmgReduce =
+      propertyFinalHurt = propertyStun = propertyHpHelp = propertyAtkHelp = propertyCritHelp =
+          propertyCritHurtHelp = 0;
+
+  // Levels of unlocked axes, and help properties wherever they sit.
+  for (int32_t id = 0; id < kAxeCount; ++id) {
+    if (!IsAxeUnlocked(nowStage, id)) continue;
+    axeLevelTotal += axeLevel[id];
+    const int32_t cap = AxeQualityCap(nowStage, id);
+    for (int32_t i = 0; i < CountedPropertyEntries(axeProperty[id]); ++i) {
+      const PropertyEntry entry = PropertyEntryAt(axeProperty[id], i);
+      if (entry.type() != PropertyType::HpAndAtkHelp) continue;
+      const int32_t q = std::min(entry.quality, cap);
+      propertyHpHelp += GetPropertyHpHelpTable(q);
+      propertyAtkHelp += GetPropertyAtkHelpTable(q);
+    }
+  }
+
+  // Base values of the axe in use, each product in single precision.
+  const int32_t u = std::clamp(axeUsedId, 0, kAxeCount - 1);
+  const float levels = static_cast<float>(axeLevelTotal);
+  const double baseHp = GetPropertyHpFactorTable(u) * levels;
+  const double baseAtk = GetPropertyAtkFactorTable(u) * levels;
+  propertyHp = baseHp;
+  propertyAtk = baseAtk;
+
+  // Signature bonuses.
+  switch (u) {
+    case 5:
+      propertyStun += 5;
+      break;
+    case 8:
+      propertyDmgReduce += 5;
+      break;
+    case 9:
+      propertyVampiric += 100;
+      break;
+    case 10:
+      propertyDodge += 5;
+      break;
+    default:
+      break;
+  }
+
+  // The in-use axe's own properties.
+  const int32_t cap = AxeQualityCap(nowStage, u);
+  for (int32_t i = 0; i < CountedPropertyEntries(axeProperty[u]); ++i) {
+    const PropertyEntry entry = PropertyEntryAt(axeProperty[u], i);
+    const int32_t q = std::min(entry.quality, cap);
+    switch (entry.type()) {
+      case PropertyType::HpAndAtk:
+        propertyHp += baseHp * Percent(GetPropertyHpTable(q));
+        propertyAtk += baseAtk * Percent(GetPropertyAtkTable(q));
+        break;
+      case PropertyType::Vampiric:
+        propertyVampiric += GetPropertyVampiricTable(q);
+        break;
+      case PropertyType::Dodge:
+        propertyDodge += GetPropertyDodgeTable(q);
+        break;
+      case PropertyType::DmgReduce:
+        propertyDmgReduce += GetPropertyDmgReduceTable(q);
+        break;
+      case PropertyType::FinalHurt:
+        propertyFinalHurt += GetPropertyFinalHurtTable(q);
+        break;
+      case PropertyType::Stun:
+        propertyStun += GetPropertyStunTable(q);
+        break;
+      case PropertyType::HpAndAtkHelp:
+      case PropertyType::Unknown:
+        break;
+    }
+  }
+
+  // Help totals, then the shop buff multiplies everything.
+  const float m = 1.0f + 0.05f * static_cast<float>(shopBuffLevel);
+  propertyHp = (propertyHp + baseHp * Percent(propertyHpHelp)) * m;
+  propertyAtk = (propertyAtk + baseAtk * Percent(propertyAtkHelp)) * m;
+}
+
+GameControl::HeroProperty GameControl::GetHeroProperty() const {
+  return {axeLevelTotal,     propertyHp,          propertyAtk,    propertyCrit,
+          propertyCritHurt,  propertyVampiric,    propertyDodge,  propertyDmgReduce,
+          propertyFinalHurt, propertyStun,        propertyHpHelp, propertyAtkHelp,
+          propertyCritHelp,  propertyCritHurtHelp};
+}
+
+}  // namespace quorvel

@@ -1,0 +1,441 @@
+// The headless runner: services on a virtual clock, the command table and the `state` JSON.
+#include "hosts/run/runner.hpp"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "core/game.hpp"
+#include "core/save_edit.hpp"
+#include "core/web_time.hpp"
+#include "platform/memory_pref_store.hpp"
+#include "platform/scripted_http_client.hpp"
+#include "platform/sqlite_pref_store.hpp"
+#include "ui/msg_show.hpp"
+
+namespace quorvel {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+struct CommandError {
+  std::string reason;
+};
+
+bool ParseInt64(std::string_view text, int64_t& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+double ParseSeconds(std::string_view text) {
+  char* end = nullptr;
+  const std::string s(text);
+  const double value = std::strtod(s.c_str(), &end);
+  if (s.empty() || end != s.c_str() + s.size() || !std::isfinite(value) || value < 0) {
+    throw CommandError{"'" + s + "' is not a number of seconds"};
+  }
+  return value;
+}
+
+std::string Unescape(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+      out += '\n';
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+bool ParseRunOptions(int argc, char** argv, RunOptions& options, std::string& error) {
+  bool haveScript = false;
+  for (int i = 0; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    auto value = [&](std::string_view& out) {
+      if (i + 1 >= argc) {
+        error = std::string(arg) + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    auto number = [&](int64_t& out, int64_t lo, int64_t hi) {
+      std::string_view text;
+      if (!value(text)) return false;
+      if (!ParseInt64(text, out) || out < lo || out > hi) {
+        error = std::string(arg) + " takes a whole number from " + std::to_string(lo) + " to " +
+                std::to_string(hi) + ", not '" + std::string(text) + "'";
+        return false;
+      }
+      return true;
+    };
+    std::string_view text;
+    int64_t n = 0;
+    if (arg == "--save") {
+      if (!value(text)) return false;
+      options.savePath = text;
+    } else if (arg == "--settings") {
+      if (!value(text)) return false;
+      options.settingsPath = text;
+    } else if (arg == "--utc") {
+      if (!number(n, 0, INT32_MAX)) return false;
+      options.utcSeconds = n;
+    } else if (arg == "--tz") {
+      if (!number(n, -14 * 60, 14 * 60)) return false;
+      options.tzMinutes = static_cast<int32_t>(n);
+    } else if (arg == "--seed") {
+      if (!number(n, 0, INT64_MAX)) return false;
+      options.seed = static_cast<uint64_t>(n);
+    } else if (arg == "--fps") {
+      if (!number(n, 1, 1000)) return false;
+      options.fps = static_cast<int32_t>(n);
+    } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
+      error = "unknown option " + std::string(arg);
+      return false;
+    } else if (haveScript) {
+      error = "only one script can be run";
+      return false;
+    } else {
+      options.script = arg;
+      haveScript = true;
+    }
+  }
+  return true;
+}
+
+struct Runner::State {
+  explicit State(const RunOptions& o)
+      : options(o),
+        settings(o.settingsPath.empty() ? Settings::Defaults() : LoadSettingsFile(o.settingsPath)),
+        clock(o.utcSeconds.value_or(std::chrono::duration_cast<std::chrono::seconds>(
+                                        std::chrono::system_clock::now().time_since_epoch())
+                                        .count()),
+              o.tzMinutes),
+        random(o.seed) {
+    if (!o.savePath.empty()) {
+      std::string error;
+      sqliteStore = SqlitePrefStore::Open(o.savePath, &error);
+      if (!sqliteStore) throw CommandError{"cannot open the save " + o.savePath + ": " + error};
+    }
+    http.reachable = true;
+    Launch();
+  }
+
+  PrefStore& store() { return sqliteStore ? static_cast<PrefStore&>(*sqliteStore) : memoryStore; }
+  Services services() { return Services{store(), clock, random, audio, http, device, settings}; }
+
+  void Launch() {
+    game = std::make_unique<Game>(services());
+    Frames(1);
+  }
+
+  // The time server's clock runs with the virtual clock, `webOffset` seconds apart.
+  void AnswerWebTime() {
+    if (webMode == ScriptedHttpClient::Mode::kDate) {
+      http.AnswerWithDate(FormatHttpDate(NowSeconds(clock) + webOffset));
+    }
+  }
+
+  void Frames(int64_t count) {
+    const float dt = 1.0f / static_cast<float>(options.fps);
+    for (int64_t i = 0; i < count; ++i) {
+      clock.AdvanceSeconds(1.0 / options.fps);
+      AnswerWebTime();
+      game->Frame(dt);
+    }
+  }
+
+  Scene& scene() { return game->scene(); }
+
+  NodeHandle Find(std::string_view path) {
+    const std::vector<NodeHandle> found = scene().FindAll(path);
+    if (found.empty()) throw CommandError{"no active node matches " + std::string(path)};
+    if (found.size() > 1) {
+      throw CommandError{std::string(path) + " matches " + std::to_string(found.size()) +
+                         " nodes: " + scene().PathOf(found[0]) + ", " + scene().PathOf(found[1])};
+    }
+    return found[0];
+  }
+
+  // The pointer at the centre of a node, which must be what the pointer reaches there.
+  Vec2 PointAt(NodeHandle node, std::string_view path) {
+    const Vec2 centre = scene().WorldCenter(node);
+    const NodeHandle hit = scene().HitTest(centre);
+    if (hit != node) {
+      throw CommandError{std::string(path) + " is covered by " +
+                         (hit ? scene().PathOf(hit) : std::string("nothing that takes input"))};
+    }
+    return centre;
+  }
+
+  Node& Label(std::string_view path) {
+    Node& node = scene().At(Find(path));
+    if (!node.label) throw CommandError{std::string(path) + " is not a label"};
+    return node;
+  }
+
+  Json StateJson() {
+    Json j = Json::object();
+    game->control().VisitSavedFields([&](const SavedField& field) {
+      auto scalar = [](const SavedScalar& v) -> Json {
+        if (const int64_t* n = std::get_if<int64_t>(&v)) return *n;
+        return std::get<std::string>(v);
+      };
+      if (!field.isList) {
+        j[std::string(field.name)] = scalar(field.values[0]);
+        return;
+      }
+      Json list = Json::array();
+      for (const SavedScalar& v : field.values) list.push_back(scalar(v));
+      j[std::string(field.name)] = list;
+    });
+    const GameControl::HeroProperty h = game->control().GetHeroProperty();
+    j["hero"] = {{"axeLevelTotal", h.axeLevelTotal},
+                 {"propertyHp", h.propertyHp},
+                 {"propertyAtk", h.propertyAtk},
+                 {"propertyCrit", h.propertyCrit},
+                 {"propertyCritHurt", h.propertyCritHurt},
+                 {"propertyVampiric", h.propertyVampiric},
+                 {"propertyDodge", h.propertyDodge},
+                 {"propertyDmgReduce", h.propertyDmgReduce},
+                 {"propertyFinalHurt", h.propertyFinalHurt},
+                 {"propertyStun", h.propertyStun},
+                 {"propertyHpHelp", h.propertyHpHelp},
+                 {"propertyAtkHelp", h.propertyAtkHelp},
+                 {"propertyCritHelp", h.propertyCritHelp},
+                 {"propertyCritHurtHelp", h.propertyCritHurtHelp}};
+    Json views = Json::array();
+    Json toasts = Json::array();
+    scene().Walk(scene().root(), [&](Node& node) {
+      if (!node.behaviour() || !scene().ActiveInHierarchy(node.handle())) return;
+      if (dynamic_cast<GameControl*>(node.behaviour())) return;
+      if (dynamic_cast<MsgShow*>(node.behaviour())) {
+        toasts.push_back(node.label ? node.label->text : "");
+        return;
+      }
+      views.push_back(node.name);
+    });
+    j["views"] = views;
+    j["toasts"] = toasts;
+    j["paused"] = game->control().GetIsGamePause();
+    j["music"] = audio.IsPlaying() ? audio.Clip() : "";
+    j["musicStarted"] =
+        std::vector<std::string>(audio.music.begin() + musicSeen, audio.music.end());
+    j["effects"] =
+        std::vector<std::string>(audio.effects.begin() + effectsSeen, audio.effects.end());
+    musicSeen = audio.music.size();
+    effectsSeen = audio.effects.size();
+    return j;
+  }
+
+  Json StoreJson() {
+    Json j = Json::object();
+    for (const PrefEntry& e : store().Entries()) {
+      if (const int32_t* n = std::get_if<int32_t>(&e.value)) {
+        j[e.key] = *n;
+      } else {
+        j[e.key] = std::get<std::string>(e.value);
+      }
+    }
+    return j;
+  }
+
+  RunOptions options;
+  Settings settings;
+  ManualClock clock;
+  SeededRandom random;
+  RecordingAudio audio;
+  ScriptedHttpClient http;
+  RecordingDevice device;
+  MemoryPrefStore memoryStore;
+  std::unique_ptr<SqlitePrefStore> sqliteStore;
+  std::unique_ptr<Game> game;
+  ScriptedHttpClient::Mode webMode = ScriptedHttpClient::Mode::kDate;
+  int64_t webOffset = 0;
+  size_t musicSeen = 0;
+  size_t effectsSeen = 0;
+};
+
+namespace {
+
+// One command: its name, how many words it takes before the rest of the line (-1: the rest of
+// the line is one argument, 0 with rest: nothing), and its handler.
+struct Command {
+  std::string_view name;
+  std::string_view usage;
+  int words;  // arguments before the rest of the line
+  bool rest;  // the rest of the line is one more argument (may hold spaces)
+  std::function<void(Runner::State&, std::span<const std::string_view>, std::ostream&)> run;
+};
+
+}  // namespace
+
+Runner::Runner(const RunOptions& options) : state_(std::make_unique<State>(options)) {}
+Runner::~Runner() = default;
+
+int Runner::Execute(std::istream& script, std::ostream& out, std::ostream& err) {
+  using Args = std::span<const std::string_view>;
+  State& s = *state_;
+  static const Command kCommands[] = {
+      {"tap", "tap PATH", 1, false,
+       [](State& st, Args a, std::ostream&) {
+         const NodeHandle node = st.Find(a[0]);
+         const Node& n = st.scene().At(node);
+         if (!n.button || !n.button->interactable) {
+           throw CommandError{std::string(a[0]) + " is not an active button"};
+         }
+         const Vec2 at = st.PointAt(node, a[0]);
+         st.scene().PointerDown(at);
+         st.scene().PointerUp(at);
+         st.Frames(1);
+       }},
+      {"down", "down PATH", 1, false,
+       [](State& st, Args a, std::ostream&) {
+         st.scene().PointerDown(st.PointAt(st.Find(a[0]), a[0]));
+         st.Frames(1);
+       }},
+      {"up", "up PATH", 1, false,
+       [](State& st, Args a, std::ostream&) {
+         st.scene().PointerUp(st.scene().WorldCenter(st.Find(a[0])));
+         st.Frames(1);
+       }},
+      {"wait", "wait SECONDS", 1, false,
+       [](State& st, Args a, std::ostream&) {
+         st.Frames(std::llround(ParseSeconds(a[0]) * st.options.fps));
+       }},
+      {"frames", "frames N", 1, false,
+       [](State& st, Args a, std::ostream&) {
+         int64_t n = 0;
+         if (!ParseInt64(a[0], n) || n < 0) throw CommandError{"frames takes a count"};
+         st.Frames(n);
+       }},
+      {"sleep", "sleep SECONDS", 1, false,
+       [](State& st, Args a, std::ostream&) { st.clock.AdvanceSeconds(ParseSeconds(a[0])); }},
+      {"restart", "restart", 0, false,
+       [](State& st, Args, std::ostream&) {
+         st.game->Close();
+         st.game.reset();
+         st.Launch();
+       }},
+      {"text", "text PATH", 1, false,
+       [](State& st, Args a, std::ostream& o) { o << st.Label(a[0]).label->text << "\n"; }},
+      {"expect", "expect PATH TEXT", 1, true,
+       [](State& st, Args a, std::ostream&) {
+         const std::string expected = Unescape(a[1]);
+         const std::string& actual = st.Label(a[0]).label->text;
+         if (actual != expected) {
+           throw CommandError{"expected \"" + expected + "\", " + std::string(a[0]) + " shows \"" +
+                              actual + "\""};
+         }
+       }},
+      {"state", "state", 0, false,
+       [](State& st, Args, std::ostream& o) { o << st.StateJson().dump() << "\n"; }},
+      {"store", "store", 0, false,
+       [](State& st, Args, std::ostream& o) { o << st.StoreJson().dump() << "\n"; }},
+      {"set", "set FIELD VALUE", 1, true,
+       [](State& st, Args a, std::ostream&) {
+         std::string_view field = a[0];
+         int64_t index = -1;
+         if (const size_t open = field.find('['); open != std::string_view::npos) {
+           if (field.back() != ']' ||
+               !ParseInt64(field.substr(open + 1, field.size() - open - 2), index)) {
+             throw CommandError{"a list entry is written name[index]"};
+           }
+           field = field.substr(0, open);
+         }
+         std::string error;
+         if (!SetSavedField(st.store(), st.settings, field, static_cast<int32_t>(index), a[1],
+                            error)) {
+           throw CommandError{error};
+         }
+       }},
+      {"tamper", "tamper KEY VALUE", 1, true,
+       [](State& st, Args a, std::ostream&) {
+         std::string error;
+         if (!TamperKey(st.store(), st.settings, a[0], a[1], error)) throw CommandError{error};
+       }},
+      {"net", "net on|off", 1, false,
+       [](State& st, Args a, std::ostream&) {
+         if (a[0] != "on" && a[0] != "off") throw CommandError{"net takes on or off"};
+         st.device.networkReachable = st.http.reachable = a[0] == "on";
+       }},
+      {"webtime", "webtime SECONDS|nodate|fail", 1, false,
+       [](State& st, Args a, std::ostream&) {
+         int64_t seconds = 0;
+         if (a[0] == "nodate") {
+           st.webMode = ScriptedHttpClient::Mode::kNoDate;
+           st.http.AnswerWithoutDate();
+         } else if (a[0] == "fail") {
+           st.webMode = ScriptedHttpClient::Mode::kFail;
+           st.http.FailRequests();
+         } else if (ParseInt64(a[0], seconds)) {
+           st.webMode = ScriptedHttpClient::Mode::kDate;
+           st.webOffset = seconds - NowSeconds(st.clock);
+           st.AnswerWebTime();
+         } else {
+           throw CommandError{"webtime takes UTC seconds, nodate or fail"};
+         }
+       }},
+  };
+
+  std::string line;
+  int lineNumber = 0;
+  while (std::getline(script, line)) {
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string_view rest = line;
+    auto trimFront = [&] {
+      while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+    };
+    auto word = [&] {
+      trimFront();
+      const size_t end = rest.find_first_of(" \t");
+      const std::string_view w = rest.substr(0, end);
+      rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
+      return w;
+    };
+    trimFront();
+    if (rest.empty() || rest.front() == '#') continue;
+    const std::string_view name = word();
+    const Command* command = nullptr;
+    for (const Command& c : kCommands) {
+      if (c.name == name) command = &c;
+    }
+    try {
+      if (!command) throw CommandError{"unknown command '" + std::string(name) + "'"};
+      std::vector<std::string_view> args;
+      for (int i = 0; i < command->words; ++i) {
+        const std::string_view w = word();
+        if (w.empty()) throw CommandError{"usage: " + std::string(command->usage)};
+        args.push_back(w);
+      }
+      trimFront();
+      if (command->rest) {
+        if (rest.empty()) throw CommandError{"usage: " + std::string(command->usage)};
+        args.push_back(rest);
+      } else if (!rest.empty()) {
+        throw CommandError{"usage: " + std::string(command->usage)};
+      }
+      command->run(s, args, out);
+    } catch (const CommandError& e) {
+      err << "line " << lineNumber << ": " << e.reason << "\n";
+      return 1;
+    }
+  }
+  s.game->Close();
+  return 0;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,19 @@
+// The main screen's template and display helpers.
+#pragma once
+
+#include <string>
+
+#include "core/game_control.hpp"
+
+namespace quorvel {
+
+// Builds the main screen under `parent` and returns the widgets the controller fills.
+MainScreenRefs BuildMainScreen(Scene& scene, NodeHandle parent);
+
+// Sprite of axe `axeId` as the hero holds it.
+std::string MainAxeSpriteName(int32_t axeId);
+
+// A number with at most one decimal and no trailing zero (2 -> "2", 2.2 -> "2.2").
+std::string FormatAtMostOneDecimal(double value);
+
+}  // namespace quorvel

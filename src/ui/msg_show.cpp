@@ -1,0 +1,62 @@
+// Toasts and the waiting indicator.
+#include "ui/msg_show.hpp"
+
+#include "engine/builder.hpp"
+#include "ui/palette.hpp"
+
+namespace quorvel {
+
+void MsgShow::Update(float) {
+  // Real time: a toast rises at the same pace whatever happens to game time.
+  const float dt = scene().unscaledDeltaTime();
+  self().position.y += speed * dt;
+  nowTime += dt;
+  if (nowTime >= showTime) scene().Destroy(node());
+}
+
+void HoldingOn::Update(float dt) {
+  nowTime += dt;
+  scene().At(circleObj).rotation = nowTime * angleSpeed;
+  if (nowTime >= 1.0f) scene().At(blackBgObj).active = true;
+}
+
+MsgShow& CreateMsgShow(Scene& scene, NodeHandle parent, const std::string& text) {
+  // Two labels drawn one over the other: the back one, offset, reads as a shadow.
+  NodeBuilder root = Build(scene, "MsgShow", parent);
+  root.Size(640, 64).Text(text, 34, palette::kToastShadow);
+  auto& toast = scene.Attach<MsgShow>(root.handle());
+  toast.textObj = root.Child("textObj").At(-2, 2).Size(640, 64).Text(text, 34, palette::kToastText);
+  return toast;
+}
+
+void GameControl::ShowMsg(const std::string& s) {
+  CreateMsgShow(scene(), screen_.msgArea, s);
+}
+
+HoldingOn& CreateHoldingOn(Scene& scene, NodeHandle parent) {
+  NodeBuilder root = Build(scene, "HoldingOn", parent);
+  root.Size(kCanvasWidth, kCanvasHeight).Tag("HoldingOn").Blocks();
+  auto& view = scene.Attach<HoldingOn>(root.handle());
+  view.blackBgObj = root.Child("blackBgObj")
+                        .Size(kCanvasWidth, kCanvasHeight)
+                        .Panel(palette::kScrim)
+                        .Active(false);
+  view.circleObj = root.Child("circleObj").Size(120, 120).Sprite("spinner");
+  return view;
+}
+
+void GameControl::ShowHoldingOnView() {
+  CreateHoldingOn(scene(), screen_.holdingOnArea);
+}
+
+void GameControl::DeleteHoldingOnView() {
+  std::vector<NodeHandle> found;
+  scene().Walk(screen_.holdingOnArea, [&](Node& node) {
+    if (node.tag == "HoldingOn" && scene().ActiveInHierarchy(node.handle())) {
+      found.push_back(node.handle());
+    }
+  });
+  for (NodeHandle h : found) scene().Destroy(h);
+}
+
+}  // namespace quorvel

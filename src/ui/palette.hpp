@@ -1,0 +1,23 @@
+// The game's colours: one warm palette shared by every view.
+#pragma once
+
+#include "engine/math.hpp"
+
+namespace quorvel::palette {
+
+inline constexpr Color kScrim{20, 12, 8, 170};        // dims what lies under a modal view
+inline constexpr Color kPanel{255, 244, 222, 255};    // cream panel
+inline constexpr Color kPanelEdge{120, 72, 40, 255};  // outlines
+inline constexpr Color kTitle{120, 56, 24, 255};
+inline constexpr Color kBodyText{84, 52, 32, 255};
+inline constexpr Color kAccentText{214, 84, 36, 255};
+inline constexpr Color kButton{242, 140, 40, 255};  // primary button
+inline constexpr Color kButtonMuted{196, 170, 140, 255};
+inline constexpr Color kButtonText{255, 255, 255, 255};
+inline constexpr Color kCounterText{255, 250, 235, 255};
+inline constexpr Color kToastText{255, 240, 160, 255};
+inline constexpr Color kToastShadow{40, 20, 10, 255};
+inline constexpr Color kRedDot{228, 48, 40, 255};
+inline constexpr Color kSky{255, 214, 160, 255};
+
+}  // namespace quorvel::palette
