@@ -57,9 +57,10 @@ class Scene {
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
-  NodeHandle root() const { return root_; }
+  NodeHandle root() const { return root_; }  // named "Root", not part of any path
 
-  // Creates an active node as the last child of `parent` (the root when empty).
+  // Creates an active node as the last child of `parent` (the root when empty). Under a
+  // destroyed parent nothing is created and the handle is empty.
   NodeHandle Create(std::string name, NodeHandle parent = {});
   // The node, or nullptr once destroyed (also for an empty handle).
   Node* Get(NodeHandle handle) const;
@@ -112,7 +113,8 @@ class Scene {
 
   // Pointer input in canvas coordinates, delivered at the start of the next frame to the topmost
   // active, interactable button or touch area under it (or swallowed by a node that blocks).
-  // A click is a down and an up on the same button.
+  // A click is a down and an up on the same button. A touch area gets onUp from the up that
+  // follows its down wherever the pointer is then, while the area is alive and active.
   void PointerDown(Vec2 canvas);
   void PointerUp(Vec2 canvas);
   // The node that would receive a pointer at this position, or empty.
