@@ -9,7 +9,7 @@ Game::Game(Services services) : services_(services) {
   BuildScene();
 }
 
-Game::~Game() = default;
+Game::~Game() { scene_->Clear(); }
 
 void Game::BuildScene() {
   scene_ = std::make_unique<Scene>();
@@ -25,7 +25,8 @@ void Game::Frame(float dt) {
   scene_->Step(dt);
   if (loadPending_) {
     loadPending_ = false;
-    scene_.reset();  // the old controller and its views go first
+    scene_->Clear();  // the old controller and its views end first, with their services alive
+    scene_.reset();
     BuildScene();
   }
 }

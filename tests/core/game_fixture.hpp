@@ -1,0 +1,97 @@
+// A game on deterministic test services: memory save, manual clock, fixed seed, recorded audio and
+// device, scripted web time. Tests tap by name and advance the clock as the runner does.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/game.hpp"
+#include "core/save_edit.hpp"
+#include "core/web_time.hpp"
+#include "platform/memory_pref_store.hpp"
+#include "platform/scripted_http_client.hpp"
+
+namespace quorvel::testing {
+
+// 2026-12-30 12:00:00 UTC, 20:00 in UTC+8.
+inline constexpr int64_t kTestUtc = 1'798'632'000;
+
+class GameFixture : public ::testing::Test {
+ protected:
+  GameFixture() : clock(kTestUtc, 480), random(1), settings(Settings::Defaults()) {
+    // The time server agrees with the device unless a test says otherwise.
+    http.AnswerWithDate(FormatHttpDate(kTestUtc));
+  }
+
+  Services services() { return {store, clock, random, audio, http, device, settings}; }
+
+  // Starts the game and runs its first frame.
+  void Launch() {
+    game = std::make_unique<Game>(services());
+    Frames(1);
+  }
+  // Closes the game as a player would and starts it again on the same save.
+  void Restart() {
+    game->Close();
+    game.reset();
+    Launch();
+  }
+  void Frames(int count, float dt = 1.0f / 60.0f) {
+    for (int i = 0; i < count; ++i) {
+      clock.AdvanceSeconds(dt);
+      if (http.CurrentMode() == ScriptedHttpClient::Mode::kDate) {
+        http.AnswerWithDate(FormatHttpDate(NowSeconds(clock) + webClockAhead));
+      }
+      game->Frame(dt);
+    }
+  }
+  void Wait(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
+
+  GameControl& gc() { return game->control(); }
+  Scene& scene() { return game->scene(); }
+  NodeHandle Find(std::string_view path) { return scene().Find(path); }
+  const std::string& Text(std::string_view path) { return scene().At(Find(path)).label->text; }
+  bool IsShown(std::string_view path) { return static_cast<bool>(Find(path)); }
+  void Tap(std::string_view path) {
+    const NodeHandle node = Find(path);
+    ASSERT_TRUE(node) << path;
+    const Vec2 at = scene().WorldCenter(node);
+    ASSERT_EQ(scene().HitTest(at), node) << path << " is covered";
+    scene().PointerDown(at);
+    scene().PointerUp(at);
+    Frames(1);
+  }
+
+  // The save as an outside editor sees it.
+  void Set(std::string_view field, std::string_view value, int32_t index = -1) {
+    std::string error;
+    ASSERT_TRUE(SetSavedField(store, settings, field, index, value, error)) << error;
+  }
+  void Tamper(std::string_view key, std::string_view value) {
+    std::string error;
+    ASSERT_TRUE(TamperKey(store, settings, key, value, error)) << error;
+  }
+  int32_t StoredInt(std::string_view plainKey) {
+    return store.GetInt(gc().ChangeNameAToB(plainKey), INT32_MIN);
+  }
+  std::string StoredText(std::string_view plainKey) {
+    return store.GetString(gc().ChangeNameAToB(plainKey), "<absent>");
+  }
+  int64_t A() const { return settings.shadowAdd; }
+  int64_t B() const { return settings.shadowDoubleAdd; }
+  int64_t M() const { return settings.shadowMul; }
+
+  MemoryPrefStore store;
+  ManualClock clock;
+  SeededRandom random;
+  RecordingAudio audio;
+  ScriptedHttpClient http;
+  RecordingDevice device;
+  Settings settings;
+  std::unique_ptr<Game> game;
+  int64_t webClockAhead = 0;  // seconds the time server's clock is ahead of the device's
+};
+
+}  // namespace quorvel::testing

@@ -1,0 +1,176 @@
+// Guarded values: clamps, shadows, the tamper test with its repair, and when the punishment
+// view opens.
+#include "core/cheat_punish.hpp"
+#include "game_fixture.hpp"
+
+namespace quorvel::testing {
+namespace {
+
+constexpr int64_t kTop = 9'000'000'000'000'000'000;
+
+class GuardedValuesTest : public GameFixture {
+ protected:
+  void SetUp() override { Launch(); }
+  int64_t StoredLong(std::string_view key) { return std::stoll(StoredText(key)); }
+  bool PunishViewOpen() { return gc().GetCheatPunishView() != nullptr; }
+};
+
+TEST_F(GuardedValuesTest, SpendingMoreThanHeldStopsAtZeroWithShadowsAtTheirBases) {
+  gc().UpdateCoinNum(300);
+  gc().UpdateCoinNum(-500);
+  EXPECT_EQ(gc().GetCoinNum(), 0);
+  EXPECT_EQ(StoredLong("coinNum"), 0);
+  EXPECT_EQ(StoredLong("coinCheatNumCheck"), A());
+  EXPECT_EQ(StoredLong("coinDoubleNumCheat"), B());
+  EXPECT_FALSE(PunishViewOpen());
+}
+
+TEST_F(GuardedValuesTest, LedgerSaturatesAtItsTopWithoutWrappingOrMismatch) {
+  gc().UpdateCoinNum(5);
+  gc().UpdateCoinNum(kTop);
+  EXPECT_EQ(gc().GetCoinNum(), kTop);
+  gc().UpdateCoinNum(kTop);  // 9e18 + 9e18 overflows 64 bits: must stay at the top
+  EXPECT_EQ(gc().GetCoinNum(), kTop);
+  EXPECT_EQ(StoredLong("coinCheatNumCheck"), A() + kTop);
+  EXPECT_EQ(StoredLong("coinDoubleNumCheat"), B() + kTop);
+  gc().UpdateCoinNum(0);
+  EXPECT_FALSE(PunishViewOpen());
+  EXPECT_EQ(gc().GetCheatTimes(), 0);
+  EXPECT_EQ(Text("coinNumText"), "9BB");
+}
+
+TEST_F(GuardedValuesTest, DiamondsHaveNoLowerClamp) {
+  gc().UpdateDiamondNum(10);
+  gc().UpdateDiamondNum(-25);
+  EXPECT_EQ(gc().GetDiamondNum(), -15);
+  EXPECT_EQ(StoredLong("diamondCheatNumCheck"), A() - 15);
+  EXPECT_EQ(Text("diamondNumText"), "-15");
+}
+
+TEST_F(GuardedValuesTest, RaisedCoinValueIsPunishedAndRestoredFromShadows) {
+  gc().UpdateCoinNum(2000);
+  Tamper("coinNum", "3000");
+  Restart();  // the start-up check finds it
+  EXPECT_TRUE(PunishViewOpen());
+  EXPECT_EQ(gc().GetCheatTimes(), 1);
+  EXPECT_EQ(gc().GetCoinNum(), 2000);
+  EXPECT_EQ(StoredLong("coinNum"), 2000);
+  EXPECT_EQ(StoredLong("coinCheatNumCheck"), A() + 2000);
+  EXPECT_EQ(StoredLong("coinDoubleNumCheat"), B() + 2000);
+}
+
+TEST_F(GuardedValuesTest, LoweredFirstShadowLowersCoinsAndRewritesSecondShadow) {
+  gc().UpdateCoinNum(2000);
+  Tamper("coinCheatNumCheck", std::to_string(A() + 500));
+  Restart();
+  EXPECT_EQ(gc().GetCoinNum(), 500);
+  EXPECT_EQ(StoredLong("coinDoubleNumCheat"), B() + 500);
+  EXPECT_TRUE(PunishViewOpen());
+}
+
+TEST_F(GuardedValuesTest, RepairDirectionAndPunishmentFollowTheValue) {
+  struct Case {
+    const char* field;
+    int32_t index;  // -1 for a single value
+    const char* shadow;
+    bool multiplied;
+    int32_t held;
+    int32_t tampered;
+    int32_t expected;  // after the repair
+    bool punished;
+  };
+  // Daily claims repair upward (a lowered count is restored); ad counts accept the lower one.
+  const Case cases[] = {
+      {"shopDiamondTimeUsed", -1, "shopCheatDiamondCheckTimeUsed", false, 7, 0, 7, true},
+      {"infoTrueAdsTimesToday", -1, "infoCheatTrueCheckAdsTimesToday", true, 4, 1, 1, false},
+      {"timeFlyUsedTimesTotal", -1, "timeCheatFlyCheckUsedTimesTotal", true, 3, 5, 3, false},
+      {"axeLevel", 3, "axeCheatLevelCheck3", false, 40, 90, 40, true},
+  };
+  for (const Case& c : cases) {
+    const std::string key = c.index < 0 ? c.field : c.field + std::to_string(c.index);
+    SCOPED_TRACE(key);
+    store.DeleteAll();
+    Set("inGameLastDay", std::to_string(LocalDate(clock)));  // no daily reset on restart
+    Set(c.field, std::to_string(c.held), c.index);
+    const int64_t m = c.multiplied ? M() : 1;
+    EXPECT_EQ(StoredInt(c.shadow), A() + c.held * m);
+    Tamper(key, std::to_string(c.tampered));
+    Restart();
+    // Multiplied counters are tested when written, so write them with 0 here.
+    gc().UpdateInfoTrueAdsTimesToday(0);
+    gc().UpdateTimeFlyUsedTimesTotal(0);
+    EXPECT_EQ(StoredInt(key), c.expected);
+    EXPECT_EQ(StoredInt(c.shadow), A() + c.expected * m);
+    EXPECT_EQ(PunishViewOpen(), c.punished);
+  }
+}
+
+TEST_F(GuardedValuesTest, LoweredCheatCountIsRestoredThenCountedAgain) {
+  Set("cheatTimes", "2");
+  Tamper("cheatTimes", "0");
+  Restart();
+  // Repaired to 2 first, then the view opens and counts the detection: the third, so erase mode.
+  EXPECT_EQ(gc().GetCheatTimes(), 3);
+  ASSERT_TRUE(PunishViewOpen());
+  EXPECT_TRUE(gc().GetCheatPunishView()->IsDelete());
+}
+
+TEST_F(GuardedValuesTest, SeveralMismatchesAtStartUpCountOneDetection) {
+  gc().UpdateCoinNum(100);
+  gc().UpdateDiamondNum(100);
+  Tamper("coinNum", "999");
+  Tamper("diamondNum", "999");
+  Tamper("axeLevel0", "50");
+  Restart();
+  EXPECT_EQ(gc().GetCheatTimes(), 1);
+  EXPECT_EQ(gc().GetCoinNum(), 100);
+  EXPECT_EQ(gc().GetDiamondNum(), 100);
+  EXPECT_EQ(gc().GetAxeLevel(0), 1);
+  EXPECT_EQ(scene().FindAll("CheatPunish").size(), 1u);
+}
+
+TEST_F(GuardedValuesTest, TestingWithZeroWritesNothingButCommits) {
+  const int64_t commits = store.CommitCount();
+  const std::vector<PrefEntry> before = store.Entries();
+  gc().UpdateShopBuffLevel(0);
+  gc().UpdateNowStage(0);
+  EXPECT_EQ(store.CommitCount(), commits + 2);
+  EXPECT_EQ(store.Entries().size(), before.size());
+}
+
+TEST_F(GuardedValuesTest, StampsOnlyMoveForward) {
+  gc().UpdateInGameLastTime(2000);
+  const int64_t commits = store.CommitCount();
+  gc().UpdateInGameLastTime(1500);  // not later: nothing at all happens
+  EXPECT_EQ(store.CommitCount(), commits);
+  EXPECT_EQ(StoredInt("inGameLastTime"), 2000);
+  gc().UpdateInGameLastTime(2600);
+  EXPECT_EQ(StoredInt("inCheatGameCheckLastTime"), A() + 2600);
+}
+
+TEST_F(GuardedValuesTest, OfflineSaveTakesANewValue) {
+  gc().UpdateOfflineCoinNumSave(1234);
+  gc().UpdateOfflineCoinNumSave(kTop);
+  gc().UpdateOfflineCoinNumSave(77);
+  EXPECT_EQ(StoredLong("offlineCoinNumSave"), 77);
+  EXPECT_EQ(StoredLong("offlineCheatCoinCheckNumSave"), A() + 77);
+}
+
+TEST_F(GuardedValuesTest, MultipliedCountersAreReadThroughTheirShadow) {
+  gc().UpdateInfoTrueAdsTimesToday(5);
+  EXPECT_EQ(gc().GetInfoTrueAdsTimesToday(), 5);
+  Tamper("infoCheatTrueCheckAdsTimesToday", std::to_string(A() + 2 * M()));
+  Restart();
+  EXPECT_EQ(gc().GetInfoTrueAdsTimesToday(), 2);
+}
+
+TEST_F(GuardedValuesTest, UnclampedCounterSaturatesConsistently) {
+  gc().UpdateShopCoinBuyTimes(INT32_MAX);
+  gc().UpdateShopCoinBuyTimes(INT32_MAX);
+  gc().UpdateShopCoinBuyTimes(0);
+  EXPECT_FALSE(PunishViewOpen());
+  EXPECT_EQ(int64_t{StoredInt("shopCoinBuyTimes")} + A(), StoredInt("shopCheatCoinCheckBuyTimes"));
+}
+
+}  // namespace
+}  // namespace quorvel::testing
