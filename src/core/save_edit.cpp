@@ -15,11 +15,12 @@ const SaveRow* FindRow(std::string_view key) {
   return nullptr;
 }
 
-// Writes `value` for a row's element under the scrambled key, in the row's stored kind.
+// Writes `value` for a row's element under the scrambled key, in the row's stored kind. A raw
+// write stores any text in a long row, as an outside editor can.
 bool WriteValue(PrefStore& store, const Settings& settings, const SaveRow& row, int32_t index,
-                std::string_view value, std::string& error) {
+                std::string_view value, std::string& error, bool raw = false) {
   const std::string key = ScrambleKey(settings, IndexedOrPlain(row, index));
-  if (row.kind == StoredKind::String) {
+  if (row.kind == StoredKind::String || (raw && row.kind == StoredKind::Long)) {
     store.SetString(key, value);
     return true;
   }
@@ -80,7 +81,7 @@ bool TamperKey(PrefStore& store, const Settings& settings, std::string_view key,
   for (const SaveRow& row : GameControl::SaveTable()) {
     for (int32_t i = 0; i < row.count; ++i) {
       if (IndexedOrPlain(row, i) != key) continue;
-      if (!WriteValue(store, settings, row, i, value, error)) return false;
+      if (!WriteValue(store, settings, row, i, value, error, true)) return false;
       store.Commit();
       return true;
     }

@@ -1,0 +1,157 @@
+// The save table, key scrambling, loading, the start-up sequence and the frame loop.
+#include <set>
+
+#include "game_fixture.hpp"
+#include "platform/log.hpp"
+
+namespace quorvel::testing {
+namespace {
+
+class SaveAndStartupTest : public GameFixture {};
+
+TEST_F(SaveAndStartupTest, ScramblingKeepsShapeAndNeverCollides) {
+  Launch();
+  const std::string coin = gc().ChangeNameAToB("coinNum");
+  EXPECT_EQ(coin.size(), 7u);
+  EXPECT_EQ(coin[4], 'N');
+  EXPECT_NE(coin, "coinNum");
+  const std::string axe1 = gc().ChangeNameAToB("axeLevel1");
+  const std::string axe10 = gc().ChangeNameAToB("axeLevel10");
+  EXPECT_EQ(axe1.size(), 10u);  // each digit becomes two characters
+  EXPECT_EQ(axe10.size(), 12u);
+  EXPECT_EQ(axe10.substr(0, 8), axe1.substr(0, 8));  // same base, digits told apart
+  EXPECT_NE(axe10.substr(8, 2), axe10.substr(10, 2));
+  // Every key the game stores scrambles to a distinct store key.
+  std::set<std::string> keys;
+  size_t count = 0;
+  for (const SaveRow& row : GameControl::SaveTable()) {
+    for (int32_t i = 0; i < row.count; ++i) {
+      keys.insert(gc().ChangeNameAToB(row.IsList() ? IndexedKey(row.key, i) : std::string(row.key)));
+      ++count;
+    }
+  }
+  EXPECT_EQ(keys.size(), count);
+}
+
+TEST_F(SaveAndStartupTest, FreshStartWritesOnlyTheStartCounterAndThePlayerId) {
+  game = std::make_unique<Game>(services());
+  gc().Start();  // the start-up sequence alone, before any frame
+  std::set<std::string> written;
+  for (const PrefEntry& e : store.Entries()) written.insert(e.key);
+  EXPECT_EQ(written, (std::set<std::string>{gc().ChangeNameAToB("startGameTimes"),
+                                             gc().ChangeNameAToB("userId"),
+                                             gc().ChangeNameAToB("isBeforeVersion247")}));
+  EXPECT_EQ(gc().GetCheatTimes(), 0);
+  EXPECT_EQ(gc().GetCheatPunishView(), nullptr);
+}
+
+TEST_F(SaveAndStartupTest, PlayerIdIsMadeOnceAndStartsAreCounted) {
+  Launch();
+  const std::string id = gc().GetUserId();
+  ASSERT_EQ(id.size(), 22u);
+  EXPECT_EQ(id.substr(0, 18), std::to_string(clock.UtcTicks()).substr(0, 18));
+  const int suffix = std::stoi(id.substr(18));
+  EXPECT_GE(suffix, 1000);
+  EXPECT_LE(suffix, 9998);
+  EXPECT_EQ(gc().GetStartGameTimes(), 1);
+  Restart();
+  Restart();
+  EXPECT_EQ(gc().GetUserId(), id);
+  EXPECT_EQ(gc().GetStartGameTimes(), 3);
+}
+
+TEST_F(SaveAndStartupTest, ValuesSurviveARestartExactly) {
+  Launch();
+  const int64_t beyond32 = 5'000'000'000'123;
+  gc().UpdateCoinNum(beyond32);
+  gc().UpdateMoreGameConnect(1, 1);
+  gc().UpdateMoreGameConnect(10, 1);
+  Restart();
+  EXPECT_EQ(gc().GetCoinNum(), beyond32);
+  EXPECT_EQ(StoredText("coinNum"), "5000000000123");
+  EXPECT_EQ(StoredInt("moreGameConnect0"), 1);
+  EXPECT_EQ(StoredInt("moreGameConnect9"), 1);
+  EXPECT_EQ(gc().GetMoreGameConnect(1), 1);
+  EXPECT_EQ(gc().GetMoreGameConnect(10), 1);
+  EXPECT_EQ(gc().GetMoreGameConnect(5), 0);
+}
+
+TEST_F(SaveAndStartupTest, DamagedLongTextLoadsAsDefaultAndIsReportedOnce) {
+  Launch();
+  gc().UpdateCoinNum(50);
+  for (const char* damaged : {"12abc", "", " 7", "99999999999999999999", "+5"}) {
+    SCOPED_TRACE(damaged);
+    Tamper("coinNum", damaged);
+    std::vector<std::string> lines;
+    LogSink previous = SetLogSink([&](std::string_view line) { lines.emplace_back(line); });
+    game->Close();
+    game = std::make_unique<Game>(services());  // the load alone
+    SetLogSink(previous);
+    EXPECT_EQ(gc().GetCoinNum(), 0);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("coinNum"), std::string::npos);
+    Tamper("coinNum", "50");
+  }
+}
+
+TEST_F(SaveAndStartupTest, MigrationCreditsOneRealAdPerThreeClaimsOnce) {
+  Set("shopDiamondTimeUsed", "29");
+  Set("inGameLastDay", std::to_string(LocalDate(clock)));
+  Launch();
+  EXPECT_EQ(gc().GetInfoTrueAdsTimesToday(), 9);
+  EXPECT_EQ(StoredInt("isBeforeVersion247"), 0);
+  Restart();
+  EXPECT_EQ(gc().GetInfoTrueAdsTimesToday(), 9);
+}
+
+TEST_F(SaveAndStartupTest, StartUpFillsTheMainScreen) {
+  Set("coinNum", "1500");
+  Set("nowStage", "12");
+  Set("autoAddCoinLeftTime", "7200");
+  Set("autoAddCoinMulLevel", "1");
+  Launch();
+  EXPECT_EQ(Text("coinNumText"), "1.5K");
+  EXPECT_EQ(Text("stageText"), "第12关");
+  EXPECT_EQ(Text("autoAddCoinLeftTimeText"), "02:00:00");
+  EXPECT_EQ(Text("autoAddCoinMulText"), "加速 X2.2");
+  EXPECT_EQ(Text("mainFightBtnText"), "开始挑战");
+  EXPECT_EQ(Text("mainTimeFlyBtnText"), "法则");
+  EXPECT_TRUE(device.screenKeptOn);
+  EXPECT_EQ(audio.Clip(), "main");
+  EXPECT_TRUE(audio.IsPlaying());
+}
+
+TEST_F(SaveAndStartupTest, PauseStopsTheFrameLoopUntilLifted) {
+  Launch();
+  gc().UpdateIsGamePause(true);
+  const float axeTime = gc().GetMainAxeInHeroTime();
+  clock.AdvanceSeconds(86400);  // the next day
+  Frames(30);
+  EXPECT_EQ(gc().GetMainAxeInHeroTime(), axeTime);
+  EXPECT_EQ(StoredInt("inGameLastDay"), 20261230);
+  gc().UpdateIsGamePause(false);
+  Frames(1);
+  EXPECT_EQ(StoredInt("inGameLastDay"), 20261231);
+}
+
+TEST_F(SaveAndStartupTest, MainAxeGrowsAndShrinksOnItsTenSecondCycle) {
+  Launch();
+  const NodeHandle axe = Find("mainAxeInHeroObj");
+  const float startHeight = scene().At(axe).size.y;
+  auto heightAfter = [&](float dt) {
+    Frames(1, dt);
+    return scene().At(axe).size.y;
+  };
+  const float t0 = gc().GetMainAxeInHeroTime();
+  EXPECT_EQ(heightAfter(4.0f - t0), startHeight);  // t = 4: not growing yet
+  EXPECT_NEAR(heightAfter(1.0f), 540.0f, 0.01);     // t = 5
+  EXPECT_NEAR(heightAfter(0.99f), 698.4f, 0.01);    // t = 5.99
+  EXPECT_NEAR(heightAfter(1.01f), 698.4f, 0.01);    // t = 7: held
+  EXPECT_NEAR(heightAfter(2.9f), 396.0f, 0.01);     // t = 9.9: shrinking
+  EXPECT_NEAR(heightAfter(0.15f), 396.0f, 0.01);    // wraps to 0.05: left as it was
+  EXPECT_NEAR(gc().GetMainAxeInHeroTime(), 0.05f, 1e-4);
+  EXPECT_NEAR(heightAfter(4.45f), 460.0f, 0.01);    // t = 4.5: the next growth
+}
+
+}  // namespace
+}  // namespace quorvel::testing
