@@ -1,0 +1,161 @@
+// Cheat punishment and the clock check.
+#include "core/cheat_punish.hpp"
+#include "game_fixture.hpp"
+
+namespace quorvel::testing {
+namespace {
+
+class CheatTest : public GameFixture {
+ protected:
+  CheatPunish* View() { return gc().GetCheatPunishView(); }
+  void PressPunishButton(int times) {
+    for (int i = 0; i < times; ++i) Tap("CheatPunish/panel/ClickBtn");
+  }
+};
+
+TEST_F(CheatTest, DeviceClockHalfAnHourOffIsPunished) {
+  struct Case {
+    int64_t webAhead;
+    bool punished;
+  };
+  for (const Case c : {Case{1800, true}, Case{1799, false}, Case{-1800, true}, Case{-1799, false}}) {
+    SCOPED_TRACE(c.webAhead);
+    store.DeleteAll();
+    webClockAhead = c.webAhead;
+    Launch();
+    Frames(2);  // the request goes out on the first frame and is answered on the next
+    EXPECT_EQ(View() != nullptr, c.punished);
+    EXPECT_EQ(gc().GetCheatTimes(), c.punished ? 1 : 0);
+    EXPECT_EQ(http.RequestCount(), 1);
+    Frames(600);
+    EXPECT_EQ(http.RequestCount(), 1);  // a verdict ends the checking for this run
+    http = ScriptedHttpClient();
+    http.AnswerWithDate(FormatHttpDate(NowSeconds(clock)));
+  }
+}
+
+TEST_F(CheatTest, PunishmentViewNeedsAHundredPressesAndSurvivesARestart) {
+  Launch();
+  gc().ShowCheatPunishView();
+  Frames(1);
+  ASSERT_NE(View(), nullptr);
+  EXPECT_EQ(Text("CheatPunish/panel/titleText"), "你作弊了");
+  EXPECT_EQ(Text("tipsText"), "还需点击100次");
+  EXPECT_EQ(Text("btnText"), "我错了");
+  EXPECT_EQ(gc().GetIsCheatPunish(), 1);
+  // A second detection while the view is open neither counts nor opens another view.
+  gc().ShowCheatPunishView();
+  EXPECT_EQ(gc().GetCheatTimes(), 1);
+  EXPECT_EQ(scene().FindAll("CheatPunish").size(), 1u);
+  // The view covers the main screen.
+  EXPECT_NE(scene().HitTest(scene().WorldCenter(Find("ClickToShowFightView"))),
+            Find("ClickToShowFightView"));
+
+  PressPunishButton(50);
+  EXPECT_EQ(Text("tipsText"), "还需点击50次");
+  Restart();
+  ASSERT_NE(View(), nullptr);
+  EXPECT_EQ(Text("tipsText"), "还需点击100次");
+  EXPECT_EQ(gc().GetCheatTimes(), 1);
+
+  PressPunishButton(100);
+  EXPECT_EQ(View(), nullptr);
+  EXPECT_EQ(gc().GetIsCheatPunish(), 0);
+  EXPECT_EQ(StoredInt("isCheatPunish"), 0);
+  EXPECT_EQ(audio.effects.size(), 150u);  // every press clicks
+}
+
+TEST_F(CheatTest, ThirdDetectionErasesTheSaveAndStartsAFreshGame) {
+  Set("cheatTimes", "2");
+  Set("coinNum", "777");
+  Launch();
+  const std::string oldId = gc().GetUserId();
+  gc().ShowCheatPunishView();
+  Frames(1);
+  ASSERT_NE(View(), nullptr);
+  EXPECT_TRUE(View()->IsDelete());
+  EXPECT_TRUE(gc().GetIsGamePause());
+  EXPECT_FALSE(scene().Alive(Find("tipsText")));
+  EXPECT_EQ(Text("desText"), "检测到你多次作弊！\n\n游戏存档已删除。\n确认后可重新开始新游戏。");
+  EXPECT_EQ(Text("btnText"), "开始新游戏");
+  Tap("CheatPunish/panel/ClickBtn");
+  Frames(1);  // the new scene starts on the frame after the reload
+  EXPECT_EQ(View(), nullptr);
+  EXPECT_EQ(gc().GetCheatTimes(), 0);
+  EXPECT_EQ(gc().GetCoinNum(), 0);
+  EXPECT_EQ(gc().GetStartGameTimes(), 1);
+  EXPECT_NE(gc().GetUserId(), oldId);
+  EXPECT_FALSE(gc().GetIsGamePause());
+}
+
+TEST_F(CheatTest, FailedChecksBackOffInsteadOfRequestingEveryFrame) {
+  http.FailRequests();
+  Launch();
+  // Attempts at 0 s, then 10, 20 and 40 s after each failure: 0, 10, 30, 70.
+  Wait(69.5f);
+  EXPECT_EQ(http.RequestCount(), 3);
+  Wait(1.0f);
+  EXPECT_EQ(http.RequestCount(), 4);
+  // Once the server answers, the next attempt settles it.
+  http.AnswerWithDate(FormatHttpDate(NowSeconds(clock)));
+  Wait(80.0f);
+  EXPECT_EQ(http.RequestCount(), 5);
+  Wait(600.0f);
+  EXPECT_EQ(http.RequestCount(), 5);
+  EXPECT_EQ(View(), nullptr);
+}
+
+TEST_F(CheatTest, AMissingDateIsRetriedAndAnUnreadableOneIsNot) {
+  http.AnswerWithoutDate();
+  Launch();
+  Wait(11.0f);
+  EXPECT_EQ(http.RequestCount(), 2);
+  http.AnswerWithDate("yesterday, around noon");
+  Wait(25.0f);
+  EXPECT_EQ(http.RequestCount(), 3);
+  Wait(600.0f);
+  EXPECT_EQ(http.RequestCount(), 3);
+}
+
+TEST_F(CheatTest, ANewLocalDateRequestsAnotherCheck) {
+  Launch();
+  Frames(2);
+  EXPECT_EQ(http.RequestCount(), 1);
+  clock.AdvanceSeconds(4 * 3600);  // 20:00 -> past midnight in UTC+8
+  Frames(2);
+  EXPECT_EQ(http.RequestCount(), 2);
+}
+
+TEST(FormattingGMTTest, AcceptedAndRejectedForms) {
+  const int64_t noon = kUnixEpochTicks + int64_t{1'798'632'000} * kTicksPerSecond;  // 2026-12-30 12:00 UTC
+  struct Case {
+    const char* text;
+    std::optional<int64_t> ticks;
+  };
+  const Case cases[] = {
+      {"Wed, 30 Dec 2026 12:00:00 GMT", noon},
+      {"wed, 30 dec 2026 12:00:00 GMT", noon},
+      {"Wed, 30 Dec 2026 20:00:00 GMT+08:00", noon},
+      {"Wed, 30 Dec 2026 20:00:00 +08:00", noon},
+      {"2026-12-30 20:00:00", noon},             // local time, UTC+8
+      {"2026/12/30 12:00:00Z", noon},
+      {"2026-12-30T12:00:00Z", noon},
+      {"2026-12-30T07:00:00-05:00", noon},
+      {"2026-12-30T13:00:00+01:00", std::nullopt},  // holds "+0": only the day-name form
+      {"Thu, 30 Dec 2026 12:00:00 GMT", std::nullopt},  // wrong day name
+      {"Wed, 30 Dec 2026 12:00 GMT", std::nullopt},
+      {"Wed, 31 Nov 2026 12:00:00 GMT", std::nullopt},
+      {"Wed, 30 Dec 2026 12:00:00 GMT trailing", std::nullopt},
+      {"", std::nullopt},
+      {"yesterday", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(FormattingGMT(c.text, 480), c.ticks);
+  }
+  EXPECT_EQ(FormatHttpDate(1'798'632'000), "Wed, 30 Dec 2026 12:00:00 GMT");
+  EXPECT_EQ(FormatHttpDate(0), "Thu, 01 Jan 1970 00:00:00 GMT");
+}
+
+}  // namespace
+}  // namespace quorvel::testing
