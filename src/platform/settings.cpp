@@ -239,10 +239,11 @@ std::string SettingsProblem(const Settings& s) {
       if (s.keyDigits[i] == s.keyDigits[j]) return "keyDigits: expected ten different pairs";
     }
   }
-  for (const int32_t addend : {s.shadowAdd, s.shadowDoubleAdd}) {
-    if (addend + kLargestGuardedValue > std::numeric_limits<int32_t>::max()) {
-      return "shadowAdd/shadowDoubleAdd: addend + 2000000000 must fit in 32 bits";
-    }
+  if (s.shadowAdd + kLargestGuardedValue > std::numeric_limits<int32_t>::max()) {
+    return "shadowAdd: at most 147483647, so that it plus 2000000000 fits in 32 bits";
+  }
+  if (s.shadowDoubleAdd + kLargestGuardedValue > std::numeric_limits<int32_t>::max()) {
+    return "shadowDoubleAdd: at most 147483647, so that it plus 2000000000 fits in 32 bits";
   }
   if (s.shadowMul == 0) return "shadowMul: must not be 0";
   if (s.linkPrefixAdd < 10 - 1 || s.linkPrefixAdd > 99 - kLargestCatalogueId) {

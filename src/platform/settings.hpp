@@ -45,6 +45,7 @@ struct Settings {
   int32_t linkCheckModulus;                             // 2..10
 
   static Settings Defaults();
+  bool operator==(const Settings&) const = default;
 };
 
 // What is wrong with `settings` (an id of the wrong form, a substitution table that is not one,
