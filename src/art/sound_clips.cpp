@@ -24,12 +24,16 @@ constexpr double kTargetPeak = 0.7071;       // -3 dBFS
 class Wavetable {
  public:
   Wavetable(std::initializer_list<float> harmonics) {
+    static const std::array<float, kSize> kSine = [] {
+      std::array<float, kSize> sine;
+      for (int i = 0; i < kSize; ++i) sine[i] = static_cast<float>(std::sin(2.0 * kPi * i / kSize));
+      return sine;
+    }();
     table_.fill(0.0f);
     int harmonic = 1;
     for (float amplitude : harmonics) {
-      for (int i = 0; i < kSize; ++i) {
-        table_[i] += amplitude * static_cast<float>(std::sin(2.0 * kPi * harmonic * i / kSize));
-      }
+      // Harmonic h at point i is the sine at point h * i, once round the cycle for each h.
+      for (int i = 0; i < kSize; ++i) table_[i] += amplitude * kSine[(harmonic * i) & (kSize - 1)];
       ++harmonic;
     }
     float peak = 0.0f;
@@ -276,7 +280,7 @@ class Score {
 
   void AddNoise(const Noise& noise, double start, double gate) {
     EnvelopeRun env(noise.env, gate, noise.amp, rate_);
-    // Every noise voice gets its own seed, so no voice depends on the order of the others.
+    // Each noise voice has its own generator, since voices are rendered interleaved tile by tile.
     seed_ = seed_ * 1664525u + 1013904223u;
     voices_.push_back({Sample(start), env, FilteredNoise(noise, env.Length(), rate_, seed_)});
   }
@@ -332,9 +336,14 @@ class Score {
 
   // Centres the clip on zero, fades effect edges, scales the peak to -3 dBFS, rounds to 16 bits.
   SoundClip Finish(std::string name, std::vector<float>& data) const {
-    double sums[4] = {0.0, 0.0, 0.0, 0.0};  // independent sums run side by side
-    for (std::size_t i = 0; i < data.size(); ++i) sums[i % 4] += data[i];
-    const double sum = (sums[0] + sums[1]) + (sums[2] + sums[3]);
+    // Short float sums in eight independent lanes, gathered into a double.
+    double sum = 0.0;
+    for (std::size_t start = 0; start < data.size(); start += 4096) {
+      float lanes[8] = {};
+      const std::size_t end = std::min(data.size(), start + 4096);
+      for (std::size_t i = start; i < end; ++i) lanes[i % 8] += data[i];
+      for (float lane : lanes) sum += lane;
+    }
     const float mean = static_cast<float>(sum / static_cast<double>(data.size()));
     for (float& v : data) v -= mean;
     if (!loops_) {
@@ -480,7 +489,7 @@ SoundClip MakeMainMusic(int rate, const Waves& waves) {
       {55, 59, 62},  // G: G3 B3 D4
   }};
   constexpr std::array<int, 4> kRoots = {48, 45, 41, 43};  // C3 A2 F2 G2
-  const Tone pad{.wave = &waves.pad, .env = {0.5, 1.5, 0.7, 0.8}, .amp = 0.11, .chorusCents = 7.0};
+  const Tone pad{.wave = &waves.pad, .env = {0.5, 1.5, 0.7, 0.6}, .amp = 0.11, .chorusCents = 7.0};
   const Tone bass{.wave = &waves.bass, .env = {0.01, 0.6, 0.4, 0.2}, .amp = 0.4};
   for (int bar = 0; bar < 4; ++bar) {
     const double at = bar * 4 * kBeat;
@@ -522,7 +531,7 @@ SoundClip MakeFightMusic(int rate, const Waves& waves) {
   constexpr std::array<int, kBars> kRoots = {45, 45, 41, 43, 45, 45, 43, 40};  // A2 A2 F2 G2 ...
   constexpr std::array<int, 8> kBassOctaves = {0, 0, 12, 0, 0, 0, 12, 0};      // per eighth
   const Tone bass{.wave = &waves.bass, .env = {0.004, 0.12, 0.3, 0.05}, .amp = 0.35};
-  const Tone pad{.wave = &waves.pad, .env = {0.2, 1.0, 0.6, 0.4}, .amp = 0.06, .chorusCents = 8.0};
+  const Tone pad{.wave = &waves.pad, .env = {0.2, 1.0, 0.6, 0.4}, .amp = 0.06};
   for (int bar = 0; bar < kBars; ++bar) {
     const double at = bar * 4 * kBeat;
     for (int eighth = 0; eighth < 8; ++eighth) {
