@@ -9,7 +9,9 @@ Game::Game(Services services) : services_(services) {
   BuildScene();
 }
 
-Game::~Game() { scene_->Clear(); }
+Game::~Game() {
+  scene_->Clear();
+}
 
 void Game::BuildScene() {
   scene_ = std::make_unique<Scene>();

@@ -18,7 +18,8 @@ TEST_F(CheatTest, DeviceClockHalfAnHourOffIsPunished) {
     int64_t webAhead;
     bool punished;
   };
-  for (const Case c : {Case{1800, true}, Case{1799, false}, Case{-1800, true}, Case{-1799, false}}) {
+  for (const Case c :
+       {Case{1800, true}, Case{1799, false}, Case{-1800, true}, Case{-1799, false}}) {
     SCOPED_TRACE(c.webAhead);
     store.DeleteAll();
     webClockAhead = c.webAhead;
@@ -127,7 +128,8 @@ TEST_F(CheatTest, ANewLocalDateRequestsAnotherCheck) {
 }
 
 TEST(FormattingGMTTest, AcceptedAndRejectedForms) {
-  const int64_t noon = kUnixEpochTicks + int64_t{1'798'632'000} * kTicksPerSecond;  // 2026-12-30 12:00 UTC
+  const int64_t noon =
+      kUnixEpochTicks + int64_t{1'798'632'000} * kTicksPerSecond;  // 2026-12-30 12:00 UTC
   struct Case {
     const char* text;
     std::optional<int64_t> ticks;
@@ -137,11 +139,11 @@ TEST(FormattingGMTTest, AcceptedAndRejectedForms) {
       {"wed, 30 dec 2026 12:00:00 GMT", noon},
       {"Wed, 30 Dec 2026 20:00:00 GMT+08:00", noon},
       {"Wed, 30 Dec 2026 20:00:00 +08:00", noon},
-      {"2026-12-30 20:00:00", noon},             // local time, UTC+8
+      {"2026-12-30 20:00:00", noon},  // local time, UTC+8
       {"2026/12/30 12:00:00Z", noon},
       {"2026-12-30T12:00:00Z", noon},
       {"2026-12-30T07:00:00-05:00", noon},
-      {"2026-12-30T13:00:00+01:00", std::nullopt},  // holds "+0": only the day-name form
+      {"2026-12-30T13:00:00+01:00", std::nullopt},      // holds "+0": only the day-name form
       {"Thu, 30 Dec 2026 12:00:00 GMT", std::nullopt},  // wrong day name
       {"Wed, 30 Dec 2026 12:00 GMT", std::nullopt},
       {"Wed, 31 Nov 2026 12:00:00 GMT", std::nullopt},

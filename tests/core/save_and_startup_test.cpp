@@ -26,7 +26,8 @@ TEST_F(SaveAndStartupTest, ScramblingKeepsShapeAndNeverCollides) {
   size_t count = 0;
   for (const SaveRow& row : GameControl::SaveTable()) {
     for (int32_t i = 0; i < row.count; ++i) {
-      keys.insert(gc().ChangeNameAToB(row.IsList() ? IndexedKey(row.key, i) : std::string(row.key)));
+      keys.insert(
+          gc().ChangeNameAToB(row.IsList() ? IndexedKey(row.key, i) : std::string(row.key)));
       ++count;
     }
   }
@@ -39,8 +40,8 @@ TEST_F(SaveAndStartupTest, FreshStartWritesOnlyTheStartCounterAndThePlayerId) {
   std::set<std::string> written;
   for (const PrefEntry& e : store.Entries()) written.insert(e.key);
   EXPECT_EQ(written, (std::set<std::string>{gc().ChangeNameAToB("startGameTimes"),
-                                             gc().ChangeNameAToB("userId"),
-                                             gc().ChangeNameAToB("isBeforeVersion247")}));
+                                            gc().ChangeNameAToB("userId"),
+                                            gc().ChangeNameAToB("isBeforeVersion247")}));
   EXPECT_EQ(gc().GetCheatTimes(), 0);
   EXPECT_EQ(gc().GetCheatPunishView(), nullptr);
 }
@@ -144,13 +145,13 @@ TEST_F(SaveAndStartupTest, MainAxeGrowsAndShrinksOnItsTenSecondCycle) {
   };
   const float t0 = gc().GetMainAxeInHeroTime();
   EXPECT_EQ(heightAfter(4.0f - t0), startHeight);  // t = 4: not growing yet
-  EXPECT_NEAR(heightAfter(1.0f), 540.0f, 0.01);     // t = 5
-  EXPECT_NEAR(heightAfter(0.99f), 698.4f, 0.01);    // t = 5.99
-  EXPECT_NEAR(heightAfter(1.01f), 698.4f, 0.01);    // t = 7: held
-  EXPECT_NEAR(heightAfter(2.9f), 396.0f, 0.01);     // t = 9.9: shrinking
-  EXPECT_NEAR(heightAfter(0.15f), 396.0f, 0.01);    // wraps to 0.05: left as it was
+  EXPECT_NEAR(heightAfter(1.0f), 540.0f, 0.01);    // t = 5
+  EXPECT_NEAR(heightAfter(0.99f), 698.4f, 0.01);   // t = 5.99
+  EXPECT_NEAR(heightAfter(1.01f), 698.4f, 0.01);   // t = 7: held
+  EXPECT_NEAR(heightAfter(2.9f), 396.0f, 0.01);    // t = 9.9: shrinking
+  EXPECT_NEAR(heightAfter(0.15f), 396.0f, 0.01);   // wraps to 0.05: left as it was
   EXPECT_NEAR(gc().GetMainAxeInHeroTime(), 0.05f, 1e-4);
-  EXPECT_NEAR(heightAfter(4.45f), 460.0f, 0.01);    // t = 4.5: the next growth
+  EXPECT_NEAR(heightAfter(4.45f), 460.0f, 0.01);  // t = 4.5: the next growth
 }
 
 }  // namespace

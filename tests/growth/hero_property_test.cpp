@@ -58,14 +58,14 @@ TEST_F(HeroPropertyTest, PropertyStringsCountFirstFiveAtTheQualityCap) {
   };
   // Axe 0 at stage 1 has property stage 1: quality cap S (3), dodge 4 per entry at the cap.
   const Case cases[] = {
-      {"1601", 2},                          // quality B
-      {"1612", 4},                          // above the cap: counts at S
-      {"16991600", 4},                      // 99 capped; 00 counts nothing
-      {"160116011601160116011601", 10},     // six entries: only five count
-      {"160", 0},                           // shorter than an entry
-      {"16011", 2},                         // a trailing fragment is ignored
-      {"1x01160a1601", 2},                  // non-digit entries have no effect
-      {"9901420116017701", 2},              // unknown codes have no effect
+      {"1601", 2},                       // quality B
+      {"1612", 4},                       // above the cap: counts at S
+      {"16991600", 4},                   // 99 capped; 00 counts nothing
+      {"160116011601160116011601", 10},  // six entries: only five count
+      {"160", 0},                        // shorter than an entry
+      {"16011", 2},                      // a trailing fragment is ignored
+      {"1x01160a1601", 2},               // non-digit entries have no effect
+      {"9901420116017701", 2},           // unknown codes have no effect
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.properties);
@@ -103,7 +103,8 @@ TEST(AxeFactsTest, StagesCapsAndNames) {
   EXPECT_EQ(AxeQualityCap(2'000'000'000, 11), 12);
   EXPECT_EQ(AxeUnlockStage(10, 11), 11100);
   EXPECT_EQ(AxeUnlockStage(2, 5), 900);
-  const char* names[] = {"", "B", "A", "S", "2S", "3S", "4S", "5S", "6S", "7S", "8S", "9S", "10S", ""};
+  const char* names[] = {"",   "B",  "A",  "S",  "2S", "3S",  "4S",
+                         "5S", "6S", "7S", "8S", "9S", "10S", ""};
   for (int q = 0; q <= 13; ++q) EXPECT_EQ(QualityName(q), names[q]) << q;
 }
 

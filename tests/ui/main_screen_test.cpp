@@ -76,7 +76,8 @@ TEST_F(MainScreenTest, SpeedUpDotWantsStageThreeLessThanADayAndNoCoolDown) {
   const Case cases[] = {
       {3, 86399, 60, true}, {3, 86400, 60, false}, {2, 0, 60, false}, {3, 0, 10, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.stage << " " << c.leftTime << " " << c.secondsSinceLastAd);
+    SCOPED_TRACE(::testing::Message()
+                 << c.stage << " " << c.leftTime << " " << c.secondsSinceLastAd);
     Set("nowStage", std::to_string(c.stage));
     Set("autoAddCoinLeftTime", std::to_string(c.leftTime));
     Set("adsGetLastTime", std::to_string(NowSeconds(clock) - c.secondsSinceLastAd));

@@ -1,0 +1,113 @@
+// The headless runner as a user drives it: scripts in tests/scenarios replay to their recorded
+// output, and broken scripts fail with the line and the reason.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int exitCode;
+  std::string out;
+  std::string err;
+};
+
+// Runs `quorvel run ARGS SCRIPT` and collects its output.
+RunResult RunQuorvel(const std::string& args, const fs::path& script) {
+  const fs::path errFile =
+      fs::temp_directory_path() / ("quorvel_runner_err_" + std::to_string(getpid()));
+  const std::string command = std::string(QUORVEL_BINARY) + " run " + args + " '" +
+                              script.string() + "' 2>'" + errFile.string() + "'";
+  RunResult result{-1, "", ""};
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return result;
+  std::array<char, 4096> buffer;
+  size_t n;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+    result.out.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream err(errFile);
+  result.err.assign(std::istreambuf_iterator<char>(err), {});
+  fs::remove(errFile);
+  return result;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(RunnerTest, ScenariosReplayToTheirRecordedOutput) {
+  const fs::path dir = fs::path(QUORVEL_SOURCE_DIR) / "tests" / "scenarios";
+  int scenarios = 0;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().extension() != ".run") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    std::ifstream script(entry.path());
+    std::string firstLine;
+    std::getline(script, firstLine);
+    const std::string prefix = "# args: ";
+    const std::string args = firstLine.rfind(prefix, 0) == 0 ? firstLine.substr(prefix.size()) : "";
+    const RunResult result = RunQuorvel(args, entry.path());
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, ReadFile(fs::path(entry.path()).replace_extension(".out")));
+    ++scenarios;
+  }
+  EXPECT_GT(scenarios, 0) << "no scenario found in " << dir;
+}
+
+TEST(RunnerTest, BrokenScriptsNameTheLineAndTheReason) {
+  struct Case {
+    const char* script;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"# a comment\n\nfly away\n", "line 3: unknown command 'fly'\n"},
+      {"wait\n", "line 1: usage: wait SECONDS\n"},
+      {"wait soon\n", "line 1: 'soon' is not a number of seconds\n"},
+      {"tap NoSuchButton\n", "line 1: no active node matches NoSuchButton\n"},
+      {"set nowStage 4\nrestart\ntap redDot\n", "line 3: redDot matches 2 nodes"},
+      {"tap ClickToShowFightView\n", "line 1: ClickToShowFightView is not an active button\n"},
+      {"expect stageText 第2关\n", "line 1: expected \"第2关\", stageText shows \"第1关\"\n"},
+      {"set coinNum lots\n", "line 1: 'lots' is not a whole number\n"},
+      {"set axeLevel[12] 5\n", "line 1: axeLevel has entries [0] to [11]\n"},
+      {"set nowhere 5\n", "line 1: no saved field named nowhere\n"},
+      {"tamper nowStage 1.5\n", "line 1: '1.5' is not a whole number\n"},
+      {"net maybe\n", "line 1: net takes on or off\n"},
+      {"state extra\n", "line 1: usage: state\n"},
+  };
+  const fs::path script =
+      fs::temp_directory_path() / ("quorvel_runner_script_" + std::to_string(getpid()));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    std::ofstream(script) << c.script;
+    const RunResult result = RunQuorvel("--utc 1798632000", script);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err.rfind(c.error, 0), 0u) << result.err;
+  }
+  fs::remove(script);
+}
+
+TEST(RunnerTest, CommittedSaveCarriesOverToTheNextRun) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("quorvel_runner_save_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  const fs::path script = dir / "script";
+  fs::create_directories(dir);
+  const std::string args = "--utc 1798632000 --save '" + (dir / "save.db").string() + "'";
+  std::ofstream(script) << "set coinNum 123456\n";
+  ASSERT_EQ(RunQuorvel(args, script).exitCode, 0);
+  std::ofstream(script) << "text coinNumText\nrestart\ntext coinNumText\n";
+  EXPECT_EQ(RunQuorvel(args, script).out, "123.46K\n123.46K\n");
+  fs::remove_all(dir);
+}
+
+}  // namespace
