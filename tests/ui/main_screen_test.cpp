@@ -115,7 +115,9 @@ TEST_F(MainScreenTest, StageTargetNamesTheNextUnlockOrEvolution) {
     Restart();
     const Node& label = scene().At(gc().screen().stageTargetText);
     EXPECT_EQ(label.active, *c.target != '\0');
-    if (label.active) EXPECT_EQ(label.label->text.rfind(c.target, 0), 0u) << label.label->text;
+    if (label.active) {
+      EXPECT_EQ(label.label->text.rfind(c.target, 0), 0u) << label.label->text;
+    }
   }
 }
 
