@@ -1,0 +1,133 @@
+// Tests of the desktop device: default folders, folder deletion that spares the save, and links
+// handed to the opener program as a single argument.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "platform/desktop_device.hpp"
+#include "platform_test_support.hpp"
+
+namespace quorvel {
+namespace {
+
+// Sets an environment variable for the scope, restoring the old value afterwards.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value != nullptr) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(DesktopDeviceTest, DefaultFoldersFollowTheXdgVariables) {
+  {
+    ScopedEnv home("HOME", "/home/player");
+    ScopedEnv data("XDG_DATA_HOME", nullptr);
+    ScopedEnv cache("XDG_CACHE_HOME", nullptr);
+    EXPECT_EQ(DefaultSavePath(), "/home/player/.local/share/quorvel/save.db");
+    const DesktopPaths paths = DefaultDesktopPaths();
+    EXPECT_EQ(paths.persistentData, "/home/player/.cache/quorvel/ads");
+    EXPECT_EQ(paths.temporaryCache, "/home/player/.cache/quorvel/tmp");
+    EXPECT_EQ(paths.savePath, DefaultSavePath());
+  }
+  {
+    ScopedEnv data("XDG_DATA_HOME", "/data");
+    ScopedEnv cache("XDG_CACHE_HOME", "relative/is/ignored");
+    ScopedEnv home("HOME", "/h");
+    EXPECT_EQ(DefaultSavePath(), "/data/quorvel/save.db");
+    EXPECT_EQ(DefaultDesktopPaths().persistentData, "/h/.cache/quorvel/ads");
+  }
+}
+
+void Touch(const std::filesystem::path& file) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file) << "x";
+}
+
+TEST(DesktopDeviceTest, DeletesOnlyItsOwnFoldersAndNeverTheSave) {
+  test::TempDir dir;
+  const auto root = dir.Path();
+  Touch(root / "data/quorvel/save.db");
+  Touch(root / "cache/ads/video/1.mp4");
+  Touch(root / "cache/tmp/part");
+  DesktopDevice device({(root / "cache/ads").string(), (root / "cache/tmp").string(),
+                        (root / "data/quorvel/save.db").string()});
+  device.DeletePersistentDataFolder();
+  EXPECT_FALSE(std::filesystem::exists(root / "cache/ads"));
+  EXPECT_TRUE(std::filesystem::exists(root / "cache/tmp/part"));
+  device.DeleteTemporaryCacheFolder();
+  EXPECT_FALSE(std::filesystem::exists(root / "cache/tmp"));
+  device.DeleteTemporaryCacheFolder();  // already gone: nothing happens
+  EXPECT_TRUE(std::filesystem::exists(root / "data/quorvel/save.db"));
+
+  // Folders that hold the save, directly, through "..", or through a link, are refused.
+  std::filesystem::create_directory_symlink(root / "data", root / "linkToData");
+  for (const std::string& folder :
+       {(root / "data").string(), (root / "cache/../data/quorvel/").string(),
+        (root / "linkToData").string()}) {
+    DesktopDevice careless({folder, "", (root / "data/quorvel/save.db").string()});
+    test::LogCapture log;
+    careless.DeletePersistentDataFolder();
+    careless.DeleteTemporaryCacheFolder();  // empty: nothing to do
+    EXPECT_EQ(log.lines.size(), 1u) << folder;
+    EXPECT_TRUE(std::filesystem::exists(root / "data/quorvel/save.db")) << folder;
+  }
+}
+
+TEST(DesktopDeviceTest, OpensOnlyWebLinksAsASingleArgument) {
+  test::TempDir dir;
+  const std::string record = dir.File("opened.txt");
+  const std::string opener = dir.File("opener.sh");
+  std::ofstream(opener) << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '" << record << "'\n";
+  chmod(opener.c_str(), 0755);
+
+  DesktopDevice device({}, opener);
+  test::LogCapture log;
+  for (const char* refused : {"file:///etc/passwd", "javascript:alert(1)", "https://",
+                              "https://a.example/x y", "ftp://a.example", "-https://a.example"}) {
+    device.OpenUrl(refused);
+  }
+  EXPECT_EQ(log.lines.size(), 6u);
+  const std::string tricky = "HTTPS://qm.example/q?a=1&b=$(touch${IFS}pwned);x`id`";
+  device.OpenUrl(tricky);
+
+  std::string line;
+  for (int i = 0; i < 500 && line.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(record);
+    std::getline(in, line);
+  }
+  EXPECT_EQ(line, "1|" + tricky);
+  EXPECT_FALSE(std::filesystem::exists("pwned"));
+}
+
+TEST(DesktopDeviceTest, RemembersTheWakeFlag) {
+  DesktopDevice device({});
+  EXPECT_FALSE(device.ScreenKeptOn());
+  device.KeepScreenOn(true);
+  EXPECT_TRUE(device.ScreenKeptOn());
+}
+
+}  // namespace
+}  // namespace quorvel
