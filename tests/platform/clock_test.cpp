@@ -1,7 +1,9 @@
 // Tests of the game's seconds, local dates and the calendar conversions.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <limits>
+#include <ostream>
 
 #include "platform/clock.hpp"
 #include "platform/system_clock.hpp"
@@ -16,6 +18,10 @@ struct InstantCase {
   int32_t nowSeconds;
   int32_t localDate;
 };
+
+void PrintTo(const InstantCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 constexpr int64_t kSecond = kTicksPerSecond;
 

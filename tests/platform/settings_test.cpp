@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 
 #include "platform/settings.hpp"
@@ -94,6 +95,10 @@ struct BadFile {
   std::string text;
   const char* problemMentions;  // what the log line must name
 };
+
+void PrintTo(const BadFile& bad, std::ostream* out) {
+  *out << bad.name;
+}
 
 class BadSettingsFileTest : public SettingsFileTest,
                             public ::testing::WithParamInterface<BadFile> {};
