@@ -17,34 +17,32 @@ constexpr int kRedShift = std::endian::native == std::endian::little ? 0 : 24;
 constexpr int kGreenShift = std::endian::native == std::endian::little ? 8 : 16;
 constexpr int kBlueShift = std::endian::native == std::endian::little ? 16 : 8;
 constexpr uint32_t kLowLanes = 0x00FF00FFu;
-constexpr uint32_t kFull = 256;  // coverage and weights run 0..256
+constexpr uint32_t kFull = 255;  // coverage runs 0..255
 
 inline uint32_t AlphaOf(uint32_t p) {
   return (p >> kAlphaShift) & 0xFFu;
 }
 
-// All four channels times f/256 (f in 0..256).
+// All four channels times f/255 (f in 0..255), rounded: two 16-bit lanes per word.
 inline uint32_t Scale(uint32_t p, uint32_t f) {
-  const uint32_t lo = ((p & kLowLanes) * f >> 8) & kLowLanes;
-  const uint32_t hi = (((p >> 8) & kLowLanes) * f) & ~kLowLanes;
+  uint32_t lo = (p & kLowLanes) * f + 0x00800080u;
+  lo = ((lo + ((lo >> 8) & kLowLanes)) >> 8) & kLowLanes;
+  uint32_t hi = ((p >> 8) & kLowLanes) * f + 0x00800080u;
+  hi = (hi + ((hi >> 8) & kLowLanes)) & ~kLowLanes;
   return lo | hi;
 }
 
-// a + (b - a) * w/256, per channel.
+// a + (b - a) * w/256 per channel (w in 0..256), for filtering.
 inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
-  const uint32_t iw = kFull - w;
+  const uint32_t iw = 256 - w;
   const uint32_t lo = (((a & kLowLanes) * iw + (b & kLowLanes) * w) >> 8) & kLowLanes;
   const uint32_t hi = (((a >> 8) & kLowLanes) * iw + ((b >> 8) & kLowLanes) * w) & ~kLowLanes;
   return lo | hi;
 }
 
-// Weight that takes a destination under a source of this alpha: 256 - alpha * 256/255.
-inline uint32_t InverseWeight(uint32_t alpha) {
-  return kFull - (alpha + (alpha >> 7));
-}
-
+// Source-over of premultiplied pixels; never overflows a channel.
 inline uint32_t Over(uint32_t src, uint32_t dst) {
-  return src + Scale(dst, InverseWeight(AlphaOf(src)));
+  return src + Scale(dst, 255 - AlphaOf(src));
 }
 
 inline uint32_t Channel(uint32_t p, int shift) {
@@ -68,11 +66,7 @@ inline uint32_t PackPremultiplied(Color c) {
 
 inline uint32_t CoverageToWeight(float s) {
   const float a = std::min(std::fabs(s), 1.0f);
-  return static_cast<uint32_t>(a * 256.0f + 0.5f);
-}
-
-inline uint32_t ByteToWeight(uint32_t b) {
-  return b + (b >> 7);
+  return static_cast<uint32_t>(a * 255.0f + 0.5f);
 }
 
 inline int Clamp(int v, int lo, int hi) {
@@ -98,6 +92,12 @@ int ArcSegments(float radius, float radians, float tolerance) {
   return Clamp(n, 2, 512);
 }
 
+// Radius factor for chords of `step` radians so the polygon keeps the arc's area (its vertices
+// sit slightly outside the curve, its chords slightly inside).
+float AreaKeepingScale(float step) {
+  return std::sqrt(step / std::sin(step));
+}
+
 // Constant colour over each span.
 struct SolidPaint {
   uint32_t* pixels;
@@ -113,7 +113,7 @@ struct SolidPaint {
       return;
     }
     if (alpha == 0) return;
-    const uint32_t inv = InverseWeight(alpha);
+    const uint32_t inv = 255 - alpha;
     for (int i = 0; i < n; ++i) d[i] = s + Scale(d[i], inv);
   }
 };
@@ -193,9 +193,9 @@ inline uint32_t SampleMask(const Mask& m, int32_t u, int32_t v) {
   const int x0 = Clamp(ui, 0, m.width - 1), x1 = Clamp(ui + 1, 0, m.width - 1);
   const uint8_t* r0 = m.alpha + int64_t{Clamp(vi, 0, m.height - 1)} * m.stride;
   const uint8_t* r1 = m.alpha + int64_t{Clamp(vi + 1, 0, m.height - 1)} * m.stride;
-  const uint32_t top = r0[x0] * (kFull - fu) + r0[x1] * fu;
-  const uint32_t bottom = r1[x0] * (kFull - fu) + r1[x1] * fu;
-  return (top * (kFull - fv) + bottom * fv) >> 16;  // 0..255
+  const uint32_t top = r0[x0] * (256 - fu) + r0[x1] * fu;
+  const uint32_t bottom = r1[x0] * (256 - fu) + r1[x1] * fu;
+  return (top * (256 - fv) + bottom * fv) >> 16;  // 0..255
 }
 
 // Tolerance in local units for 0.1 pixel after the transform.
@@ -336,7 +336,7 @@ struct MaskPaint {
     for (int i = 0; i < n; ++i, u += du, v += dv) {
       const uint32_t a = SampleMask(mask, u, v);
       if (a == 0) continue;
-      d[i] = Over(Scale(color, (ByteToWeight(a) * cover) >> 8), d[i]);
+      d[i] = Over(Scale(color, (a * cover + 127) / 255), d[i]);
     }
   }
 };
@@ -427,6 +427,7 @@ void Path::AddRoundedBox(const Box& b, float radius, float tolerance) {
     return;
   }
   const int n = ArcSegments(r, 1.5707964f, tolerance);
+  const float kr = r * AreaKeepingScale(1.5707964f / static_cast<float>(n));
   const Vec2 centers[4] = {
       {b.x1 - r, b.y0 + r}, {b.x1 - r, b.y1 - r}, {b.x0 + r, b.y1 - r}, {b.x0 + r, b.y0 + r}};
   MoveTo({b.x1 - r, b.y0});
@@ -435,17 +436,19 @@ void Path::AddRoundedBox(const Box& b, float radius, float tolerance) {
     const float start = -1.5707964f + 1.5707964f * static_cast<float>(corner);
     for (int i = 0; i <= n; ++i) {
       const float angle = start + 1.5707964f * static_cast<float>(i) / static_cast<float>(n);
-      LineTo({centers[corner].x + r * std::cos(angle), centers[corner].y + r * std::sin(angle)});
+      LineTo({centers[corner].x + kr * std::cos(angle), centers[corner].y + kr * std::sin(angle)});
     }
   }
 }
 
 void Path::AddEllipse(Vec2 center, Vec2 radii, float tolerance) {
   const int n = std::max(8, ArcSegments(std::max(radii.x, radii.y), 6.2831853f, tolerance));
-  MoveTo({center.x + radii.x, center.y});
+  const float step = 6.2831853f / static_cast<float>(n);
+  const float k = AreaKeepingScale(step);
+  MoveTo({center.x + radii.x * k, center.y});
   for (int i = 1; i < n; ++i) {
-    const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
-    LineTo({center.x + radii.x * std::cos(angle), center.y + radii.y * std::sin(angle)});
+    const float angle = step * static_cast<float>(i);
+    LineTo({center.x + radii.x * k * std::cos(angle), center.y + radii.y * k * std::sin(angle)});
   }
 }
 
@@ -898,7 +901,7 @@ void Canvas::DrawMask(const Mask& mask, int x, int y, Color color) {
       if (a == 255 && opaque) {
         d[i] = c;
       } else {
-        d[i] = Over(Scale(c, ByteToWeight(a)), d[i]);
+        d[i] = Over(Scale(c, a), d[i]);
       }
     }
   }

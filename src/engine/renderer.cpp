@@ -1,0 +1,259 @@
+// The renderer: letterboxing, per-item pixel bounds, dirty rectangles and painting of draw items.
+#include "engine/renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "engine/scene.hpp"
+
+namespace quorvel {
+
+namespace {
+
+constexpr Affine kFlipY{1.0f, 0.0f, 0.0f, -1.0f, 0.0f, 0.0f};
+constexpr int kEdgeMargin = 2;         // anti-aliased edges and rounding, pixels
+constexpr int64_t kMergeSlack = 4096;  // pixels two rectangles may waste and still merge
+
+// The node's rectangle as the y-down box the canvas draws in (paired with kFlipY).
+Box FlippedBox(const Rect& r) {
+  return {r.left, -r.top, r.right, -r.bottom};
+}
+
+// Layout units (origin top left of the text block, y down) -> node local, the block centred
+// vertically in the node's rectangle.
+Affine LayoutToLocal(const Rect& r, const TextLayout& layout) {
+  const float top = (r.bottom + r.top) * 0.5f + layout.height * 0.5f;
+  return {1.0f, 0.0f, 0.0f, -1.0f, r.left, top};
+}
+
+IntRect BoundsOf(const Affine& m, float x0, float y0, float x1, float y1, int margin) {
+  const Vec2 corners[4] = {m.Apply({x0, y0}), m.Apply({x1, y0}), m.Apply({x1, y1}),
+                           m.Apply({x0, y1})};
+  float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+  for (const Vec2& p : corners) {
+    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+  }
+  if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) ||
+      !std::isfinite(maxY)) {
+    return {};
+  }
+  constexpr float kLimit = 1 << 24;
+  auto clampInt = [&](float v) { return static_cast<int>(std::clamp(v, -kLimit, kLimit)); };
+  return {clampInt(std::floor(minX)) - margin, clampInt(std::floor(minY)) - margin,
+          clampInt(std::ceil(maxX)) + margin, clampInt(std::ceil(maxY)) + margin};
+}
+
+bool Overlaps(const IntRect& a, const IntRect& b) {
+  return !a.Intersect(b).empty();
+}
+
+}  // namespace
+
+Letterbox Letterbox::Fit(int width, int height) {
+  Letterbox box;
+  const float w = static_cast<float>(std::max(width, 0));
+  const float h = static_cast<float>(std::max(height, 0));
+  box.scale = std::min(w / kCanvasWidth, h / kCanvasHeight);
+  const float vw = kCanvasWidth * box.scale, vh = kCanvasHeight * box.scale;
+  const float ox = (w - vw) * 0.5f, oy = (h - vh) * 0.5f;
+  box.canvasToPixels = {box.scale, 0.0f, 0.0f, -box.scale, ox + vw * 0.5f, oy + vh * 0.5f};
+  box.viewport = {static_cast<int>(std::lround(ox)), static_cast<int>(std::lround(oy)),
+                  static_cast<int>(std::lround(ox + vw)), static_cast<int>(std::lround(oy + vh))};
+  return box;
+}
+
+Vec2 Letterbox::ToCanvas(Vec2 pixel) const {
+  return canvasToPixels.Inverse().Apply(pixel);
+}
+
+Renderer::Renderer() : builder_(fonts_) {}
+
+IntRect Renderer::PixelBounds(const DrawItem& item, const DrawList& list,
+                              const Letterbox& box) const {
+  const DrawRecord& r = item.record;
+  switch (r.kind) {
+    case DrawKind::Trail: {
+      float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+      for (uint32_t i = 0; i < item.trailCount; ++i) {
+        const Vec2 p = list.trailPoints[item.trailBegin + i];
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+      }
+      // Miter joins reach at most twice the half width.
+      const float reach = std::max(item.trailStartWidth, item.trailEndWidth);
+      return BoundsOf(box.canvasToPixels, minX - reach, minY - reach, maxX + reach, maxY + reach,
+                      kEdgeMargin);
+    }
+    case DrawKind::Text: {
+      const TextLayout& layout = *item.text;
+      const Affine m = box.canvasToPixels * r.transform * LayoutToLocal(r.rect, layout);
+      float maxSize = 0.0f;
+      for (const TextLayout::Glyph& g : layout.glyphs) maxSize = std::max(maxSize, g.size);
+      const float pixelScale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+      const int outline = r.outline.a > 0 ? OutlinePixels(maxSize * pixelScale) : 0;
+      return BoundsOf(m, layout.ink.x0, layout.ink.y0, layout.ink.x1, layout.ink.y1,
+                      kEdgeMargin + outline);
+    }
+    default:
+      return BoundsOf(box.canvasToPixels * r.transform, r.rect.left, r.rect.bottom, r.rect.right,
+                      r.rect.top, kEdgeMargin);
+  }
+}
+
+void Renderer::AddDirty(IntRect rect, const IntRect& viewport) {
+  rect = rect.Intersect(viewport);
+  if (rect.empty()) return;
+  // Fold in every rectangle it overlaps or nearly adjoins.
+  for (size_t i = 0; i < dirty_.size();) {
+    const IntRect merged = rect.Union(dirty_[i]);
+    if (Overlaps(rect, dirty_[i]) ||
+        merged.area() <= rect.area() + dirty_[i].area() + kMergeSlack) {
+      rect = merged;
+      dirty_.erase(dirty_.begin() + static_cast<std::ptrdiff_t>(i));
+      i = 0;
+    } else {
+      ++i;
+    }
+  }
+  dirty_.push_back(rect);
+  while (dirty_.size() > kMaxDirtyRects) {
+    size_t bestA = 0, bestB = 1;
+    int64_t bestGrowth = INT64_MAX;
+    for (size_t a = 0; a < dirty_.size(); ++a) {
+      for (size_t b = a + 1; b < dirty_.size(); ++b) {
+        const int64_t growth =
+            dirty_[a].Union(dirty_[b]).area() - dirty_[a].area() - dirty_[b].area();
+        if (growth < bestGrowth) bestGrowth = growth, bestA = a, bestB = b;
+      }
+    }
+    dirty_[bestA] = dirty_[bestA].Union(dirty_[bestB]);
+    dirty_.erase(dirty_.begin() + static_cast<std::ptrdiff_t>(bestB));
+  }
+}
+
+void Renderer::PaintItem(Canvas& target, const DrawItem& item, const DrawList& list,
+                         const Letterbox& box) {
+  const DrawRecord& r = item.record;
+  const Affine m = box.canvasToPixels * r.transform * kFlipY;
+  const Box local = FlippedBox(r.rect);
+  switch (r.kind) {
+    case DrawKind::Rect: {
+      if (r.cornerRadius <= 0.0f) {
+        Box filled = local;
+        filled.x1 = filled.x0 + filled.width() * r.fillAmount;
+        target.FillRect(filled, r.color, m);
+        break;
+      }
+      const float scale = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
+      path_.Clear();
+      path_.AddRoundedBox(local, r.cornerRadius, scale > 0.0f ? 0.1f / scale : 0.1f);
+      if (r.fillAmount < 1.0f) path_.ClipRight(local.x0 + local.width() * r.fillAmount);
+      target.FillPath(path_, r.color, m);
+      break;
+    }
+    case DrawKind::Image:
+      target.DrawImage(item.sprite->texture(), local, r.color, m, r.fillAmount);
+      break;
+    case DrawKind::Sliced:
+      target.DrawSliced(item.sprite->texture(), item.sprite->border, local, r.color, m,
+                        r.fillAmount);
+      break;
+    case DrawKind::Text:
+      DrawTextLayout(target, fonts_, *item.text,
+                     box.canvasToPixels * r.transform * LayoutToLocal(r.rect, *item.text),
+                     r.outline);
+      break;
+    case DrawKind::Trail: {
+      Color end = r.color;
+      end.a = 0;
+      target.StrokePolyline(
+          std::span<const Vec2>(list.trailPoints.data() + item.trailBegin, item.trailCount),
+          item.trailStartWidth, item.trailEndWidth, r.color, end, box.canvasToPixels);
+      break;
+    }
+  }
+  ++stats_.itemsDrawn;
+}
+
+void Renderer::Paint(Canvas& target, const DrawList& list, const std::vector<IntRect>& bounds,
+                     const IntRect& area, const Letterbox& box) {
+  target.SetClip(area);
+  if (target.clip().empty()) return;
+  // Start at the topmost item that hides the whole area, if one does.
+  size_t first = 0;
+  bool covered = false;
+  for (size_t i = list.items.size(); i-- > 0 && !covered;) {
+    const DrawItem& item = list.items[i];
+    const DrawRecord& r = item.record;
+    const bool solid =
+        r.color.a == 255 && r.fillAmount >= 1.0f &&
+        ((r.kind == DrawKind::Rect && r.cornerRadius <= 0.0f) ||
+         ((r.kind == DrawKind::Image || r.kind == DrawKind::Sliced) && item.sprite->opaque));
+    if (!solid) continue;
+    const Affine m = box.canvasToPixels * r.transform;
+    if (m.b != 0.0f || m.c != 0.0f) continue;
+    const Vec2 p = m.Apply({r.rect.left, r.rect.bottom}), q = m.Apply({r.rect.right, r.rect.top});
+    const IntRect& c = target.clip();
+    if (std::min(p.x, q.x) <= static_cast<float>(c.x0) &&
+        std::max(p.x, q.x) >= static_cast<float>(c.x1) &&
+        std::min(p.y, q.y) <= static_cast<float>(c.y0) &&
+        std::max(p.y, q.y) >= static_cast<float>(c.y1)) {
+      first = i;
+      covered = true;
+    }
+  }
+  if (!covered) target.Clear(clearColor);
+  for (size_t i = first; i < list.items.size(); ++i) {
+    if (Overlaps(bounds[i], target.clip())) PaintItem(target, list.items[i], list, box);
+  }
+}
+
+void Renderer::Render(const Scene& scene, const SpriteAtlas& atlas, Canvas& target) {
+  const uint64_t touchedBefore = target.pixelsTouched();
+  const int previous = current_;
+  current_ ^= 1;
+  DrawList& list = lists_[current_];
+  std::vector<IntRect>& bounds = bounds_[current_];
+  builder_.Build(scene, atlas, list);
+  const Letterbox box = Letterbox::Fit(target.width(), target.height());
+  bounds.resize(list.items.size());
+  for (size_t i = 0; i < list.items.size(); ++i) {
+    bounds[i] = PixelBounds(list.items[i], list, box);
+  }
+
+  stats_ = {};
+  stats_.items = static_cast<uint32_t>(list.items.size());
+  const bool full = invalid_ || target.pixels() != lastPixels_ || target.width() != lastWidth_ ||
+                    target.height() != lastHeight_;
+  dirty_.clear();
+  if (full) {
+    invalid_ = false;
+    lastPixels_ = target.pixels();
+    lastWidth_ = target.width();
+    lastHeight_ = target.height();
+    stats_.fullRedraw = true;
+    // Bars: the strips beside the viewport (left/right or top/bottom).
+    const IntRect v = box.viewport;
+    const IntRect bars[4] = {{0, 0, target.width(), v.y0},
+                             {0, v.y1, target.width(), target.height()},
+                             {0, v.y0, v.x0, v.y1},
+                             {v.x1, v.y0, target.width(), v.y1}};
+    for (const IntRect& bar : bars) {
+      target.SetClip(bar);
+      if (!target.clip().empty()) target.Clear(barColor);
+    }
+    dirty_.push_back(v);
+  } else {
+    diff_.Compare(lists_[previous], list);
+    for (uint32_t i : diff_.removed()) AddDirty(bounds_[previous][i], box.viewport);
+    for (uint32_t i : diff_.added()) AddDirty(bounds[i], box.viewport);
+  }
+  for (const IntRect& area : dirty_) Paint(target, list, bounds, area, box);
+  target.ResetClip();
+  stats_.dirtyRects = static_cast<uint32_t>(dirty_.size());
+  stats_.pixelsTouched = target.pixelsTouched() - touchedBefore;
+}
+
+}  // namespace quorvel
