@@ -19,6 +19,7 @@ class Random {
 // so a (seed, stream) pair gives the reference generator's sequence.
 class SeededRandom final : public Random {
  public:
+  // The reference generator's default increment, 1442695040888963407, as a stream number.
   static constexpr uint64_t kDefaultStream = 0x0a02bdbf7bb3c0a7;
   explicit SeededRandom(uint64_t seed, uint64_t stream = kDefaultStream);
   int32_t Range(int32_t min, int32_t max) override;
