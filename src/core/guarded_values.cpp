@@ -2,6 +2,7 @@
 // one algorithm writes them: change, write, tamper test, repair, commit.
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <limits>
 
 #include "core/game_control.hpp"
@@ -133,12 +134,42 @@ std::optional<GuardedKeys> GuardedKeysOf(std::string_view valueKey) {
   return std::nullopt;
 }
 
+namespace {
+
+// The save-table rows of each guarded value and its shadows, looked up once.
+struct GuardedRows {
+  const SaveRow* value;
+  const SaveRow* shadow;
+  const SaveRow* shadow2;  // null when the value has one shadow
+};
+const GuardedRows& RowsOf(Guarded which) {
+  static const auto kRows = [] {
+    std::array<GuardedRows, std::size(kGuarded)> rows{};
+    auto find = [](std::string_view key) -> const SaveRow* {
+      for (const SaveRow& row : GameControl::SaveTable()) {
+        if (row.key == key) return &row;
+      }
+      return nullptr;
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+      rows[i] = {find(kGuarded[i].value), find(kGuarded[i].shadow),
+                 kGuarded[i].shadow2.empty() ? nullptr : find(kGuarded[i].shadow2)};
+      assert(rows[i].value && rows[i].shadow && (kGuarded[i].shadow2.empty() || rows[i].shadow2));
+    }
+    return rows;
+  }();
+  return kRows[static_cast<size_t>(which)];
+}
+
+}  // namespace
+
 void GameControl::GuardedWrite(Guarded which, int32_t index, GuardedMode mode, int64_t amount,
                                const std::function<void()>& afterWrites) {
   const GuardedSpec& spec = kGuarded[static_cast<size_t>(which)];
-  const SaveRow& valueRow = RowOf(spec.value);
-  const SaveRow& shadowRow = RowOf(spec.shadow);
-  const SaveRow* shadow2Row = spec.shadow2.empty() ? nullptr : &RowOf(spec.shadow2);
+  const GuardedRows& rows = RowsOf(which);
+  const SaveRow& valueRow = *rows.value;
+  const SaveRow& shadowRow = *rows.shadow;
+  const SaveRow* shadow2Row = rows.shadow2;
   const bool is64 = valueRow.kind == StoredKind::Long;
   const int64_t a = cheatDataAddValue;
   const int64_t b = cheatDoubleDataAddValue;
@@ -232,8 +263,9 @@ void GameControl::GuardedWrite(Guarded which, int32_t index, GuardedMode mode, i
 
 int32_t GameControl::ShadowCheckedMin(Guarded which) const {
   const GuardedSpec& spec = kGuarded[static_cast<size_t>(which)];
-  const int64_t v = std::get<int64_t>(SaveTableAccess::Read(*this, RowOf(spec.value), 0));
-  const int64_t s = std::get<int64_t>(SaveTableAccess::Read(*this, RowOf(spec.shadow), 0));
+  const GuardedRows& rows = RowsOf(which);
+  const int64_t v = std::get<int64_t>(SaveTableAccess::Read(*this, *rows.value, 0));
+  const int64_t s = std::get<int64_t>(SaveTableAccess::Read(*this, *rows.shadow, 0));
   const int64_t m = spec.multiplied ? cheatDataMulValue : 1;
   return SaturateTo32(std::min(v, SaturatingAdd(s, -int64_t{cheatDataAddValue}) / m));
 }

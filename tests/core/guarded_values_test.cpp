@@ -15,6 +15,23 @@ class GuardedValuesTest : public GameFixture {
   bool PunishViewOpen() { return gc().GetCheatPunishView() != nullptr; }
 };
 
+TEST_F(GuardedValuesTest, FreshSavePassesEveryTamperTest) {
+  // Every guarded value's shadow defaults encode its value's default.
+  gc().CheatCheck();
+  gc().UpdateInfoTrueAdsTimesToday(0);
+  gc().UpdateInfoTrueAdsTimesAfterV240(0);
+  gc().UpdateInfoFreeAdsTimes(0);
+  gc().UpdateTimeFlyUsedTimesToday(0);
+  gc().UpdateTimeFlyUsedTimesTotal(0);
+  gc().UpdateTimeFlyUsedFreeTimesTotal(0);
+  gc().UpdateOfflineCoinNumSave(0);
+  gc().UpdateInGameLastTime(NowSeconds(clock));
+  EXPECT_FALSE(PunishViewOpen());
+  EXPECT_EQ(gc().GetCheatTimes(), 0);
+  EXPECT_EQ(gc().GetNowStage(), 1);
+  EXPECT_EQ(gc().GetAxeLevel(11), 1);
+}
+
 TEST_F(GuardedValuesTest, SpendingMoreThanHeldStopsAtZeroWithShadowsAtTheirBases) {
   gc().UpdateCoinNum(300);
   gc().UpdateCoinNum(-500);
