@@ -190,22 +190,30 @@ void FontSet::Rasterise(const Face& face, uint32_t glyph, float pixelSize, int p
     entry.bitmap = {{entry.pixels.data(), w, h, w}, x0, y0};
     return;
   }
-  // Outline: the coverage grown by a disc of `outline` pixels (a max filter).
+  // Outline: the shape grown by `outline` pixels. A covered pixel q tells that the shape's edge
+  // lies about its coverage c_q (in pixels) beyond its centre, so a pixel p at distance d from q
+  // is covered by the grown shape to about outline - d + c_q.
   scratch_.assign(size_t(w) * h, 0);
   stbtt_MakeGlyphBitmapSubpixel(&face.info, scratch_.data(), w, h, w, scale, scale, shift, 0.0f, g);
-  const int r = outline, ow = w + 2 * r, oh = h + 2 * r;
+  const int reach = outline + 1, ow = w + 2 * reach, oh = h + 2 * reach;
   entry.pixels.assign(size_t(ow) * oh, 0);
-  for (int dy = -r; dy <= r; ++dy) {
-    for (int dx = -r; dx <= r; ++dx) {
-      if (dx * dx + dy * dy > r * r + r) continue;
+  for (int dy = -reach; dy <= reach; ++dy) {
+    for (int dx = -reach; dx <= reach; ++dx) {
+      const float d = std::sqrt(static_cast<float>(dx * dx + dy * dy));
+      const int boost = static_cast<int>(std::lround((static_cast<float>(outline) - d) * 255.0f));
+      if (boost <= -255) continue;
       for (int y = 0; y < h; ++y) {
         const uint8_t* src = scratch_.data() + size_t(y) * w;
-        uint8_t* dst = entry.pixels.data() + size_t(y + r + dy) * ow + (r + dx);
-        for (int x = 0; x < w; ++x) dst[x] = std::max(dst[x], src[x]);
+        uint8_t* dst = entry.pixels.data() + size_t(y + reach + dy) * ow + (reach + dx);
+        for (int x = 0; x < w; ++x) {
+          if (src[x] == 0) continue;
+          const int v = std::clamp(src[x] + boost, 0, 255);
+          dst[x] = std::max<uint8_t>(dst[x], static_cast<uint8_t>(v));
+        }
       }
     }
   }
-  entry.bitmap = {{entry.pixels.data(), ow, oh, ow}, x0 - r, y0 - r};
+  entry.bitmap = {{entry.pixels.data(), ow, oh, ow}, x0 - reach, y0 - reach};
 }
 
 const GlyphBitmap* FontSet::Glyph(GlyphRef glyph, float pixelSize, int phase, int outline) {

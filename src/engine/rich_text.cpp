@@ -286,7 +286,7 @@ void TextLayouter::PlaceLine(const TextLayoutParams& params, TextLayout& out, fl
     const Box ink = fonts_.InkBox(item.glyph);
     if (IsSpace(item.code) || !(ink.x1 > ink.x0)) continue;
     const float x = offset + item.x, s = item.style.size;
-    out.glyphs.push_back({item.glyph, x, baseline, s, item.style.color});
+    out.glyphs.push_back({item.glyph, item.code, x, baseline, s, item.style.color});
     out.ink.x0 = std::min(out.ink.x0, x + ink.x0 * s);
     out.ink.y0 = std::min(out.ink.y0, baseline + ink.y0 * s);
     out.ink.x1 = std::max(out.ink.x1, x + ink.x1 * s);
@@ -298,7 +298,7 @@ void TextLayouter::PlaceLine(const TextLayoutParams& params, TextLayout& out, fl
 }
 
 int OutlinePixels(float pixelSize) {
-  return std::clamp(static_cast<int>(std::lround(pixelSize * 0.06f)), 1, 6);
+  return std::clamp(static_cast<int>(std::lround(pixelSize / 12.0f)), 1, 6);
 }
 
 void DrawTextLayout(Canvas& canvas, FontSet& fonts, const TextLayout& layout, const Affine& m,

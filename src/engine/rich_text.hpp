@@ -50,6 +50,7 @@ struct TextLayoutParams {
 struct TextLayout {
   struct Glyph {
     GlyphRef glyph;
+    char32_t code = 0;
     float x = 0.0f;  // pen
     float y = 0.0f;  // baseline
     float size = 0.0f;
