@@ -22,6 +22,7 @@ GameControl::GameControl(Services services, SceneHost& host, MainScreenRefs scre
 void GameControl::Start() {
   language_ = &Language::Instance();
   InitUITextLanguage();
+  WireMainButtons();
   services_.device.KeepScreenOn(true);
   UpdateStartGameTimes(1);
   if (userId.empty()) UpdateUserId(MakeUserId());

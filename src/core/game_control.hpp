@@ -81,6 +81,8 @@ struct MainScreenRefs {
   NodeHandle autoAddCoinNumText, autoAddCoinLeftTimeText, autoAddCoinMulText;
   NodeHandle mainAxeInHeroObj;
   NodeHandle moreGameEnterBtn;
+  // The main buttons; each gets its handler when the view it opens exists (WireMainButtons).
+  NodeHandle fightBtn, axeBtn, skillBtn, shopBtn, settingBtn, timeFlyBtn, autoAddCoinBtn;
   NodeHandle autoAddCoinRedDotObj, shopRedDotObj, axeRedDotObj, skillRedDotObj;
   // Screen areas that views open in.
   NodeHandle axeViewArea, skillViewArea, shopViewArea, settingViewArea, msgArea, holdingOnArea;
@@ -188,6 +190,8 @@ class GameControl final : public Behaviour {
 
   // --- Main screen, toasts, sound, red dots (ui/) ---
   void InitUITextLanguage();
+  // Gives the main buttons their click handlers.
+  void WireMainButtons();
   void ShowMsg(const std::string& s);
   void ShowHoldingOnView();
   void DeleteHoldingOnView();

@@ -70,6 +70,7 @@ MainScreenRefs BuildMainScreen(Scene& scene, NodeHandle parent) {
                                 .Text("", 34, palette::kCounterText)
                                 .handle();
   NodeBuilder speedUp = MainButton(main, "ClickToShowAutoAddCoinView", 262, 440, 170, 120);
+  refs.autoAddCoinBtn = speedUp;
   refs.autoAddCoinMulText = speedUp.Child("autoAddCoinMulText")
                                 .At(0, 24)
                                 .Size(160, 40)
@@ -83,6 +84,7 @@ MainScreenRefs BuildMainScreen(Scene& scene, NodeHandle parent) {
 
   // Left column: time skip and the linking entry.
   NodeBuilder timeFly = MainButton(main, "ClickToShowTimeFlyView", -262, 440, 170, 100);
+  refs.timeFlyBtn = timeFly;
   refs.mainTimeFlyBtnText =
       timeFly.Child("mainTimeFlyBtnText").Size(160, 90).Text("", 34, palette::kButtonText);
   refs.moreGameEnterBtn =
@@ -98,20 +100,25 @@ MainScreenRefs BuildMainScreen(Scene& scene, NodeHandle parent) {
 
   // The fight button and the bottom row.
   NodeBuilder fight = MainButton(main, "ClickToShowFightView", 0, -390, 440, 136);
+  refs.fightBtn = fight;
   refs.mainFightBtnText =
       fight.Child("mainFightBtnText").Size(420, 120).Text("", 52, palette::kButtonText);
   NodeBuilder axe = MainButton(main, "ClickToShowAxeView", -255, -545, 150, 120);
+  refs.axeBtn = axe;
   refs.mainAxeBtnText =
       axe.Child("mainAxeBtnText").At(0, -30).Size(140, 44).Text("", 32, palette::kButtonText);
   refs.axeRedDotObj = RedDot(axe, 66, 52);
   NodeBuilder skill = MainButton(main, "ClickToShowSkillView", -85, -545, 150, 120);
+  refs.skillBtn = skill;
   skill.Child("skillIcon").At(0, 8).Size(80, 80).Sprite("talent_icon0");
   refs.skillRedDotObj = RedDot(skill, 66, 52);
   NodeBuilder shop = MainButton(main, "ClickToShowShopView", 85, -545, 150, 120);
+  refs.shopBtn = shop;
   refs.mainShopBtnText =
       shop.Child("mainShopBtnText").At(0, -30).Size(140, 44).Text("", 32, palette::kButtonText);
   refs.shopRedDotObj = RedDot(shop, 66, 52);
   NodeBuilder setting = MainButton(main, "ClickToShowSettingView", 255, -545, 150, 120);
+  refs.settingBtn = setting;
   refs.mainSettingBtnText = setting.Child("mainSettingBtnText")
                                 .At(0, -30)
                                 .Size(140, 44)
@@ -136,6 +143,16 @@ void GameControl::InitUITextLanguage() {
   SetLabel(screen_.mainShopBtnText, language().GetLanguageText("MainShopBtn"));
   SetLabel(screen_.mainSettingBtnText, language().GetLanguageText("MainSettingBtn"));
   SetLabel(screen_.mainTimeFlyBtnText, language().GetLanguageText("MainTimeFlyBtn"));
+}
+
+void GameControl::WireMainButtons() {
+  // One line per main button whose view exists.
+  const std::pair<NodeHandle, std::function<void()>> handlers[] = {
+      {NodeHandle{}, nullptr},
+  };
+  for (const auto& [button, onClick] : handlers) {
+    if (Node* node = scene().Get(button)) node->button = Button{onClick, true};
+  }
 }
 
 void GameControl::SetLabel(NodeHandle label, const std::string& text) {
