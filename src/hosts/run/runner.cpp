@@ -14,6 +14,8 @@
 #include "core/game.hpp"
 #include "core/save_edit.hpp"
 #include "core/web_time.hpp"
+#include "engine/png.hpp"
+#include "engine/renderer.hpp"
 #include "platform/memory_pref_store.hpp"
 #include "platform/scripted_http_client.hpp"
 #include "platform/sqlite_pref_store.hpp"
@@ -252,6 +254,21 @@ struct Runner::State {
     return j;
   }
 
+  // Renders the current frame at the design size into a PNG; the renderer is made at first use.
+  void Shot(const std::string& path) {
+    if (!renderKit) renderKit = std::make_unique<RenderKit>();
+    renderKit->renderer.Invalidate();
+    renderKit->renderer.Render(scene(), renderKit->atlas, renderKit->canvas);
+    if (!WritePng(renderKit->canvas, path)) throw CommandError{"cannot write " + path};
+  }
+
+  struct RenderKit {
+    RenderKit() : canvas(static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight)) {}
+    SpriteAtlas atlas;
+    Renderer renderer;
+    Canvas canvas;
+  };
+
   RunOptions options;
   Settings settings;
   ManualClock clock;
@@ -262,6 +279,7 @@ struct Runner::State {
   MemoryPrefStore memoryStore;
   std::unique_ptr<SqlitePrefStore> sqliteStore;
   std::unique_ptr<Game> game;
+  std::unique_ptr<RenderKit> renderKit;
   ScriptedHttpClient::Mode webMode = ScriptedHttpClient::Mode::kDate;
   int64_t webOffset = 0;
   size_t musicSeen = 0;
@@ -371,6 +389,8 @@ int Runner::Execute(std::istream& script, std::ostream& out, std::ostream& err) 
          if (a[0] != "on" && a[0] != "off") throw CommandError{"net takes on or off"};
          st.device.networkReachable = st.http.reachable = a[0] == "on";
        }},
+      {"shot", "shot FILE.png", 0, true,
+       [](State& st, Args a, std::ostream&) { st.Shot(std::string(a[0])); }},
       {"webtime", "webtime SECONDS|nodate|fail", 1, false,
        [](State& st, Args a, std::ostream&) {
          int64_t seconds = 0;
