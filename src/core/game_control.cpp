@@ -36,6 +36,7 @@ void GameControl::Start() {
   UpdateMainAxeInHeroSprite();
   UpdateShopRedDotShow();
   CheatCheck();
+  UpdateMoreGameConnectNum();
   UpdateInfoTrueAdsTimesAfterV240(0);
   OldVesionBefore247();
 }

@@ -21,6 +21,7 @@ namespace quorvel {
 
 class CheatPunish;
 class HoldingOn;
+class SkillView;
 
 enum class BgMusicType : int32_t { Empty = 0, Main = 1, Fight = 2 };
 enum class EffectMusicType : int32_t {
@@ -240,6 +241,36 @@ class GameControl final : public Behaviour {
   };
   HeroProperty GetHeroProperty() const;
 
+  // --- Talents (growth/skill_control.cpp, growth/skill_view.cpp) ---
+  // Balance tables, indexed by talent id 0 to 8.
+  static int32_t GetSkillCostTable(int32_t skillId);      // points per level
+  static int32_t GetSkillMaxLevelTable(int32_t skillId);  // 0 = no limit
+  static int32_t GetSkillValueInitTable(int32_t skillId);
+  static int32_t GetSkillValueAddTable(int32_t skillId);
+  // Initial + per level x level (saturating).
+  static int32_t GetSkillValueAtLevel(int32_t skillId, int32_t level);
+  // The stored level plus the bonus levels: talent 2 + 10 per linked game (at most 5 count),
+  // talent 8 + 5 with the first hidden bonus and + 15 with the second.
+  int32_t GetSkillLevelEffective(int32_t skillId) const;
+  // The effective level, talent 2's limited to its maximum (50): the level values are taken at.
+  int32_t GetSkillLevelCapped(int32_t skillId) const;
+  // The value at the capped level (battle, stage skip, coin income through its bonus levels).
+  int32_t GetSkillValue(int32_t skillId) const;
+  // Talents 3, 4, 6 and 7 need the stored level of talent id - 3 at 10 or more.
+  bool GetSkillConditionMet(int32_t skillId) const;
+  // Enough points, not at the maximum (effective level), prerequisite met.
+  bool GetSkillCanUpgrade(int32_t skillId) const;
+  void UpdateSkillRedDot();
+  void CorrectSkillPointNum();
+  void ClickToShowSkillView();
+  void ReOpenSkillView();
+  void AdsSucessToSkillReset();
+  SkillView* GetSkillView() const;  // the open talent view, or null
+  // Linked games: the count of listed games whose slot holds 1, limited to the maximum (5)
+  // unless canOverMax.
+  void UpdateMoreGameConnectNum();
+  int32_t GetMoreGameConnectNum(bool canOverMax) const;
+
   // --- Access for the hosts and the runner ---
   const Services& services() const { return services_; }
   const MainScreenRefs& screen() const { return screen_; }
@@ -412,6 +443,9 @@ class GameControl final : public Behaviour {
   int32_t propertyAtkHelp = 0;
   int32_t propertyCritHelp = 0;
   int32_t propertyCritHurtHelp = 0;
+  // Talents and linked games.
+  Ref<SkillView> skillViewObj;
+  int32_t moreGameConnectNum = 0;
 };
 
 }  // namespace quorvel

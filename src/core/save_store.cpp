@@ -324,6 +324,7 @@ void GameControl::UpdateQqEgg2(int32_t v) {
 void GameControl::UpdateMoreGameConnect(int32_t gameId1toN, int32_t v) {
   if (gameId1toN < 1 || gameId1toN > kMoreGameCount) return;
   UpdatePlain("moreGameConnect", gameId1toN - 1, int64_t{v}, PlainWrite::OnChange);
+  UpdateMoreGameConnectNum();
 }
 void GameControl::UpdateIsFirstStart(int32_t v) {
   UpdatePlain("isFirstStart", 0, int64_t{v}, PlainWrite::Always);
