@@ -36,6 +36,8 @@ void GameControl::Start() {
   UpdateMainAxeInHeroSprite();
   UpdateShopRedDotShow();
   CheatCheck();
+  UpdateSkillRedDot();
+  CorrectSkillPointNum();
   UpdateMoreGameConnectNum();
   UpdateInfoTrueAdsTimesAfterV240(0);
   OldVesionBefore247();

@@ -260,7 +260,11 @@ class GameControl final : public Behaviour {
   bool GetSkillConditionMet(int32_t skillId) const;
   // Enough points, not at the maximum (effective level), prerequisite met.
   bool GetSkillCanUpgrade(int32_t skillId) const;
+  // Talent points earned by reaching `stage`: one per five stages, rounded down.
+  static int32_t GetSkillPointsEarned(int32_t stage);
+  // The main-screen talent red dot: lit when any talent is upgradable.
   void UpdateSkillRedDot();
+  // At start: points := floor(stage / 5) - points spent, up or down.
   void CorrectSkillPointNum();
   void ClickToShowSkillView();
   void ReOpenSkillView();

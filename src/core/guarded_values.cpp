@@ -299,10 +299,13 @@ void GameControl::UpdateDiamondNum(int64_t numAdd) {
 }
 
 void GameControl::UpdateNowStage(int32_t stageAdd) {
+  const int32_t oldStage = nowStage;
   GuardedWrite(Guarded::NowStage, 0, GuardedMode::Add, stageAdd);
   UpdateStageLabels();
   UpdateAutoAddCoinBtnRedDotShow();
   UpdateShopRedDotShow();
+  const int32_t pointsAdd = GetSkillPointsEarned(nowStage) - GetSkillPointsEarned(oldStage);
+  if (pointsAdd != 0) UpdateSkillPointNum(pointsAdd);
 }
 
 void GameControl::UpdateAutoAddCoinLeftTime(int32_t addTime) {
@@ -380,7 +383,8 @@ void GameControl::UpdateSkillLevel(int32_t skillId, int32_t addNum) {
 }
 
 void GameControl::UpdateSkillPointNum(int32_t addNum) {
-  GuardedWrite(Guarded::SkillPointNum, 0, GuardedMode::Add, addNum);
+  GuardedWrite(Guarded::SkillPointNum, 0, GuardedMode::Add, addNum,
+               [this] { UpdateSkillRedDot(); });
 }
 
 void GameControl::UpdateCheatTimes(int32_t addNum) {

@@ -26,7 +26,8 @@ constexpr int32_t kCoinSkillId = 8;
 constexpr int32_t kLevelsPerLinkedGame = 10;
 constexpr int32_t kQqEgg1Levels = 5;
 constexpr int32_t kQqEgg2Levels = 15;
-constexpr int32_t kConditionLevel = 10;  // level of talent id - 3 that talents 3, 4, 6, 7 need
+constexpr int32_t kConditionLevel = 10;
+constexpr int32_t kStagesPerSkillPoint = 5;  // level of talent id - 3 that talents 3, 4, 6, 7 need
 
 bool ValidSkill(int32_t skillId) {
   return skillId >= 0 && skillId < kSkillCount;
@@ -95,6 +96,36 @@ bool GameControl::GetSkillCanUpgrade(int32_t skillId) const {
   return skillPointNum >= GetSkillCostTable(skillId) &&
          (maxLevel == 0 || GetSkillLevelEffective(skillId) < maxLevel) &&
          GetSkillConditionMet(skillId);
+}
+
+int32_t GameControl::GetSkillPointsEarned(int32_t stage) {
+  // Rounded toward minus infinity, also for a (repaired) negative stage.
+  int32_t points = stage / kStagesPerSkillPoint;
+  if (stage % kStagesPerSkillPoint < 0) --points;
+  return points;
+}
+
+void GameControl::UpdateSkillRedDot() {
+  bool any = false;
+  for (int32_t id = 0; id < kSkillCount && !any; ++id) any = GetSkillCanUpgrade(id);
+  SetActive(screen_.skillRedDotObj, any);
+}
+
+void GameControl::CorrectSkillPointNum() {
+  int64_t total = skillPointNum;
+  for (int32_t id = 0; id < kSkillCount; ++id) {
+    total += int64_t{skillLevel[id]} * GetSkillCostTable(id);
+  }
+  const int64_t earned = GetSkillPointsEarned(nowStage);
+  if (total != earned) UpdateSkillPointNum(SaturateTo32(earned - total));
+}
+
+void GameControl::AdsSucessToSkillReset() {
+  for (int32_t id = 0; id < kSkillCount; ++id) {
+    UpdateSkillLevel(id, SaturateTo32(-int64_t{skillLevel[id]}));
+  }
+  UpdateSkillPointNum(SaturateTo32(int64_t{GetSkillPointsEarned(nowStage)} - skillPointNum));
+  ReOpenSkillView();
 }
 
 void GameControl::UpdateMoreGameConnectNum() {

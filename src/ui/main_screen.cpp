@@ -148,7 +148,7 @@ void GameControl::InitUITextLanguage() {
 void GameControl::WireMainButtons() {
   // One line per main button whose view exists.
   const std::pair<NodeHandle, std::function<void()>> handlers[] = {
-      {NodeHandle{}, nullptr},
+      {screen_.skillBtn, [this] { ClickToShowSkillView(); }},
   };
   for (const auto& [button, onClick] : handlers) {
     if (Node* node = scene().Get(button)) node->button = Button{onClick, true};

@@ -19,5 +19,8 @@ inline constexpr Color kToastText{255, 240, 160, 255};
 inline constexpr Color kToastShadow{40, 20, 10, 255};
 inline constexpr Color kRedDot{228, 48, 40, 255};
 inline constexpr Color kSky{255, 214, 160, 255};
+inline constexpr Color kCellPanel{246, 222, 184, 255};    // a cell of a grid (talents)
+inline constexpr Color kSelectMarker{255, 196, 92, 255};  // the selected cell
+inline constexpr Color kButtonGreen{88, 176, 72, 255};    // a button that plays a rewarded ad
 
 }  // namespace quorvel::palette

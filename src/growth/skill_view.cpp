@@ -1,0 +1,323 @@
+// The talent view and its cells: template, selection, the selected talent's details, upgrade and
+// the hidden bonus button.
+#include "growth/skill_view.hpp"
+
+#include <algorithm>
+
+#include "engine/builder.hpp"
+#include "ui/palette.hpp"
+
+namespace quorvel {
+
+namespace {
+
+constexpr int32_t kEggBtnNeedClickTimes = 10;
+constexpr int32_t kColumnCount = 3;
+// Grid geometry in the panel: column centres, row centres, cell size.
+constexpr float kColumnX[kColumnCount] = {-212.0f, 0.0f, 212.0f};
+constexpr float kFirstRowY = 340.0f;
+constexpr float kRowStep = 220.0f;
+constexpr float kCellWidth = 196.0f;
+constexpr float kCellHeight = 206.0f;
+
+std::string SkillName(const Language& language, int32_t skillId) {
+  return language.GetLanguageText("SkillName" + std::to_string(skillId + 1));
+}
+
+std::string MaxLevelShow(int32_t skillId) {
+  const int32_t maxLevel = GameControl::GetSkillMaxLevelTable(skillId);
+  return maxLevel == 0 ? "∞" : std::to_string(maxLevel);
+}
+
+bool AtMaxLevel(const GameControl& gameControl, int32_t skillId) {
+  const int32_t maxLevel = GameControl::GetSkillMaxLevelTable(skillId);
+  return maxLevel != 0 && gameControl.GetSkillLevelEffective(skillId) >= maxLevel;
+}
+
+}  // namespace
+
+std::string SkillLevelShow(const GameControl& gameControl, int32_t skillId) {
+  return std::to_string(gameControl.GetSkillLevelEffective(skillId)) + "/" + MaxLevelShow(skillId);
+}
+
+SkillView* GameControl::GetSkillView() const {
+  return skillViewObj.get();
+}
+
+void GameControl::ClickToShowSkillView() {
+  PlayEffectMusic(EffectMusicType::ClickBtn);
+  if (skillViewObj) scene().Destroy(skillViewObj.node());
+  SkillView& view = CreateSkillView(scene(), screen_.skillViewArea);
+  skillViewObj = Ref<SkillView>(&scene(), view.node());
+  view.Init(this);
+}
+
+void GameControl::ReOpenSkillView() {
+  ClickToShowSkillView();
+}
+
+// --- The cell ---
+
+void SkillState::Init(GameControl* _gameControl, SkillView* _skillView, int32_t _skillId) {
+  gameControl = _gameControl;
+  skillView = Ref<SkillView>(&scene(), _skillView->node());
+  skillId = _skillId;
+}
+
+void SkillState::Start() {
+  scene().At(nameText).label->text = SkillName(Language::Instance(), skillId);
+  scene().At(iconObj).image->sprite = "talent_icon" + std::to_string(skillId);
+  UpdateSkillLevelShow();
+  UpdateSkillRedDotShow();
+}
+
+void SkillState::UpdateSelectStateShow(bool value) {
+  scene().At(selectObj).active = value;
+}
+
+void SkillState::UpdateSkillRedDotShow() {
+  scene().At(redDotObj).active = gameControl->GetSkillCanUpgrade(skillId);
+}
+
+void SkillState::UpdateSkillLevelShow() {
+  scene().At(levelText).label->text = SkillLevelShow(*gameControl, skillId);
+}
+
+void SkillState::ClickSkill() {
+  gameControl->PlayEffectMusic(EffectMusicType::ClickBtn);
+  if (SkillView* view = skillView.get()) view->ClickASkillIcon(skillId);
+}
+
+// --- The view ---
+
+void SkillView::Init(GameControl* _gameControl) {
+  gameControl = _gameControl;
+}
+
+void SkillView::Start() {
+  language = &Language::Instance();
+  SetText(skillViewTitleText, language->GetLanguageText("SkillViewTitle"));
+  for (int32_t i = 0; i < kColumnCount; ++i) {
+    SetText(skillTypeNameText[i],
+            language->GetLanguageText("SkillTypeName" + std::to_string(i + 1)));
+  }
+  SetText(skillSPTipsText, language->GetLanguageText("SkillSPTips"));
+  SetText(skillUpgradeBtnText, language->GetLanguageText("SkillUpgradeBtn"));
+  SetText(skillUpgradeMaxBtnText, language->GetLanguageText("SkillUpgradeMaxBtn"));
+  SetText(skillResetBtnText, language->GetLanguageText("SkillResetBtn"));
+  for (int32_t id = 0; id < kSkillCount; ++id) {
+    SkillState& cell = CreateSkillState(scene(), skillGrid, id);
+    cell.Init(gameControl, this, id);
+    skillStateArray[id] = Ref<SkillState>(&scene(), cell.node());
+  }
+  SetShown(overviewArea, true);
+  SetShown(selectArea, false);
+  UpdateLeftSP();
+}
+
+SkillState* SkillView::GetSkillState(int32_t skillId) const {
+  return skillId >= 0 && skillId < kSkillCount ? skillStateArray[skillId].get() : nullptr;
+}
+
+void SkillView::ClickCloseBtn() {
+  gameControl->PlayEffectMusic(EffectMusicType::ClickBtn);
+  scene().Destroy(node());
+}
+
+void SkillView::UpdateLeftSP() {
+  SetText(skillLeftSPText, language->GetLanguageText(
+                               "SkillLeftSP", std::to_string(gameControl->GetSkillPointNum())));
+}
+
+void SkillView::ClickASkillIcon(int32_t skillId) {
+  nowSelectSkillId = nowSelectSkillId == skillId ? -1 : skillId;
+  for (const Ref<SkillState>& cell : skillStateArray) {
+    if (cell) cell->UpdateSelectStateShow(false);
+  }
+  const bool selected = nowSelectSkillId != -1;
+  SetShown(overviewArea, !selected);
+  SetShown(selectArea, selected);
+  if (!selected) return;
+  if (SkillState* cell = GetSkillState(nowSelectSkillId)) cell->UpdateSelectStateShow(true);
+  UpdateSelectSkillShow();
+}
+
+void SkillView::UpdateSelectSkillShow() {
+  const int32_t id = nowSelectSkillId;
+  if (id == -1) return;
+  const std::string name = SkillName(*language, id);
+  SetText(selectSkillNameText, name + "（" + SkillLevelShow(*gameControl, id) + "）");
+
+  // A talent still at level 0 describes what its first level gives.
+  const int32_t valueLevel = std::max(1, gameControl->GetSkillLevelCapped(id));
+  std::string des =
+      language->GetLanguageText("SkillDes" + std::to_string(id + 1),
+                                std::to_string(GameControl::GetSkillValueAtLevel(id, valueLevel)));
+  if (!gameControl->GetSkillConditionMet(id)) {
+    des = "<color=#E32919>" +
+          language->GetLanguageText("SkillUpgradeCondition", SkillName(*language, id - 3)) +
+          "</color>\n" + des;
+  }
+  SetText(selectSkillDesText, des);
+
+  const bool atMax = AtMaxLevel(*gameControl, id);
+  SetShown(skillUpgradeMaxBtnText, atMax);
+  SetShown(skillUpgradeBtnText, !atMax);
+  SetShown(skillUpgradeCostText, !atMax);
+  if (Node* button = scene().Get(skillUpgradeBtn)) {
+    button->image->tint = atMax ? palette::kButtonMuted : palette::kButton;
+  }
+  if (!atMax) {
+    SetText(skillUpgradeCostText,
+            language->GetLanguageText("SkillUpgradeCost",
+                                      std::to_string(GameControl::GetSkillCostTable(id))));
+  }
+  SetText(
+      selectSkillLeftSPText,
+      language->GetLanguageText("SkillLeftSP", std::to_string(gameControl->GetSkillPointNum())));
+}
+
+void SkillView::ClickSkillUpgradeBtn() {
+  gameControl->PlayEffectMusic(EffectMusicType::ClickBtn);
+  const int32_t id = nowSelectSkillId;
+  if (id == -1 || AtMaxLevel(*gameControl, id)) return;
+  if (!gameControl->GetSkillConditionMet(id)) {
+    gameControl->ShowMsg(
+        language->GetLanguageText("SkillUpgradeCondition", SkillName(*language, id - 3)));
+    return;
+  }
+  const int32_t cost = GameControl::GetSkillCostTable(id);
+  if (gameControl->GetSkillPointNum() < cost) {
+    gameControl->ShowMsg(language->GetLanguageText("SkillNoSPTips"));
+    return;
+  }
+  gameControl->UpdateSkillPointNum(-cost);
+  gameControl->UpdateSkillLevel(id, 1);
+  gameControl->ShowMsg(language->GetLanguageText("CommonUpgradeSucessTips"));
+  UpdateSelectSkillShow();
+  if (SkillState* cell = GetSkillState(id)) cell->UpdateSkillLevelShow();
+  for (const Ref<SkillState>& cell : skillStateArray) {
+    if (cell) cell->UpdateSkillRedDotShow();
+  }
+  UpdateLeftSP();
+}
+
+void SkillView::ClickEggBtn() {
+  ++eggBtnClickTimes;
+  if (eggBtnClickTimes < kEggBtnNeedClickTimes) return;
+  // Reopening replaces this view, so the toast's text is taken first.
+  const std::string tips = language->GetLanguageText("QQEgg2Tips");
+  GameControl* control = gameControl;
+  if (control->GetQqEgg2() != 1) {
+    control->UpdateQqEgg2(1);
+    control->ReOpenSkillView();
+  }
+  control->ShowMsg(tips);
+}
+
+void SkillView::SetText(NodeHandle label, const std::string& text) {
+  Node* node = scene().Get(label);
+  if (node && node->label) node->label->text = text;
+}
+
+void SkillView::SetShown(NodeHandle node, bool shown) {
+  if (Node* n = scene().Get(node)) n->active = shown;
+}
+
+// --- Templates ---
+
+SkillState& CreateSkillState(Scene& scene, NodeHandle grid, int32_t skillId) {
+  const float x = kColumnX[skillId % kColumnCount];
+  const float y = kFirstRowY - kRowStep * static_cast<float>(skillId / kColumnCount);
+  NodeBuilder cell = Build(scene, "ClickSkill" + std::to_string(skillId), grid);
+  cell.At(x, y).Size(kCellWidth, kCellHeight).Panel(palette::kCellPanel, 24);
+  auto& state = scene.Attach<SkillState>(cell.handle());
+  cell.OnClick([&state] { state.ClickSkill(); });
+  state.selectObj = cell.Child("selectObj")
+                        .Size(kCellWidth, kCellHeight)
+                        .Panel(palette::kSelectMarker, 24)
+                        .Active(false);
+  state.iconObj = cell.Child("iconObj").At(0, 36).Size(108, 108).Sprite("talent_icon0");
+  state.nameText =
+      cell.Child("nameText").At(0, -43).Size(184, 36).Text("", 26, palette::kTitle).handle();
+  state.levelText =
+      cell.Child("levelText").At(0, -80).Size(184, 34).Text("", 24, palette::kBodyText).handle();
+  state.redDotObj = cell.Child("redDotObj")
+                        .At(kCellWidth / 2 - 22, kCellHeight / 2 - 22)
+                        .Size(30, 30)
+                        .Sprite("red_dot", palette::kRedDot)
+                        .Active(false);
+  return state;
+}
+
+SkillView& CreateSkillView(Scene& scene, NodeHandle parent) {
+  NodeBuilder root = Build(scene, "SkillView", parent);
+  root.Size(kCanvasWidth, kCanvasHeight).Panel(palette::kScrim).Blocks();
+  auto& view = scene.Attach<SkillView>(root.handle());
+  NodeBuilder panel = root.Child("panel").Size(684, 1220).Panel(palette::kPanel, 36);
+
+  // Header: the hidden bonus spot (unmarked), title, close button, column headings.
+  panel.Child("ClickEggBtn").At(-282, 548).Size(100, 100).OnClick([&view] { view.ClickEggBtn(); });
+  view.skillViewTitleText =
+      panel.Child("skillViewTitleText").At(0, 548).Size(360, 70).Text("", 48, palette::kTitle);
+  panel.Child("ClickCloseBtn")
+      .At(282, 548)
+      .Size(96, 96)
+      .Sprite("close", palette::kButton)
+      .OnClick([&view] { view.ClickCloseBtn(); });
+  for (int32_t i = 0; i < kColumnCount; ++i) {
+    view.skillTypeNameText[i] = panel.Child("skillTypeNameText" + std::to_string(i + 1))
+                                    .At(kColumnX[i], 472)
+                                    .Size(kCellWidth, 48)
+                                    .Text("", 32, palette::kAccentText);
+  }
+  view.skillGrid = panel.Child("skillGrid").handle();
+
+  // Below the grid: the overview with nothing selected, otherwise the selected talent.
+  NodeBuilder overview = panel.Child("overviewArea").At(0, -350).Size(640, 250);
+  view.overviewArea = overview;
+  view.skillLeftSPText =
+      overview.Child("skillLeftSPText").At(0, 70).Size(600, 50).Text("", 34, palette::kTitle);
+  view.skillSPTipsText =
+      overview.Child("skillSPTipsText").At(0, -20).Size(600, 90).Text("", 28, palette::kBodyText);
+
+  NodeBuilder select = panel.Child("selectArea").At(0, -350).Size(640, 290).Active(false);
+  view.selectArea = select;
+  view.selectSkillNameText =
+      select.Child("selectSkillNameText").At(0, 118).Size(620, 46).Text("", 32, palette::kTitle);
+  view.selectSkillDesText = select.Child("selectSkillDesText")
+                                .At(0, 30)
+                                .Size(620, 124)
+                                .Text("", 24, palette::kBodyText, TextAlign::Left);
+  NodeBuilder upgrade = select.Child("ClickSkillUpgradeBtn")
+                            .At(-150, -90)
+                            .Size(260, 96)
+                            .Sprite("button", palette::kButton)
+                            .OnClick([&view] { view.ClickSkillUpgradeBtn(); });
+  view.skillUpgradeBtn = upgrade;
+  view.skillUpgradeBtnText =
+      upgrade.Child("skillUpgradeBtnText").Size(240, 80).Text("", 36, palette::kButtonText);
+  view.skillUpgradeMaxBtnText = upgrade.Child("skillUpgradeMaxBtnText")
+                                    .Size(240, 80)
+                                    .Text("", 36, palette::kButtonText)
+                                    .Active(false);
+  view.skillUpgradeCostText = select.Child("skillUpgradeCostText")
+                                  .At(150, -66)
+                                  .Size(300, 44)
+                                  .Text("", 28, palette::kBodyText);
+  view.selectSkillLeftSPText = select.Child("selectSkillLeftSPText")
+                                   .At(150, -116)
+                                   .Size(300, 44)
+                                   .Text("", 28, palette::kBodyText);
+
+  // The reset, granted by a rewarded ad.
+  NodeBuilder reset = panel.Child("ClickResetSkillBtn")
+                          .At(0, -548)
+                          .Size(380, 96)
+                          .Sprite("button", palette::kButtonGreen);
+  view.skillResetBtnText =
+      reset.Child("skillResetBtnText").Size(360, 80).Text("", 34, palette::kButtonText);
+  return view;
+}
+
+}  // namespace quorvel

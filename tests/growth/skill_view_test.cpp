@@ -1,0 +1,299 @@
+// The talent view: cells and their level texts, selection, the selected talent's details, the
+// upgrade with its refusals, the hidden bonus button, reopening, and a readable layout.
+#include <map>
+
+#include "core/game_fixture.hpp"
+#include "growth/skill_view.hpp"
+#include "ui/msg_show.hpp"
+
+namespace quorvel::testing {
+namespace {
+
+class SkillViewTest : public GameFixture {
+ protected:
+  void SetUp() override { Launch(); }
+  // Opens the view with the main screen's talent button.
+  void Open() { Tap("Main/ClickToShowSkillView"); }
+  SkillView& View() {
+    SkillView* view = gc().GetSkillView();
+    EXPECT_NE(view, nullptr);
+    return *view;
+  }
+  void TapCell(int32_t id) { Tap("skillGrid/ClickSkill" + std::to_string(id)); }
+  // The text of a shown label; "<not shown>" when no shown node matches.
+  std::string ShownText(std::string_view path) {
+    const NodeHandle node = Find(path);
+    return node ? scene().At(node).label->text : "<not shown>";
+  }
+  std::string TextOf(NodeHandle label) { return scene().At(label).label->text; }
+  std::string CellText(int32_t id, const char* label) {
+    return ShownText("skillGrid/ClickSkill" + std::to_string(id) + "/" + label);
+  }
+  bool Shown(std::string_view path) {
+    const NodeHandle node = Find(path);
+    return node && scene().ActiveInHierarchy(node);
+  }
+  std::vector<std::string> Toasts() {
+    std::vector<std::string> texts;
+    for (NodeHandle toast : scene().FindAll("MsgShow"))
+      texts.push_back(scene().At(toast).label->text);
+    return texts;
+  }
+};
+
+TEST_F(SkillViewTest, OpensWithNineCellsAndTheOverview) {
+  Set("nowStage", "95");  // 19 earned, all spent
+  Set("skillLevel", "12", 0);
+  Set("skillLevel", "1", 3);
+  Set("skillLevel", "5", 8);
+  Restart();
+  gc().UpdateQqEgg1(1);
+  gc().UpdateQqEgg2(1);
+  Open();
+  EXPECT_EQ(audio.effects, std::vector<std::string>{"click"});
+  EXPECT_EQ(ShownText("SkillView/panel/skillViewTitleText"), "天赋");
+  EXPECT_EQ(ShownText("skillTypeNameText1"), "攻击");
+  EXPECT_EQ(ShownText("skillTypeNameText2"), "防御");
+  EXPECT_EQ(ShownText("skillTypeNameText3"), "辅助");
+  EXPECT_EQ(ShownText("skillLeftSPText"), "剩余天赋点：0");
+  EXPECT_EQ(ShownText("skillSPTipsText"), "每5关可获得1点天赋点\n点击天赋可查看详情");
+  EXPECT_EQ(ShownText("skillResetBtnText"), "重置全部天赋");
+  EXPECT_TRUE(Shown("overviewArea"));
+  EXPECT_FALSE(Shown("selectArea"));
+  EXPECT_EQ(CellText(0, "levelText"), "12/20");
+  EXPECT_EQ(CellText(8, "levelText"), "25/∞");
+  EXPECT_EQ(CellText(5, "levelText"), "0/9");
+  EXPECT_EQ(CellText(4, "nameText"), "格挡精通");
+  EXPECT_EQ(scene().At(Find("ClickSkill6/iconObj")).image->sprite, "talent_icon6");
+  // Cells in id order, three per row: the prerequisite sits above.
+  EXPECT_GT(scene().WorldPosition(Find("ClickSkill3")).y,
+            scene().WorldPosition(Find("ClickSkill6")).y);
+  EXPECT_EQ(scene().WorldPosition(Find("ClickSkill3")).x,
+            scene().WorldPosition(Find("ClickSkill0")).x);
+  for (int32_t id = 0; id < kSkillCount; ++id) {
+    EXPECT_FALSE(Shown("ClickSkill" + std::to_string(id) + "/redDotObj")) << "no points";
+  }
+}
+
+TEST_F(SkillViewTest, CellRedDotsMarkWhatThePointsCanBuy) {
+  Set("nowStage", "10");  // 2 points
+  Restart();
+  Open();
+  const bool expected[kSkillCount] = {true, true, true, false, false, true, false, false, true};
+  for (int32_t id = 0; id < kSkillCount; ++id) {
+    EXPECT_EQ(Shown("ClickSkill" + std::to_string(id) + "/redDotObj"), expected[id]) << id;
+  }
+}
+
+TEST_F(SkillViewTest, TappingSelectsAndTappingAgainDeselects) {
+  Open();
+  TapCell(4);
+  EXPECT_EQ(View().GetNowSelectSkillId(), 4);
+  EXPECT_TRUE(Shown("ClickSkill4/selectObj"));
+  EXPECT_FALSE(Shown("overviewArea"));
+  EXPECT_TRUE(Shown("selectArea"));
+  TapCell(1);
+  EXPECT_EQ(View().GetNowSelectSkillId(), 1);
+  EXPECT_FALSE(Shown("ClickSkill4/selectObj"));
+  EXPECT_TRUE(Shown("ClickSkill1/selectObj"));
+  EXPECT_EQ(ShownText("selectSkillNameText"), "格挡（0/20）");
+  TapCell(1);
+  EXPECT_EQ(View().GetNowSelectSkillId(), -1);
+  EXPECT_FALSE(Shown("ClickSkill1/selectObj"));
+  EXPECT_TRUE(Shown("overviewArea"));
+  EXPECT_FALSE(Shown("selectArea"));
+  EXPECT_EQ(audio.effects.size(), 4u);  // the button and three cells
+}
+
+TEST_F(SkillViewTest, SelectedAreaDescribesTheValueAtLeastAtLevelOne) {
+  Set("nowStage", "5");
+  Set("skillLevel", "9", 0);
+  Restart();  // 1 earned, 9 spent: -8 points
+  Open();
+  TapCell(0);
+  EXPECT_EQ(ShownText("selectSkillNameText"), "雷击（9/20）");
+  EXPECT_EQ(ShownText("selectSkillDesText"), "完美一击时额外召唤雷击，造成28%伤害");
+  EXPECT_EQ(ShownText("skillUpgradeCostText"), "消耗：<color=#FFF000>1</color>");
+  EXPECT_EQ(ShownText("selectSkillLeftSPText"), "剩余天赋点：-8");
+  TapCell(5);
+  EXPECT_EQ(ShownText("selectSkillDesText"),
+            "每次过关数+1，并获得被跳过关卡的奖励（10的倍数关不能跳过）");
+  TapCell(3);  // talent 0 at 9: the requirement in red above the description
+  EXPECT_EQ(ShownText("selectSkillDesText"),
+            "<color=#E32919>需要【雷击】达到10级</color>\n"
+            "召唤雷击时有13%概率额外召唤龙卷风，造成100%伤害");
+  EXPECT_EQ(ShownText("skillUpgradeCostText"), "消耗：<color=#FFF000>2</color>");
+}
+
+TEST_F(SkillViewTest, UpgradeSpendsPointsAndRefreshesEverything) {
+  Set("nowStage", "20");  // 4 points
+  Restart();
+  Open();
+  TapCell(0);
+  Tap("ClickSkillUpgradeBtn");
+  EXPECT_EQ(gc().GetSkillLevel(0), 1);
+  EXPECT_EQ(gc().GetSkillPointNum(), 3);
+  EXPECT_EQ(Toasts(), std::vector<std::string>{"升级成功"});
+  EXPECT_EQ(CellText(0, "levelText"), "1/20");
+  EXPECT_EQ(ShownText("selectSkillNameText"), "雷击（1/20）");
+  EXPECT_EQ(ShownText("selectSkillLeftSPText"), "剩余天赋点：3");
+  EXPECT_EQ(TextOf(View().skillLeftSPText), "剩余天赋点：3");  // hidden while selected
+  // Three more: the points run out, and with them every red dot.
+  TapCell(8);
+  for (int i = 0; i < 3; ++i) Tap("ClickSkillUpgradeBtn");
+  EXPECT_EQ(CellText(8, "levelText"), "3/∞");
+  EXPECT_EQ(ShownText("selectSkillDesText"), "所有金币收益永久提升3%");
+  for (int32_t id = 0; id < kSkillCount; ++id) {
+    EXPECT_FALSE(Shown("ClickSkill" + std::to_string(id) + "/redDotObj")) << id;
+  }
+  EXPECT_FALSE(scene().At(gc().screen().skillRedDotObj).active);
+  Restart();
+  EXPECT_EQ(gc().GetSkillLevel(8), 3);
+  EXPECT_EQ(gc().GetSkillPointNum(), 0);
+  EXPECT_EQ(gc().GetCheatTimes(), 0);
+}
+
+TEST_F(SkillViewTest, UpgradeRefusalsChangeNothing) {
+  struct Case {
+    const char* name;
+    int32_t id;
+    const char* stage;
+    const char* toast;  // nullptr: silently nothing
+  };
+  const Case cases[] = {
+      {"too few points", 0, "5", "天赋点不足"},
+      {"prerequisite missing", 6, "100", "需要【龙卷风】达到10级"},
+      {"at the maximum", 5, "90", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Set("nowStage", c.stage);
+    Set("skillLevel", "9", 5);
+    Set("skillPointNum", "0");
+    Restart();   // points corrected to the stage
+    Wait(2.0f);  // earlier toasts gone
+    const int32_t points = gc().GetSkillPointNum();
+    Open();
+    TapCell(c.id);
+    Tap("ClickSkillUpgradeBtn");
+    EXPECT_EQ(gc().GetSkillPointNum(), points);
+    EXPECT_EQ(gc().GetSkillLevel(c.id), c.id == 5 ? 9 : 0);
+    EXPECT_EQ(Toasts(), c.toast ? std::vector<std::string>{c.toast} : std::vector<std::string>{});
+  }
+  EXPECT_TRUE(Shown("skillUpgradeMaxBtnText"));
+  EXPECT_EQ(ShownText("skillUpgradeMaxBtnText"), "已满级");
+  EXPECT_FALSE(Shown("skillUpgradeBtnText"));
+  EXPECT_FALSE(Shown("skillUpgradeCostText"));
+}
+
+TEST_F(SkillViewTest, FiveLinkedGamesFillTheAimTalent) {
+  Set("nowStage", "50");
+  for (int32_t id : {7, 6, 5, 4, 3}) Set("moreGameConnect", "1", id - 1);
+  Restart();
+  Open();
+  EXPECT_EQ(CellText(2, "levelText"), "50/50");
+  EXPECT_FALSE(Shown("ClickSkill2/redDotObj"));
+  TapCell(2);
+  EXPECT_EQ(ShownText("selectSkillDesText"),
+            "击中敌人时，击中百分比提升50%（最终的击中百分比不会超过100%）");
+  EXPECT_TRUE(Shown("skillUpgradeMaxBtnText"));
+  Tap("ClickSkillUpgradeBtn");
+  EXPECT_EQ(gc().GetSkillLevel(2), 0);
+  EXPECT_EQ(gc().GetSkillPointNum(), 10);
+}
+
+TEST_F(SkillViewTest, OpeningTwiceReplacesTheFirstAndCloseDestroys) {
+  Open();
+  TapCell(0);
+  gc().ClickToShowSkillView();
+  Frames(1);
+  EXPECT_EQ(scene().FindAll("SkillView").size(), 1u);
+  EXPECT_EQ(View().GetNowSelectSkillId(), -1);
+  Tap("SkillView/panel/ClickCloseBtn");
+  EXPECT_TRUE(scene().FindAll("SkillView").empty());
+  EXPECT_EQ(gc().GetSkillView(), nullptr);
+  EXPECT_EQ(audio.effects.size(), 4u);
+}
+
+TEST_F(SkillViewTest, TenthTapOnTheHiddenButtonGrantsTheBonusOnce) {
+  Open();
+  for (int i = 0; i < 9; ++i) Tap("ClickEggBtn");
+  EXPECT_EQ(gc().GetQqEgg2(), 0);
+  EXPECT_TRUE(Toasts().empty());
+  const SkillView* first = gc().GetSkillView();
+  Tap("ClickEggBtn");
+  const std::string tips =
+      "激活游戏隐藏彩蛋：天赋-金币收益等级永久+15\n彩蛋只需激活一次，无需重复激活";
+  EXPECT_EQ(gc().GetQqEgg2(), 1);
+  EXPECT_EQ(StoredInt("qqEgg2"), 1);
+  EXPECT_EQ(Toasts(), std::vector<std::string>{tips});
+  EXPECT_NE(gc().GetSkillView(), first);  // reopened, counting from 0 again
+  EXPECT_EQ(View().GetEggBtnClickTimes(), 0);
+  EXPECT_EQ(CellText(8, "levelText"), "15/∞");
+  for (int i = 0; i < 11; ++i) Tap("ClickEggBtn");
+  EXPECT_EQ(View().GetEggBtnClickTimes(), 11);  // not reopened: the bonus is already there
+  EXPECT_EQ(Toasts().size(), 3u);  // the 10th and 11th taps of this view repeat the toast
+  EXPECT_EQ(gc().GetSkillLevelEffective(8), 15);
+}
+
+// Every label readable, every button big enough to press, pressable names unique, and nothing
+// shown overlaps a sibling or leaves its parent, with nothing selected and with a selection.
+TEST_F(SkillViewTest, LayoutIsReadableAndNothingOverlaps) {
+  Open();
+  const NodeHandle view = Find("SkillView");
+  auto worldRect = [&](NodeHandle h) {
+    const Node& n = scene().At(h);
+    const Affine t = scene().WorldTransform(h);
+    const Rect r = n.LocalRect();
+    const Vec2 lo = t.Apply({r.left, r.bottom});
+    const Vec2 hi = t.Apply({r.right, r.top});
+    return Rect{lo.x, lo.y, hi.x, hi.y};
+  };
+  auto overlaps = [](const Rect& a, const Rect& b) {
+    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+  };
+  auto inside = [](const Rect& inner, const Rect& outer) {
+    return inner.left >= outer.left - 0.5f && inner.right <= outer.right + 0.5f &&
+           inner.bottom >= outer.bottom - 0.5f && inner.top <= outer.top + 0.5f;
+  };
+  auto check = [&] {
+    std::map<std::string, int> pressable;
+    scene().Walk(view, [&](Node& node) {
+      if (!scene().ActiveInHierarchy(node.handle())) return;
+      if (node.button) {
+        ++pressable[node.name];
+        EXPECT_GE(node.size.y, 88.0f) << node.name;
+      }
+      if (node.label) {
+        EXPECT_GE(node.label->fontSize, 20.0f) << node.name;
+      }
+      // Areas without a size only group their children.
+      const bool sized = node.size.x > 0 && node.size.y > 0;
+      if (node.parent() != view && sized && node.handle() != view) {
+        const Node& parent = scene().At(node.parent());
+        if (parent.size.x > 0) {
+          EXPECT_TRUE(inside(worldRect(node.handle()), worldRect(node.parent()))) << node.name;
+        }
+      }
+      std::vector<NodeHandle> shown;
+      for (NodeHandle child : node.children()) {
+        const Node& c = scene().At(child);
+        // The select marker is the cell's background when selected.
+        if (c.active && c.size.x > 0 && c.name != "selectObj") shown.push_back(child);
+      }
+      for (size_t i = 0; i < shown.size(); ++i) {
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+          EXPECT_FALSE(overlaps(worldRect(shown[i]), worldRect(shown[j])))
+              << scene().At(shown[i]).name << " / " << scene().At(shown[j]).name;
+        }
+      }
+    });
+    for (const auto& [name, count] : pressable) EXPECT_EQ(count, 1) << name;
+  };
+  check();
+  TapCell(3);
+  check();
+}
+
+}  // namespace
+}  // namespace quorvel::testing
