@@ -15,10 +15,10 @@ constexpr int32_t kEggBtnNeedClickTimes = 10;
 constexpr int32_t kColumnCount = 3;
 // Grid geometry in the panel: column centres, row centres, cell size.
 constexpr float kColumnX[kColumnCount] = {-212.0f, 0.0f, 212.0f};
-constexpr float kFirstRowY = 340.0f;
-constexpr float kRowStep = 220.0f;
+constexpr float kFirstRowY = 345.0f;
+constexpr float kRowStep = 206.0f;
 constexpr float kCellWidth = 196.0f;
-constexpr float kCellHeight = 206.0f;
+constexpr float kCellHeight = 192.0f;
 
 std::string SkillName(const Language& language, int32_t skillId) {
   return language.GetLanguageText("SkillName" + std::to_string(skillId + 1));
@@ -237,11 +237,11 @@ SkillState& CreateSkillState(Scene& scene, NodeHandle grid, int32_t skillId) {
                         .Size(kCellWidth, kCellHeight)
                         .Panel(palette::kSelectMarker, 24)
                         .Active(false);
-  state.iconObj = cell.Child("iconObj").At(0, 36).Size(108, 108).Sprite("talent_icon0");
+  state.iconObj = cell.Child("iconObj").At(0, 32).Size(100, 100).Sprite("talent_icon0");
   state.nameText =
-      cell.Child("nameText").At(0, -43).Size(184, 36).Text("", 26, palette::kTitle).handle();
+      cell.Child("nameText").At(0, -40).Size(184, 36).Text("", 26, palette::kTitle).handle();
   state.levelText =
-      cell.Child("levelText").At(0, -80).Size(184, 34).Text("", 24, palette::kBodyText).handle();
+      cell.Child("levelText").At(0, -77).Size(184, 32).Text("", 24, palette::kBodyText).handle();
   state.redDotObj = cell.Child("redDotObj")
                         .At(kCellWidth / 2 - 22, kCellHeight / 2 - 22)
                         .Size(30, 30)
@@ -274,23 +274,23 @@ SkillView& CreateSkillView(Scene& scene, NodeHandle parent) {
   view.skillGrid = panel.Child("skillGrid").handle();
 
   // Below the grid: the overview with nothing selected, otherwise the selected talent.
-  NodeBuilder overview = panel.Child("overviewArea").At(0, -350).Size(640, 250);
+  NodeBuilder overview = panel.Child("overviewArea").At(0, -335).Size(640, 250);
   view.overviewArea = overview;
   view.skillLeftSPText =
-      overview.Child("skillLeftSPText").At(0, 70).Size(600, 50).Text("", 34, palette::kTitle);
+      overview.Child("skillLeftSPText").At(0, 60).Size(600, 50).Text("", 34, palette::kTitle);
   view.skillSPTipsText =
-      overview.Child("skillSPTipsText").At(0, -20).Size(600, 90).Text("", 28, palette::kBodyText);
+      overview.Child("skillSPTipsText").At(0, -40).Size(600, 90).Text("", 28, palette::kBodyText);
 
-  NodeBuilder select = panel.Child("selectArea").At(0, -350).Size(640, 290).Active(false);
+  NodeBuilder select = panel.Child("selectArea").At(0, -335).Size(640, 320).Active(false);
   view.selectArea = select;
   view.selectSkillNameText =
-      select.Child("selectSkillNameText").At(0, 118).Size(620, 46).Text("", 32, palette::kTitle);
+      select.Child("selectSkillNameText").At(0, 130).Size(620, 46).Text("", 32, palette::kTitle);
   view.selectSkillDesText = select.Child("selectSkillDesText")
-                                .At(0, 30)
-                                .Size(620, 124)
+                                .At(0, 45)
+                                .Size(620, 120)
                                 .Text("", 24, palette::kBodyText, TextAlign::Left);
   NodeBuilder upgrade = select.Child("ClickSkillUpgradeBtn")
-                            .At(-150, -90)
+                            .At(-150, -85)
                             .Size(260, 96)
                             .Sprite("button", palette::kButton)
                             .OnClick([&view] { view.ClickSkillUpgradeBtn(); });
@@ -301,12 +301,14 @@ SkillView& CreateSkillView(Scene& scene, NodeHandle parent) {
                                     .Size(240, 80)
                                     .Text("", 36, palette::kButtonText)
                                     .Active(false);
+  // The cost's number is bright yellow: it sits on a dark pill.
   view.skillUpgradeCostText = select.Child("skillUpgradeCostText")
-                                  .At(150, -66)
-                                  .Size(300, 44)
-                                  .Text("", 28, palette::kBodyText);
+                                  .At(150, -60)
+                                  .Size(240, 46)
+                                  .Panel(palette::kPanelEdge, 23)
+                                  .Text("", 28, palette::kCounterText);
   view.selectSkillLeftSPText = select.Child("selectSkillLeftSPText")
-                                   .At(150, -116)
+                                   .At(150, -110)
                                    .Size(300, 44)
                                    .Text("", 28, palette::kBodyText);
 

@@ -218,6 +218,13 @@ struct Runner::State {
                  {"propertyAtkHelp", h.propertyAtkHelp},
                  {"propertyCritHelp", h.propertyCritHelp},
                  {"propertyCritHurtHelp", h.propertyCritHurtHelp}};
+    // The parts of a view that have behaviours of their own (a view's cells) are not views.
+    auto insideAView = [&](const Node& node) {
+      for (NodeHandle up = node.parent(); Node* n = scene().Get(up); up = n->parent()) {
+        if (n->behaviour() && !dynamic_cast<GameControl*>(n->behaviour())) return true;
+      }
+      return false;
+    };
     Json views = Json::array();
     Json toasts = Json::array();
     scene().Walk(scene().root(), [&](Node& node) {
@@ -227,7 +234,7 @@ struct Runner::State {
         toasts.push_back(node.label ? node.label->text : "");
         return;
       }
-      views.push_back(node.name);
+      if (!insideAView(node)) views.push_back(node.name);
     });
     j["views"] = views;
     j["toasts"] = toasts;
