@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
@@ -85,11 +84,17 @@ FontSet::Face* FontSet::LoadFallback(FontStyle style) {
   const int s = style == FontStyle::Bold ? 1 : 0;
   if (fallbackTried_[s]) return faces_[2 + s].get();
   fallbackTried_[s] = true;
-  std::ifstream file(kSystemFontFiles[s], std::ios::binary);
+  std::ifstream file(kSystemFontFiles[s], std::ios::binary | std::ios::ate);
   if (!file) return nullptr;
+  const std::streamoff size = file.tellg();
+  if (size <= 0) return nullptr;
   auto face = std::make_unique<Face>();
-  face->owned.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  if (face->owned.empty() || !face->Init(face->owned.data(), kSystemFaceIndex)) return nullptr;
+  face->owned.resize(static_cast<size_t>(size));
+  file.seekg(0);
+  if (!file.read(reinterpret_cast<char*>(face->owned.data()), size) ||
+      !face->Init(face->owned.data(), kSystemFaceIndex)) {
+    return nullptr;
+  }
   faces_[2 + s] = std::move(face);
   return faces_[2 + s].get();
 }

@@ -204,8 +204,9 @@ float LocalTolerance(const Affine& m) {
   return scale > 0.0f ? 0.1f / scale : 0.1f;
 }
 
+// 16.16 fixed point; truncation is off by at most 1/65536 of a texel.
 inline int32_t ToFixed(float v) {
-  return static_cast<int32_t>(std::lround(v * 65536.0f));
+  return static_cast<int32_t>(v * 65536.0f);
 }
 
 }  // namespace
@@ -246,16 +247,18 @@ struct TexelMap {
     return a;
   }
   bool linear() const { return l0 == l1 && l1 == l2 && s0 == s1 && s1 == s2; }
-  float Map(float l) const {
-    if (l < l1) return t0 + (l - l0) * s0;
-    if (l < l2) return t1 + (l - l1) * s1;
-    return t2 + (l - l2) * s2;
+  int Piece(float l) const { return l < l1 ? 0 : (l < l2 ? 1 : 2); }
+  float Start(int piece) const { return piece == 0 ? l0 : (piece == 1 ? l1 : l2); }
+  float Slope(int piece) const { return piece == 0 ? s0 : (piece == 1 ? s1 : s2); }
+  float At(int piece, float l) const {
+    return (piece == 0 ? t0 : (piece == 1 ? t1 : t2)) + (l - Start(piece)) * Slope(piece);
   }
+  float Map(float l) const { return At(Piece(l), l); }
 };
 
 namespace {
 
-// A texture over a box: pixel centre -> local (inverse transform) -> texel (axis maps).
+// A texture over a box: pixel centre -> local (inverse transform) -> texel (texel maps).
 struct TexturePaint {
   uint32_t* pixels;
   int width;
@@ -267,38 +270,44 @@ struct TexturePaint {
   Affine inverse;  // pixel -> local
   const TexelMap* mapX;
   const TexelMap* mapY;
-  bool linear;
+  bool linear;       // both maps have one piece
+  bool axisAligned;  // local x depends on pixel x only, local y on pixel y only
   // Linear case: texel coordinate (centre convention) = a * px + c * py + e at pixel centres.
   float ua, uc, ue, va, vc, ve;
-  bool exact;  // one texel per pixel, texel centres on pixel centres
+  bool exact;        // one texel per pixel, texel centres on pixel centres (maybe mirrored)
+  int stepX, stepY;  // +1 or -1: texel = step * pixel + offset
   int offX, offY;
 
   uint32_t Finish(uint32_t s, uint32_t cover) const {
     if (tinted) s = Modulate(s, tint);
     return cover < kFull ? Scale(s, cover) : s;
   }
+  // Stores an opaque result, skips a transparent one (premultiplied: all zero), blends the rest.
+  static void Put(uint32_t* d, uint32_t s) {
+    const uint32_t alpha = AlphaOf(s);
+    if (alpha == 255) {
+      *d = s;
+    } else if (s != 0) {
+      *d = s + Scale(*d, 255 - alpha);
+    }
+  }
 
   void Span(int y, int x, int n, uint32_t cover);
+  void Exact(uint32_t* d, int y, int x, int n, uint32_t cover) const;
+  void AxisAligned(uint32_t* d, int y, int x, int n, uint32_t cover) const;
+  // A run along one texture row pair: u from `u` in steps of `du` (16.16), fixed v weight.
+  void Run(uint32_t* d, int n, const uint32_t* r0, const uint32_t* r1, uint32_t fv, int32_t u,
+           int32_t du, uint32_t cover) const;
 };
 
 void TexturePaint::Span(int y, int x, int n, uint32_t cover) {
   uint32_t* d = pixels + int64_t{y} * width + x;
   if (exact) {
-    const int ty = Clamp(y + offY, 0, th - 1);
-    const uint32_t* row = tex + int64_t{ty} * tw;
-    int tx = x + offX;
-    // Pixels whose texel falls outside (only on a rounding edge) repeat the border texel.
-    while (n > 0 && tx < 0) {
-      *d = Over(Finish(row[0], cover), *d);
-      ++d, ++tx, --n;
-    }
-    const int inside = std::max(0, std::min(n, tw - tx));
-    if (texOpaque && !tinted && cover >= kFull) {
-      std::memcpy(d, row + tx, sizeof(uint32_t) * inside);
-    } else {
-      for (int i = 0; i < inside; ++i) d[i] = Over(Finish(row[tx + i], cover), d[i]);
-    }
-    for (int i = inside; i < n; ++i) d[i] = Over(Finish(row[tw - 1], cover), d[i]);
+    Exact(d, y, x, n, cover);
+    return;
+  }
+  if (axisAligned) {
+    AxisAligned(d, y, x, n, cover);
     return;
   }
   const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
@@ -306,17 +315,107 @@ void TexturePaint::Span(int y, int x, int n, uint32_t cover) {
     int32_t u = ToFixed(ua * px + uc * py + ue), v = ToFixed(va * px + vc * py + ve);
     const int32_t du = ToFixed(ua), dv = ToFixed(va);
     for (int i = 0; i < n; ++i, u += du, v += dv) {
-      d[i] = Over(Finish(SampleBilinear(tex, tw, th, u, v), cover), d[i]);
+      Put(d + i, Finish(SampleBilinear(tex, tw, th, u, v), cover));
     }
     return;
   }
-  const TexelMap& mx = *mapX;
-  const TexelMap& my = *mapY;
   float lx = inverse.a * px + inverse.c * py + inverse.tx;
   float ly = inverse.b * px + inverse.d * py + inverse.ty;
   for (int i = 0; i < n; ++i, lx += inverse.a, ly += inverse.b) {
-    const int32_t u = ToFixed(mx.Map(lx) - 0.5f), v = ToFixed(my.Map(ly) - 0.5f);
-    d[i] = Over(Finish(SampleBilinear(tex, tw, th, u, v), cover), d[i]);
+    const int32_t u = ToFixed(mapX->Map(lx) - 0.5f), v = ToFixed(mapY->Map(ly) - 0.5f);
+    Put(d + i, Finish(SampleBilinear(tex, tw, th, u, v), cover));
+  }
+}
+
+void TexturePaint::Exact(uint32_t* d, int y, int x, int n, uint32_t cover) const {
+  const int ty = Clamp(stepY * y + offY, 0, th - 1);
+  const uint32_t* row = tex + int64_t{ty} * tw;
+  if (stepX < 0) {
+    for (int i = 0, tx = offX - x; i < n; ++i, --tx) {
+      Put(d + i, Finish(row[Clamp(tx, 0, tw - 1)], cover));
+    }
+    return;
+  }
+  int tx = x + offX;
+  // Pixels whose texel falls outside (only on a rounding edge) repeat the border texel.
+  while (n > 0 && tx < 0) {
+    Put(d, Finish(row[0], cover));
+    ++d, ++tx, --n;
+  }
+  const int inside = std::max(0, std::min(n, tw - tx));
+  if (texOpaque && !tinted && cover >= kFull) {
+    std::memcpy(d, row + tx, sizeof(uint32_t) * inside);
+  } else {
+    for (int i = 0; i < inside; ++i) Put(d + i, Finish(row[tx + i], cover));
+  }
+  for (int i = inside; i < n; ++i) Put(d + i, Finish(row[tw - 1], cover));
+}
+
+// One texture row pair for the whole span; along it, each slice piece is a linear run.
+void TexturePaint::AxisAligned(uint32_t* d, int y, int x, int n, uint32_t cover) const {
+  const float ly = inverse.d * (static_cast<float>(y) + 0.5f) + inverse.ty;
+  const int32_t v = ToFixed(mapY->Map(ly) - 0.5f);
+  const int vi = v >> 16;
+  const uint32_t fv = (static_cast<uint32_t>(v) >> 8) & 0xFFu;
+  const uint32_t* r0 = tex + int64_t{Clamp(vi, 0, th - 1)} * tw;
+  const uint32_t* r1 = fv == 0 ? r0 : tex + int64_t{Clamp(vi + 1, 0, th - 1)} * tw;
+  const float step = inverse.a;
+  const float lx0 = step * (static_cast<float>(x) + 0.5f) + inverse.tx;
+  for (int i = 0; i < n;) {
+    const float lx = lx0 + step * static_cast<float>(i);
+    const int piece = mapX->Piece(lx);
+    // Pixels until local x leaves this piece (pieces run 0, 1, 2 as local x grows).
+    int count = n - i;
+    if (step > 0.0f && piece < 2) {
+      const float boundary = mapX->Start(piece + 1);
+      count = std::min(count, std::max(1, static_cast<int>(std::ceil((boundary - lx) / step))));
+    } else if (step < 0.0f && piece > 0) {
+      const float boundary = mapX->Start(piece);
+      count = std::min(count, static_cast<int>(std::floor((lx - boundary) / -step)) + 1);
+    }
+    const int32_t u = ToFixed(mapX->At(piece, lx) - 0.5f);
+    const int32_t du = ToFixed(mapX->Slope(piece) * step);
+    Run(d + i, count, r0, r1, fv, u, du, cover);
+    i += count;
+  }
+}
+
+void TexturePaint::Run(uint32_t* d, int n, const uint32_t* r0, const uint32_t* r1, uint32_t fv,
+                       int32_t u, int32_t du, uint32_t cover) const {
+  // A run that reads fewer texels than it paints (a stretched slice) and finds them all equal is
+  // a constant: the flat middle of a panel costs a fill.
+  const int first = u >> 16, last = (u + du * (n - 1)) >> 16;
+  const int lo = Clamp(std::min(first, last), 0, tw - 1);
+  const int hi = Clamp(std::max(first, last) + 1, 0, tw - 1);
+  if (n >= 8 && (hi - lo + 1) * 2 <= n) {
+    const uint32_t c = r0[lo];
+    bool uniform = true;
+    for (int t = lo; t <= hi && uniform; ++t) uniform = r0[t] == c && r1[t] == c;
+    if (uniform) {
+      const uint32_t s = Finish(c, cover);
+      if (AlphaOf(s) == 255) {
+        std::fill_n(d, n, s);
+      } else if (s != 0) {
+        for (int i = 0; i < n; ++i) d[i] = s + Scale(d[i], 255 - AlphaOf(s));
+      }
+      return;
+    }
+  }
+  for (int i = 0; i < n; ++i, u += du) {
+    const int ui = u >> 16;
+    uint32_t a0, a1, b0, b1;
+    if (static_cast<unsigned>(ui) < static_cast<unsigned>(tw - 1)) {
+      a0 = r0[ui], a1 = r0[ui + 1], b0 = r1[ui], b1 = r1[ui + 1];
+    } else {
+      const int x0 = Clamp(ui, 0, tw - 1), x1 = Clamp(ui + 1, 0, tw - 1);
+      a0 = r0[x0], a1 = r0[x1], b0 = r1[x0], b1 = r1[x1];
+    }
+    uint32_t s = a0;
+    if (a0 != a1 || a0 != b0 || a0 != b1) {  // flat regions need no filtering
+      const uint32_t fu = (static_cast<uint32_t>(u) >> 8) & 0xFFu;
+      s = Lerp(Lerp(a0, a1, fu), Lerp(b0, b1, fu), fv);
+    }
+    Put(d + i, Finish(s, cover));
   }
 }
 
@@ -619,7 +718,7 @@ void Canvas::RasterPath(std::span<const Vec2> points, std::span<const uint32_t> 
     Cell* begin = sorted_.data() + rowStarts_[r];
     Cell* end = sorted_.data() + rowStarts_[r + 1];
     if (begin == end) continue;
-    if (end - begin <= 16) {
+    if (end - begin <= 32) {
       for (Cell* i = begin + 1; i < end; ++i) {
         const Cell v = *i;
         Cell* j = i;
@@ -850,6 +949,7 @@ void Canvas::DrawTextured(const Texture& texture, const TexelMap& mapX, const Te
   p.mapX = &mapX;
   p.mapY = &mapY;
   p.linear = mapX.linear() && mapY.linear();
+  p.axisAligned = inv.b == 0.0f && inv.c == 0.0f;
   if (p.linear) {
     // texel - 0.5 = s * (local - l0) - 0.5, local = inverse(pixel).
     const float sx = mapX.s0, sy = mapY.s0;
@@ -859,11 +959,13 @@ void Canvas::DrawTextured(const Texture& texture, const TexelMap& mapX, const Te
     p.va = sy * inv.b;
     p.vc = sy * inv.d;
     p.ve = sy * (inv.ty - mapY.l0) - 0.5f;
-    // Exact when the centre of pixel px lands on the centre of texel px + offX, both axes.
+    // Exact when the centre of pixel px lands on the centre of texel +-px + offX, both axes.
     auto near = [](float v, float target) { return std::fabs(v - target) < 1e-4f; };
     const float ex = p.ue + 0.5f * p.ua, ey = p.ve + 0.5f * p.vc;
-    p.exact = near(p.ua, 1.0f) && near(p.vc, 1.0f) && near(p.uc, 0.0f) && near(p.va, 0.0f) &&
-              near(ex, std::round(ex)) && near(ey, std::round(ey));
+    p.exact = near(std::fabs(p.ua), 1.0f) && near(std::fabs(p.vc), 1.0f) && near(p.uc, 0.0f) &&
+              near(p.va, 0.0f) && near(ex, std::round(ex)) && near(ey, std::round(ey));
+    p.stepX = p.ua < 0.0f ? -1 : 1;
+    p.stepY = p.vc < 0.0f ? -1 : 1;
     p.offX = static_cast<int>(std::lround(ex));
     p.offY = static_cast<int>(std::lround(ey));
   }
