@@ -553,8 +553,7 @@ void Path::AddEllipse(Vec2 center, Vec2 radii, float tolerance) {
 
 void Path::ClipRight(float maxX) {
   scratch_.clear();
-  std::vector<uint32_t> starts;
-  starts.reserve(starts_.size());
+  scratchStarts_.clear();
   for (size_t c = 0; c < starts_.size(); ++c) {
     const uint32_t begin = starts_[c];
     const uint32_t end = c + 1 < starts_.size() ? starts_[c + 1] : points_.size();
@@ -570,13 +569,13 @@ void Path::ClipRight(float maxX) {
       }
     }
     if (scratch_.size() - before >= 3) {
-      starts.push_back(static_cast<uint32_t>(before));
+      scratchStarts_.push_back(static_cast<uint32_t>(before));
     } else {
       scratch_.resize(before);
     }
   }
   points_.swap(scratch_);
-  starts_.swap(starts);
+  starts_.swap(scratchStarts_);
 }
 
 // ---------------------------------------------------------------------------------------------

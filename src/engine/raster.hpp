@@ -94,7 +94,8 @@ class Path {
  private:
   std::vector<Vec2> points_;
   std::vector<uint32_t> starts_;
-  std::vector<Vec2> scratch_;
+  std::vector<Vec2> scratch_;  // for ClipRight
+  std::vector<uint32_t> scratchStarts_;
 };
 
 class Canvas {

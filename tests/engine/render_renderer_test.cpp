@@ -269,6 +269,9 @@ TEST_F(RenderRenderer, PlainImageHonoursFillAmountAndCornerRadius) {
   s.At(bar).image->fillAmount = 0.5f;
   const NodeHandle round = AddRect(s, "Round", {0, 200}, {200, 100}, kRed);
   s.At(round).image->cornerRadius = 40.0f;
+  const NodeHandle roundBar = AddRect(s, "RoundBar", {0, -200}, {200, 40}, kRed);
+  s.At(roundBar).image->cornerRadius = 20.0f;
+  s.At(roundBar).image->fillAmount = 0.25f;
   Canvas target(720, 1280);
   renderer.Render(s, atlas, target);
   EXPECT_EQ(target.Pixel(360 - 99, 640), kRed);
@@ -276,6 +279,10 @@ TEST_F(RenderRenderer, PlainImageHonoursFillAmountAndCornerRadius) {
   EXPECT_EQ(target.Pixel(360 + 1, 640), renderer.clearColor);
   EXPECT_EQ(target.Pixel(360, 440), kRed);                           // middle of the rounded one
   EXPECT_EQ(target.Pixel(360 - 99, 440 - 49), renderer.clearColor);  // its cut corner
+  // The rounded bar cut at a quarter: rounded on the left, straight where the fill ends.
+  EXPECT_EQ(target.Pixel(360 - 99, 840 - 19), renderer.clearColor);
+  EXPECT_EQ(target.Pixel(360 - 51, 840 - 19), kRed);
+  EXPECT_EQ(target.Pixel(360 - 49, 840), renderer.clearColor);
 }
 
 }  // namespace
