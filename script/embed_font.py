@@ -21,8 +21,8 @@ def main(argv):
         "namespace quorvel {",
         "",
     ]
-    for spec in argv[2:]:
-        name, path = spec.split("=", 1)
+    for entry in argv[2:]:
+        name, path = entry.split("=", 1)
         with open(path, "rb") as f:
             data = f.read()
         lines.append(f"// {os.path.basename(path)}, {len(data)} bytes")
