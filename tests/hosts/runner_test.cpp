@@ -75,7 +75,7 @@ TEST(RunnerTest, BrokenScriptsNameTheLineAndTheReason) {
       {"wait soon\n", "line 1: 'soon' is not a number of seconds\n"},
       {"tap NoSuchButton\n", "line 1: no active node matches NoSuchButton\n"},
       {"set nowStage 4\nrestart\ntap redDot\n", "line 3: redDot matches 2 nodes"},
-      {"tap ClickToShowFightView\n", "line 1: ClickToShowFightView is not an active button\n"},
+      {"tap mainShopBtnText\n", "line 1: mainShopBtnText is not an active button\n"},
       {"expect stageText 第2关\n", "line 1: expected \"第2关\", stageText shows \"第1关\"\n"},
       {"set coinNum lots\n", "line 1: 'lots' is not a whole number\n"},
       {"set axeLevel[12] 5\n", "line 1: axeLevel has entries [0] to [11]\n"},
