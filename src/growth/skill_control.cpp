@@ -26,8 +26,8 @@ constexpr int32_t kCoinSkillId = 8;
 constexpr int32_t kLevelsPerLinkedGame = 10;
 constexpr int32_t kQqEgg1Levels = 5;
 constexpr int32_t kQqEgg2Levels = 15;
-constexpr int32_t kConditionLevel = 10;
-constexpr int32_t kStagesPerSkillPoint = 5;  // level of talent id - 3 that talents 3, 4, 6, 7 need
+constexpr int32_t kConditionLevel = 10;      // level of talent id - 3 that talents 3, 4, 6, 7 need
+constexpr int32_t kStagesPerSkillPoint = 5;  // one talent point per five stages
 
 bool ValidSkill(int32_t skillId) {
   return skillId >= 0 && skillId < kSkillCount;
