@@ -1,0 +1,542 @@
+// The desktop host: SDL set-up, the services, the window and its streaming texture, input and the
+// frame loop.
+#include "hosts/desktop/desktop_app.hpp"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <future>
+#include <iostream>
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "art/art.hpp"
+#include "art/sound_clips.hpp"
+#include "core/game.hpp"
+#include "engine/png.hpp"
+#include "engine/renderer.hpp"
+#include "engine/sprite.hpp"
+#include "platform/curl_http_client.hpp"
+#include "platform/desktop_device.hpp"
+#include "platform/log.hpp"
+#include "platform/random.hpp"
+#include "platform/sdl_audio.hpp"
+#include "platform/settings.hpp"
+#include "platform/sqlite_pref_store.hpp"
+#include "platform/system_clock.hpp"
+
+namespace quorvel {
+
+namespace {
+
+volatile std::sig_atomic_t gStopRequested = 0;
+
+void RequestStop(int) {
+  gStopRequested = 1;
+}
+
+// SIGINT and SIGTERM end the game like closing the window; the loop sees the flag.
+void InstallStopHandlers() {
+  struct sigaction action {};
+  action.sa_handler = RequestStop;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+const char* GetEnv(const char* name) {
+  return std::getenv(name);
+}
+
+double Now() {
+  using Clock = std::chrono::steady_clock;
+  return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
+void ReportNoDisplay() {
+  std::cerr << "quorvel: no display found; play headless with `quorvel run SCRIPT` (see the "
+               "README)\n";
+}
+
+// Start-up timings, logged in one line after the first frame is on screen.
+class StartupTrace {
+ public:
+  StartupTrace() : start_(Now()), last_(start_) {
+    const char* value = GetEnv("QUORVEL_TRACE_STARTUP");
+    enabled_ = value != nullptr && value[0] != '\0' && std::strcmp(value, "0") != 0;
+  }
+
+  void Mark(const std::string& step) {
+    if (!enabled_) return;
+    const double now = Now();
+    steps_ += std::string(steps_.empty() ? "" : ", ") + step + " " + Milliseconds(now - last_);
+    last_ = now;
+  }
+
+  void FirstFramePresented() {
+    if (!enabled_ || done_) return;
+    done_ = true;
+    Mark("first frame");
+    LogLine("startup: " + steps_ + "; first frame presented " + Milliseconds(Now() - start_) +
+            " after start");
+  }
+
+ private:
+  static std::string Milliseconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f ms", seconds * 1000.0);
+    return text;
+  }
+
+  double start_;
+  double last_;
+  std::string steps_;
+  bool enabled_ = false;
+  bool done_ = false;
+};
+
+std::vector<PcmClip> ToPcm(std::vector<SoundClip> clips) {
+  std::vector<PcmClip> out;
+  out.reserve(clips.size());
+  for (SoundClip& clip : clips) {
+    out.push_back({std::move(clip.name), std::move(clip.samples), clip.sampleRate, 1});
+  }
+  return out;
+}
+
+// SDL's video subsystem for the lifetime of the app; SDL_Quit after every SDL user is gone.
+struct SdlVideo {
+  bool ok = false;
+  SdlVideo() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The screensaver stays allowed unless the game asks to keep the screen on.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    ok = SDL_Init(SDL_INIT_VIDEO) == 0;
+  }
+  ~SdlVideo() { SDL_Quit(); }
+  SdlVideo(const SdlVideo&) = delete;
+  SdlVideo& operator=(const SdlVideo&) = delete;
+};
+
+// The window, its renderer and the streaming texture the frame is uploaded to.
+class Window {
+ public:
+  Window() = default;
+  ~Window() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+  }
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  bool Open() {
+    SDL_Rect usable{};
+    const WindowSize size = SDL_GetDisplayUsableBounds(0, &usable) == 0
+                                ? FitWindowSize(usable.w, usable.h)
+                                : FitWindowSize(0, 0);
+    window_ =
+        SDL_CreateWindow("Quorvel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                         size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) return false;
+    SDL_SetWindowMinimumSize(window_, 180, 320);
+    // The frame is drawn on the CPU. On X11 SDL's software renderer copies it into the window's
+    // shared-memory image: no GPU driver to load (with Mesa that is about 100 ms and 90 MB, and a
+    // present costs several times more). Other platforms get SDL's accelerated renderer with
+    // vsync. SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the environment take
+    // precedence over these hints.
+    const char* current = SDL_GetCurrentVideoDriver();
+    const std::string_view driver = current != nullptr ? current : "";
+    if (driver == "x11" || driver == "offscreen") {
+      SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool software = chosen != nullptr && std::strcmp(chosen, "software") == 0;
+    renderer_ = SDL_CreateRenderer(window_, -1, software ? 0 : SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) return false;
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    // SDL's software renderer reports vsync even where its present does not wait for it.
+    vsync_ =
+        (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && std::strcmp(info.name, "software") != 0;
+    name_ = info.name;
+    return true;
+  }
+
+  SDL_Window* window() const { return window_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+  SDL_Texture* texture() const { return texture_; }
+  bool vsync() const { return vsync_; }
+  const char* name() const { return name_; }
+
+  WindowSize PointSize() const {
+    WindowSize size;
+    SDL_GetWindowSize(window_, &size.width, &size.height);
+    return size;
+  }
+  WindowSize PixelSize() const {
+    WindowSize size;
+    if (SDL_GetRendererOutputSize(renderer_, &size.width, &size.height) != 0) return PointSize();
+    return size;
+  }
+  double RefreshRate() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0.0;
+    return mode.refresh_rate;
+  }
+  bool Visible() const {
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+  }
+
+  // A texture of the given size in the canvas's byte order, copied without blending (the frame
+  // is opaque, so its premultiplied pixels are its colours).
+  bool MakeTexture(WindowSize size) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                 size.width, size.height);
+    if (!texture_) return false;
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    return true;
+  }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  bool vsync_ = false;
+  const char* name_ = "";
+};
+
+struct ShotResult {
+  std::string path;
+  bool written = false;
+};
+
+// The running game in its window: events, frames, presentation.
+class Player {
+ public:
+  Player(Game& game, const SpriteAtlas& atlas, const Clock& clock, const DesktopDevice& device,
+         Window& window)
+      : game_(game),
+        atlas_(atlas),
+        clock_(clock),
+        device_(device),
+        window_(window),
+        pacer_(window.RefreshRate()) {
+    FitFrame();  // so that input before the first frame maps onto the canvas too
+  }
+
+  ~Player() {
+    if (shot_.valid()) ReportShot(shot_.get());
+  }
+
+  void Loop(StartupTrace& trace) {
+    while (!quit_) {
+      const float dt = pacer_.Begin(Now());
+      SDL_Event event;
+      while (SDL_PollEvent(&event)) Handle(event);
+      if (gStopRequested) quit_ = true;
+      if (quit_) break;
+      game_.Frame(dt);
+      FollowKeepScreenOn();
+      FinishShot();
+      const bool presented = Draw();
+      if (presented) trace.FirstFramePresented();
+      const double wait = pacer_.End(Now(), presented && window_.vsync());
+      if (wait > 0.0) SDL_Delay(static_cast<uint32_t>(wait * 1000.0));
+    }
+  }
+
+ private:
+  enum class Holder : uint8_t { None, Mouse, Finger, Space };
+
+  Scene& scene() { return game_.scene(); }
+
+  void Handle(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:
+        quit_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        HandleWindow(event.window);
+        break;
+      case SDL_RENDER_DEVICE_RESET:
+        textureLost_ = true;  // textures are gone with the device
+        sizeKnown_ = false;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
+          break;
+        }
+        Press(Holder::Mouse, MouseToCanvas(event.button.x, event.button.y));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (holder_ == Holder::Mouse && event.button.button == SDL_BUTTON_LEFT) {
+          Release(MouseToCanvas(event.button.x, event.button.y));
+        }
+        break;
+      case SDL_FINGERDOWN:
+        if (holder_ != Holder::None) break;
+        finger_ = event.tfinger.fingerId;
+        Press(Holder::Finger, FingerToCanvas(event.tfinger.x, event.tfinger.y));
+        break;
+      case SDL_FINGERUP:
+        if (holder_ == Holder::Finger && event.tfinger.fingerId == finger_) {
+          Release(FingerToCanvas(event.tfinger.x, event.tfinger.y));
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (event.key.repeat == 0) HandleKeyDown(event.key.keysym.sym);
+        break;
+      case SDL_KEYUP:
+        if (event.key.keysym.sym == SDLK_SPACE && holder_ == Holder::Space) Release(heldAt_);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void HandleWindow(const SDL_WindowEvent& event) {
+    switch (event.event) {
+      case SDL_WINDOWEVENT_CLOSE:
+        quit_ = true;
+        break;
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        sizeKnown_ = false;
+        break;
+      case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+        sizeKnown_ = false;
+        pacer_.SetRefresh(window_.RefreshRate());
+        break;
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_RESTORED:
+        exposed_ = true;
+        break;
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        // A key or button let go in another window never reports its release here.
+        if (holder_ != Holder::None) Release(heldAt_);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void HandleKeyDown(SDL_Keycode key) {
+    if (key == SDLK_F12) {
+      Screenshot();
+      return;
+    }
+    if (holder_ != Holder::None) return;
+    if (key == SDLK_SPACE) {
+      // Held as a finger on the fight's full-screen touch area, where there is one.
+      const NodeHandle area = scene().Find("TouchScreen");
+      if (area) Press(Holder::Space, scene().WorldCenter(area));
+    } else if (key == SDLK_ESCAPE) {
+      const NodeHandle button = FindEscapeTarget(scene(), game_.control().node());
+      if (!button) return;
+      const Vec2 at = scene().WorldCenter(button);
+      scene().PointerDown(at);
+      scene().PointerUp(at);
+    }
+  }
+
+  void Press(Holder holder, Vec2 canvas) {
+    if (holder_ != Holder::None) return;
+    holder_ = holder;
+    heldAt_ = canvas;
+    scene().PointerDown(canvas);
+  }
+
+  void Release(Vec2 canvas) {
+    holder_ = Holder::None;
+    scene().PointerUp(canvas);
+  }
+
+  Vec2 MouseToCanvas(int x, int y) const {
+    return letterbox_.ToCanvas(WindowToPixel(x, y, window_.PointSize(), size_));
+  }
+  Vec2 FingerToCanvas(float x, float y) const {
+    return letterbox_.ToCanvas(FingerToPixel(x, y, size_));
+  }
+
+  void FollowKeepScreenOn() {
+    if (device_.ScreenKeptOn() == screenSaverOff_) return;
+    screenSaverOff_ = device_.ScreenKeptOn();
+    if (screenSaverOff_) {
+      SDL_DisableScreenSaver();
+    } else {
+      SDL_EnableScreenSaver();
+    }
+  }
+
+  // A frame the size of the window's drawable, and a texture to match.
+  bool FitFrame() {
+    const WindowSize size = window_.PixelSize();
+    if (size.width <= 0 || size.height <= 0) return false;
+    if (size != size_ || textureLost_ || !window_.texture()) {
+      if (!window_.MakeTexture(size)) {
+        LogLine(std::string("window: cannot make a frame texture: ") + SDL_GetError());
+        return false;
+      }
+      size_ = size;
+      textureLost_ = false;
+      pixels_.assign(static_cast<size_t>(size.width) * size.height * 4, 0);
+      canvas_ = Canvas(pixels_.data(), size.width, size.height);
+      letterbox_ = Letterbox::Fit(size.width, size.height);
+    }
+    renderer_.Invalidate();  // a new texture holds nothing yet
+    sizeKnown_ = true;
+    return true;
+  }
+
+  // Renders, then uploads and presents only when pixels changed or the window needs them again.
+  bool Draw() {
+    if (!window_.Visible()) return false;
+    if (!sizeKnown_ && !FitFrame()) return false;
+    renderer_.Render(scene(), atlas_, canvas_);
+    const bool changed = renderer_.stats().pixelsTouched > 0;
+    if (changed) SDL_UpdateTexture(window_.texture(), nullptr, pixels_.data(), size_.width * 4);
+    if (!changed && !exposed_) return false;
+    exposed_ = false;
+    SDL_RenderCopy(window_.renderer(), window_.texture(), nullptr, nullptr);
+    SDL_RenderPresent(window_.renderer());
+    return true;
+  }
+
+  // Renders the frame at the design size on the game thread; the PNG is encoded and written on
+  // another, so a fight does not stall for it.
+  void Screenshot() {
+    if (shot_.valid()) {
+      LogLine("screenshot: the previous one is still being written");
+      return;
+    }
+    Canvas canvas(static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight));
+    {
+      Renderer renderer;
+      renderer.Render(scene(), atlas_, canvas);
+    }
+    const std::filesystem::path folder = ScreenshotFolder(GetEnv);
+    const int64_t localSeconds = (clock_.UtcTicks() - kUnixEpochTicks) / kTicksPerSecond +
+                                 int64_t{clock_.LocalOffsetMinutes()} * 60;
+    std::filesystem::path path;
+    for (int serial = 1; serial < 100; ++serial) {
+      path = folder / ScreenshotFileName(localSeconds, serial);
+      std::error_code ec;
+      if (!std::filesystem::exists(path, ec)) break;
+    }
+    shot_ = std::async(std::launch::async, [canvas = std::move(canvas), path = path.string()] {
+      return ShotResult{path, WritePng(canvas, path)};
+    });
+  }
+
+  void FinishShot() {
+    if (!shot_.valid() || shot_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      return;
+    }
+    ReportShot(shot_.get());
+  }
+
+  static void ReportShot(const ShotResult& result) {
+    LogLine(result.written ? "screenshot: " + result.path
+                           : "screenshot: cannot write " + result.path);
+  }
+
+  Game& game_;
+  const SpriteAtlas& atlas_;
+  const Clock& clock_;
+  const DesktopDevice& device_;
+  Window& window_;
+  FramePacer pacer_;
+  Renderer renderer_;
+  std::vector<uint8_t> pixels_;
+  Canvas canvas_;
+  Letterbox letterbox_;
+  WindowSize size_;
+  bool sizeKnown_ = false;
+  bool textureLost_ = false;
+  bool exposed_ = true;
+  bool quit_ = false;
+  bool screenSaverOff_ = false;
+  Holder holder_ = Holder::None;
+  SDL_FingerID finger_ = 0;
+  Vec2 heldAt_;
+  std::future<ShotResult> shot_;
+};
+
+}  // namespace
+
+DesktopApp::DesktopApp(DesktopOptions options) : options_(std::move(options)) {}
+
+int DesktopApp::Run() {
+  StartupTrace trace;
+  if (!HasDisplay(GetEnv)) {
+    ReportNoDisplay();
+    return 2;
+  }
+  // Art and sound clips are made in code, on their own threads while SDL and the window start.
+  auto art = std::async(std::launch::async, [] {
+    SpriteAtlas atlas;
+    GenerateArt(atlas);
+    return atlas;
+  });
+  auto clips = std::async(std::launch::async, [] { return ToPcm(MakeSoundClips()); });
+  SdlVideo video;
+  if (!video.ok) {
+    ReportNoDisplay();
+    return 2;
+  }
+  InstallStopHandlers();
+  trace.Mark("video");
+
+  const std::string savePath = options_.savePath.empty() ? DefaultSavePath() : options_.savePath;
+  std::string error;
+  std::unique_ptr<SqlitePrefStore> store = SqlitePrefStore::Open(savePath, &error);
+  if (!store) {
+    const bool held = error.find("locked") != std::string::npos;
+    std::cerr << "quorvel: " << error
+              << (held ? " (is Quorvel already running with this save?)" : "") << "\n";
+    return 1;
+  }
+  trace.Mark("save");
+
+  Window window;
+  if (!window.Open()) {
+    std::cerr << "quorvel: cannot open a window: " << SDL_GetError() << "\n";
+    return 2;
+  }
+  trace.Mark(std::string("window (") + window.name() + (window.vsync() ? ", vsync)" : ")"));
+
+  const Settings settings = LoadSettingsFile(
+      options_.settingsPath.empty() ? DefaultSettingsPath(GetEnv) : options_.settingsPath);
+  SystemClock clock;
+  SeededRandom random(static_cast<uint64_t>(clock.UtcTicks()));
+  SdlAudio audio(clips.get());
+  CurlHttpClient http;
+  DesktopPaths paths = DefaultDesktopPaths();
+  paths.savePath = savePath;  // cleaning the caches must never reach the save in use
+  DesktopDevice device(paths);
+  trace.Mark("services");
+
+  Game game(Services{*store, clock, random, audio, http, device, settings});
+  trace.Mark("game");
+  const SpriteAtlas atlas = art.get();
+  trace.Mark("art");
+  {
+    Player player(game, atlas, clock, device, window);
+    player.Loop(trace);
+  }
+  game.Close();
+  return 0;
+}
+
+}  // namespace quorvel
