@@ -27,6 +27,7 @@ void Game::Frame(float dt) {
   scene_->Step(dt);
   if (loadPending_) {
     loadPending_ = false;
+    // The only reload follows an erased save: rewards in flight go with it, uncredited.
     scene_->Clear();  // the old controller and its views end first, with their services alive
     scene_.reset();
     BuildScene();
@@ -34,6 +35,8 @@ void Game::Frame(float dt) {
 }
 
 void Game::Close() {
+  // Rewards still flying to their counters are the player's: they are credited now.
+  control_->CreditFlyingRewards();
   services_.store.Commit();
 }
 

@@ -21,9 +21,11 @@ namespace quorvel {
 
 class CheatPunish;
 class HoldingOn;
+class Fight;
 class SkillView;
 
 enum class BgMusicType : int32_t { Empty = 0, Main = 1, Fight = 2 };
+enum class DropType : int32_t { Coin = 0, Diamond = 1 };
 enum class EffectMusicType : int32_t {
   ClickBtn = 0,
   FightWin = 1,
@@ -87,6 +89,9 @@ struct MainScreenRefs {
   NodeHandle autoAddCoinRedDotObj, shopRedDotObj, axeRedDotObj, skillRedDotObj;
   // Screen areas that views open in.
   NodeHandle axeViewArea, skillViewArea, shopViewArea, settingViewArea, msgArea, holdingOnArea;
+  // Battle layers: the fight, its effects and shots, floating texts, results and dialogs, and
+  // the flying rewards.
+  NodeHandle fightViewArea, effectArea, hurtArea, fightResultViewArea, dropArea;
 };
 
 class GameControl final : public Behaviour {
@@ -210,6 +215,21 @@ class GameControl final : public Behaviour {
 
   // --- Stage progress (battle/stage.cpp) ---
   void UpdateStageTarget();
+
+  // --- Battle (battle/fight.cpp, battle/fight_result.cpp, battle/drop.cpp) ---
+  // The main screen's fight button: opens a fight unless one is open.
+  void ClickToShowFightView();
+  Fight* GetFightViewObj() const;  // the open fight, or null
+  // Rewarded-ad successes: the revive of a lost fight, the multiplied claim of a won one. Each
+  // does nothing without an open fight and its result view.
+  void AdsSucessToFightLoseContinue();
+  void AdsSucessToFightWinRewardMul();
+  // Pays `dropNum` as `objNum` icons bursting from `pos` (radius `r`) in `area` (the drop layer
+  // when empty); each credits its share when it reaches its counter.
+  void DropShow(DropType dropType, int64_t dropNum, int32_t objNum, Vec2 pos, float r,
+                NodeHandle area = {});
+  // Credits every icon still in flight at once: the game is closing.
+  void CreditFlyingRewards();
 
   // --- Hero attributes (growth/hero_property.cpp) ---
   void InitHeroProperty();
@@ -428,6 +448,7 @@ class GameControl final : public Behaviour {
   int32_t lastDayTemp = 0;
   float mainAxeInHeroTime = 0.0f;
   Ref<CheatPunish> cheatPunishViewObj;
+  Ref<Fight> fightViewObj;
   // Web-time checks in flight, and the back-off after a failed one (seconds of play time).
   std::vector<HttpRequestId> webTimeRequests;
   double webTimeRetryAt = 0.0;

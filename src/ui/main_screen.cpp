@@ -132,6 +132,11 @@ MainScreenRefs BuildMainScreen(Scene& scene, NodeHandle parent) {
   refs.skillViewArea = area("skillViewArea");
   refs.shopViewArea = area("shopViewArea");
   refs.settingViewArea = area("settingViewArea");
+  refs.fightViewArea = area("fightViewArea");
+  refs.effectArea = area("effectArea");
+  refs.hurtArea = area("hurtArea");
+  refs.fightResultViewArea = area("fightResultViewArea");
+  refs.dropArea = area("dropArea");
   refs.msgArea = area("msgArea");
   refs.holdingOnArea = area("holdingOnArea");
   return refs;
@@ -149,6 +154,7 @@ void GameControl::WireMainButtons() {
   // One line per main button whose view exists.
   const std::pair<NodeHandle, std::function<void()>> handlers[] = {
       {screen_.skillBtn, [this] { ClickToShowSkillView(); }},
+      {screen_.fightBtn, [this] { ClickToShowFightView(); }},
   };
   for (const auto& [button, onClick] : handlers) {
     if (Node* node = scene().Get(button)) node->button = Button{onClick, true};

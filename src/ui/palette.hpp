@@ -22,5 +22,6 @@ inline constexpr Color kSky{255, 214, 160, 255};
 inline constexpr Color kCellPanel{246, 222, 184, 255};    // a cell of a grid (talents)
 inline constexpr Color kSelectMarker{255, 196, 92, 255};  // the selected cell
 inline constexpr Color kButtonGreen{88, 176, 72, 255};    // a button that plays a rewarded ad
+inline constexpr Color kFightGround{92, 64, 44, 255};     // earth under the fight's scenery
 
 }  // namespace quorvel::palette

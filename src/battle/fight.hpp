@@ -1,0 +1,244 @@
+// The fight view: one stage from opening to result. It owns the state machine (charge, swing,
+// walk, over), the touch input, the scenery walk, the spawning of enemies, the hero's hit points,
+// the floating combat texts and effect bursts, and quitting. The swing's resolution lives in
+// hero_attack.cpp, the enemies' answer and the hero's defence in enemy.cpp.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/game_control.hpp"
+#include "engine/scene.hpp"
+
+namespace quorvel {
+
+class Enemy;
+class FightResult;
+
+enum class FightState : int32_t { PlayerTime = 0, HeroAtkTime = 1, MoveTime = 2, FightOver = 3 };
+
+// Name of a state as the runner prints it.
+const char* FightStateName(FightState state);
+
+// Enemies of a stage: 2 on stages 1 and 2, 3 from stage 3 on.
+int32_t FightEnemyNum(int32_t nowStage);
+
+// Scenery index 0..4 of a stage. `skillJumpValue` is the stage-skip talent's value: at 4 (or 9)
+// the tenth (or twentieth) stages show scenery 4 and every other stage scenery 0, as those are
+// the only stages such a player fights; otherwise the five sceneries take turns.
+int32_t FightSceneryIndex(int32_t nowStage, int32_t skillJumpValue);
+
+// Overlap of the blade [reach - blade, reach] with the hit zone [distance - zone / 2,
+// distance + zone / 2], in single precision.
+float BladeOverlap(float reach, float blade, float distance, float zone);
+// Hit percentage 0..100 of an overlap: rounded up, raised by the aim talent's bonus when it hit.
+int32_t HitPercent(float overlap, float blade, float zone, int32_t rangeAdd);
+
+// A random factor from `lo` to `hi` in steps of 0.01, truncated toward zero (single precision),
+// and its text with two decimals.
+float RandomHundredths(Random& random, float lo, float hi);
+std::string FormatHundredths(float factor);
+
+// The blade of each axe, in reach units: 70, 50 for axe 1, 100 for axe 7.
+float FightAxeHurtLength(int32_t axeId);
+
+// Layout of the fight, in battlefield units (the battlefield, the effect layer and the
+// floating-text layer share one transform: kBattleScale about kBattleOffset on the canvas, so
+// that the hero and the farthest enemy both fit on screen).
+//
+// The swing reaches R = axe length / 3 past the hero's fists at x = kHeroPosX + kAxePosX = -300;
+// enemies spawn at x in [-25, 275], so their distance D from the fists is 275 to 575. R grows
+// 200 units per second of hold from 200, a bare tap. A hit is perfect (85 % or more) with the
+// blade's end near the zone's far end, R = D + zone / 2: the first perfect hold is 0.50 s for
+// the nearest ordinary enemy (zone 70, blade 70) and 2.00 s for the farthest, 0.42 s to 1.92 s
+// for a boss (zone 105), 0.33 s to 2.03 s over every blade. A tap reaches 200 while the
+// nearest zone begins at 275 - 52.5, so a tap never hits; the farthest zone ends at 627.5,
+// within the longest reach, 650.
+inline constexpr float kHeroPosX = -370.0f;
+inline constexpr float kAxePosX = 70.0f;  // the fists, from the hero's centre
+inline constexpr float kAxePosY = -20.0f;
+inline constexpr float kEnemyPosY = -194.3f;
+// Hero (300 tall) and enemies (240 tall) stand on the same ground line.
+inline constexpr float kHeroPosY = kEnemyPosY + 30.0f;
+// The axe: image height at rest and at most, growth while held (image units per second), and
+// the ratio of image height to reach.
+inline constexpr float kAxeLengthMin = 600.0f;
+inline constexpr float kAxeLengthMax = 1950.0f;
+inline constexpr float kAxeGrowSpeed = 600.0f;
+inline constexpr float kAxeTextureScaleMul = 3.0f;
+// Enemies spawn at x in [pivot - range, pivot + range].
+inline constexpr float kEnemyBirthPosXPivot = 125.0f;
+inline constexpr float kEnemyBirthPosXRange = 150.0f;
+inline constexpr float kBattleScale = 0.85f;
+inline constexpr Vec2 kBattleOffset{40.0f, 25.0f};
+
+class Fight final : public Behaviour {
+ public:
+  void Init(GameControl* _gameControl, NodeHandle _fightResultViewArea, NodeHandle _effectArea,
+            NodeHandle _hurtArea, double _hp, double _atk, int32_t _crit, int32_t _critHurt,
+            int32_t _vampiric, int32_t _dodge, int32_t _dmgReduce, int32_t _finalHurt,
+            int32_t _stun);
+  void Start() override;
+  void Update(float dt) override;
+  void OnDestroy() override;
+
+  // Input and buttons.
+  void TouchScreenBegin();
+  void TouchScreenEnd();
+  void ClickFightQuitBtn();
+  void ClickQuitSureVieCancelBtn();
+  void ClickQuitSureViewOkBtn();
+
+  void ChangeFightState(FightState _fightState);
+  // Changes the hero's hit points (negative for damage); 0 only refreshes the bar.
+  void UpdateHeroHp(double hpAdd);
+  // A floating text at `pos` in the floating-text layer, now or after `delay` seconds.
+  void ShowHurt(Vec2 pos, const std::string& _str);
+  void ShowHurt(Vec2 pos, const std::string& _str, float delay);
+  void CreatSkillShiedEffect(float posX, float posY);
+  void CreatSkillShied2Effect(float posX, float posY);
+  void CreatSkillLightEffect(float posX, float posY);
+  void CreatSkillWindEffect(float posX, float posY);
+  void CreatSkillFireEffect(float posX, float posY);
+  void UpdateCanAdsContinueTimes(int32_t addNum);
+  FightResult* GetFightResultViewObj() const;
+  void PlayHeroIdleAnim();
+  void PlayHeroWalkAnim();
+  void PlayHeroHitedAnim();
+  void UpdateLeftEnemyNum();
+
+  // The swing's resolution (hero_attack.cpp).
+  void HeroAttack();
+  // The enemy's answer and the hero's defence (enemy.cpp).
+  void EnemyAttack();
+  void ActiveSkillShield();
+  void HurtedByEnemy(double _hurt);
+  // The revive after a lost fight.
+  void AdsSucessToFightLoseContinue();
+
+  // Readers for the result view, the runner and the tests.
+  FightState GetFightState() const { return fightState; }
+  bool GetIsHeroAlive() const { return isHeroAlive; }
+  double GetPropertyHpNow() const { return propertyHpNow; }
+  double GetPropertyHpMax() const { return propertyHpMax; }
+  int32_t GetLeftEnemyNum() const { return leftEnemyNum; }
+  float GetAxeLengthNow() const { return axeLengthNow; }
+  int32_t GetCanAdsContinueTimes() const { return canAdsContinueTimes; }
+  int32_t GetSkillAttackRangeAdd() const { return skillAttackRangeAdd; }
+  int32_t GetSkillShieldType() const { return skillShieldType; }
+  int32_t GetSceneryIndex() const { return sceneryIndex; }
+  Enemy* GetEnemy() const;
+  Vec2 HeroPos() const;
+  Vec2 EnemyPosNow() const;  // the current enemy's local position, (0, 0) without one
+  const std::string& BulletSprite(int32_t enemyTypeId) const;
+  const std::string& EnemySprite(int32_t enemyTypeId) const;
+
+  // Widgets and sprite lists, set by the template.
+  NodeHandle fightLeftEnemyNumText;
+  NodeHandle bgNear1, bgNear2, bgMiddle1, bgMiddle2, bgFar1, bgFar2;
+  std::vector<std::string> bgNearSprite, bgMiddleSprite, bgFarSprite;
+  NodeHandle battlefield;  // scenery, enemies and hero
+  NodeHandle heroObj, axeObj, axeTrailObj, heroSpriteObj, heroHpBar;
+  NodeHandle enemyArea;
+  std::vector<std::string> enemySprite;   // body sprite prefix per look
+  std::vector<std::string> bulletSprite;  // shot sprite per look
+  NodeHandle quitSureView;
+  // Effect templates: block, double block, lightning, tornado, wildfire. Each plays its clip
+  // of the "fx" sprites once and goes after the clip's length.
+  struct EffectClip {
+    std::string name;    // of the burst's node
+    AnimationClip clip;  // state, frames, length in seconds
+    Vec2 size;
+  };
+  EffectClip skillShieldAnimClip, skillShield2AnimClip, skillLightAnimClip, skillWindAnimClip,
+      skillFireAnimClip;
+  NodeHandle guideText1, guideText2, quitDesText, quitCancelBtnText, quitOkBtnText;
+  // Revives offered per fight.
+  int32_t canAdsContinueTimes = 1;
+
+ private:
+  friend struct FightProbe;  // tests set up exact situations through it
+
+  void BgMove(float length);
+  void HeroAttackFinished();
+  void EnemyDie();
+  void CreatAEnemy(bool isFirstEnemy);
+  // Opens the result view after 1.5 s (a win, or a loss with or without a revive).
+  void StartFightResult(bool isWin, bool canAdsContinue);
+  void CreatEffect(const EffectClip& clip, float posX, float posY);
+  void SetAxeLength(float length);
+  void UpdatePlayerTime(float dt);
+  void UpdateHeroAtkTime(float dt);
+  void UpdateMoveTime(float dt);
+  void PlayHeroAnim(const char* state);
+  void SetLabel(NodeHandle label, const std::string& text);
+  // Talent value at its stored level.
+  int32_t SkillValue(int32_t skillId) const;
+  // Resolution helpers (hero_attack.cpp).
+  std::string RatingText(int32_t d) const;
+
+  // --- State, in the game's order ---
+  FightState fightState = FightState::PlayerTime;
+  bool isHeroAlive = true;
+  double propertyHpMax = 0.0;
+  double propertyHpNow = 0.0;
+  double propertyAtk = 0.0;
+  int32_t propertyCrit = 0;
+  int32_t propertyCritHurt = 0;
+  int32_t propertyVampiric = 0;
+  int32_t propertyDodge = 0;
+  int32_t propertyDmgReduce = 0;
+  int32_t propertyFinalHurt = 0;
+  int32_t propertyStun = 0;
+  int32_t axeUsedId = 0;
+  int32_t nowStage = 1;
+  int32_t leftEnemyNum = 0;
+  float moveDistanceNeed = 0.0f;
+  float moveDistanceNow = 0.0f;
+  float moveSpeedNear = 500.0f;  // units per second
+  float moveSpeedMiddleFactor = 0.25f;
+  float moveSpeedFarFactor = 0.05f;
+  // Scenery positions when the walk began: near, middle, far, two pieces each.
+  std::array<Vec2, 6> bgStartPos{};
+  Vec2 enemyPos;
+  Ref<Enemy> enemyObj;
+  float heroAtkAngleNow = 0.0f;
+  float heroAtkAngleNeed = 0.0f;
+  float heroAtkEndStopTimeNow = 0.0f;
+  float heroAtkEndStopTimeNeed = 0.0f;
+  float axeTextureScaleMul = kAxeTextureScaleMul;
+  float axeLengthMin = kAxeLengthMin;
+  float axeLengthNow = kAxeLengthMin;
+  float axeLengthMax = kAxeLengthMax;
+  bool isChangingAxeLength = false;
+  double enemyHp = 0.0;
+  double enemyAtk = 0.0;
+  double enemyBossHp = 0.0;
+  double enemyBossAtk = 0.0;
+  float enemyBirthPosXPivot = kEnemyBirthPosXPivot;
+  float enemyBirthPosXRange = kEnemyBirthPosXRange;
+  float moveLength = 500.0f;
+  bool canHeroAttack = false;
+  bool isHeroAttackFinished = false;
+  int32_t heroAlreadyAttackTimes = 0;
+  int32_t heroLeastOneHpLeftTimes = 1;
+  int32_t heroLeastPercentHpLeftTimes = 2;
+  int32_t skillAttackRangeAdd = 0;
+  int32_t skillShieldType = 0;
+  int32_t lastEnemyTypeId = 1;
+  Ref<FightResult> fightResultViewObj;
+
+  GameControl* gameControl = nullptr;
+  NodeHandle fightResultViewArea, effectArea, hurtArea;
+  const Language* language = nullptr;
+  int32_t sceneryIndex = 0;
+  TimerId resultTimer = 0;
+};
+
+// Builds the fight view in `parent`; its quit confirmation is built in `resultArea`, above the
+// fight (the view destroys it when it goes).
+Fight& CreateFightView(Scene& scene, NodeHandle parent, NodeHandle resultArea);
+
+}  // namespace quorvel
