@@ -1,0 +1,131 @@
+// The result view of a won stage: rewards and their texts, the axe news and its animation, the
+// claim with the stage-skip bonus, the multiplied claim by ad, the multipliers of coin income.
+#include <gtest/gtest.h>
+
+#include "fight_fixture.hpp"
+
+namespace quorvel::testing {
+namespace {
+
+class FightResultTest : public FightFixture {
+ protected:
+  void SetUp() override {}
+  // Starts on `stage` (after any Set calls) and wins the fight; the win view is open.
+  void WinStage(int32_t stage) {
+    Set("nowStage", std::to_string(stage));
+    Launch();
+    OpenFight();
+    probe().atk() = 1e9;
+    while (fight()->GetFightState() != FightState::FightOver) {
+      if (fight()->GetFightState() == FightState::PlayerTime) {
+        Swing(PerfectFrames());
+        UntilSwingEnds();
+      } else {
+        Frames(1);
+      }
+    }
+    Wait(1.5f);
+    Frames(1);  // the view starts the frame after it was made
+    result = fight()->GetFightResultViewObj();
+    ASSERT_NE(result, nullptr);
+    ASSERT_TRUE(IsShown("FightResult/fightWinView"));
+  }
+  std::string Win(const char* label) { return Text(std::string("fightWinView/") + label); }
+
+  FightResult* result = nullptr;
+};
+
+TEST_F(FightResultTest, Stage7PaysOneMinuteOfIdleIncome) {
+  WinStage(7);
+  EXPECT_EQ(Win("coinNumText"), "2.1K");
+  EXPECT_EQ(Win("diamondNumText"), "20");
+  EXPECT_EQ(Win("winDesText"), "本关金币奖励等于1分钟挂机收益\n每秒挂机金币数量提升至40");
+  EXPECT_EQ(Text("ClickWinNormalBtn/winNormalBtnText"), "领取");
+  EXPECT_FALSE(IsShown("fightWinView/fightWinAdsBtnArea"));
+  EXPECT_EQ(result->GetWinType(), 0);
+  Tap("ClickWinNormalBtn");
+  Wait(1.5f);
+  EXPECT_EQ(gc().GetNowStage(), 8);
+  EXPECT_EQ(gc().GetCoinNum(), 2100);
+  EXPECT_EQ(gc().GetDiamondNum(), 20);
+}
+
+TEST_F(FightResultTest, Stage10AnnouncesAxe1AndGrowsTheNews) {
+  WinStage(10);
+  EXPECT_EQ(Win("coinNumText"), "9K");
+  EXPECT_EQ(Win("diamondNumText"), "40");
+  EXPECT_EQ(result->GetWinType(), 1);
+  EXPECT_EQ(scene().At(result->axeUnlockText).label->text, "冰晶斧 <color=#FFF000>已解锁</color>");
+  EXPECT_EQ(scene().At(result->axeUnlockIcon).image->sprite, "axe1");
+  EXPECT_TRUE(IsShown("axeUnlockArea/axeUnlockEffectView"));
+  EXPECT_FALSE(IsShown("axeUnlockArea/axeEvolveEffectView"));
+  const Node& area = scene().At(result->axeUnlockArea);
+  EXPECT_GT(area.scale.x, 0.0f);
+  EXPECT_LT(area.scale.x, 0.2f);
+  EXPECT_FALSE(IsShown("axeUnlockArea/axeUnlockText"));
+  Wait(0.25f);
+  EXPECT_NEAR(area.scale.x, 0.55f, 0.05f);
+  Wait(0.5f);
+  EXPECT_EQ(area.scale.x, 1.0f);
+  EXPECT_TRUE(IsShown("axeUnlockArea/axeUnlockText"));
+  const float turned = scene().At(result->axeUnlockEffect1).rotation;
+  EXPECT_NEAR(turned, 45.0f * 0.25f, 1.0f);
+  EXPECT_EQ(scene().At(result->axeUnlockEffect2).rotation, -turned);
+}
+
+TEST_F(FightResultTest, Stage400AnnouncesAxe0Evolving) {
+  WinStage(400);
+  EXPECT_EQ(result->GetWinType(), 2);
+  EXPECT_EQ(scene().At(result->axeUnlockText).label->text,
+            "幽冥斧 品质提升至<color=#FFF000>2S</color>");
+  EXPECT_EQ(scene().At(result->axeUnlockIcon).image->sprite, "axe0");
+  EXPECT_TRUE(IsShown("axeUnlockArea/axeEvolveEffectView"));
+  EXPECT_FALSE(IsShown("axeUnlockArea/axeUnlockEffectView"));
+}
+
+TEST_F(FightResultTest, StageSkipPaysTheJumpedStages) {
+  Set("skillLevel", "3", 5);
+  WinStage(3);
+  EXPECT_EQ(Win("winDesText"), "本关金币奖励等于1分钟挂机收益\n每秒挂机金币数量提升至35");
+  const int32_t points = gc().GetSkillPointNum();
+  Tap("ClickWinNormalBtn");
+  EXPECT_EQ(Text("MsgShow"), "获得跳关奖励：金币4.5K，钻石80");
+  EXPECT_EQ(gc().GetNowStage(), 7);
+  EXPECT_EQ(gc().GetSkillPointNum(), points + 1);
+  Wait(1.5f);
+  EXPECT_EQ(gc().GetCoinNum(), 900 + 4500);
+  EXPECT_EQ(gc().GetDiamondNum(), 20 + 80);
+}
+
+TEST_F(FightResultTest, SpeedUpAndCoinTalentMultiplyTheCoins) {
+  Set("autoAddCoinLeftTime", "3600");
+  Set("autoAddCoinMulLevel", "5");  // 2 + 0.2 x 5 = 3
+  Set("skillLevel", "10", 8);       // + 10 %
+  Set("qqEgg2", "1");               // + 15 levels, not counted for the stage's own coins
+  WinStage(7);
+  const int64_t c = static_cast<int64_t>(3.0f * 2100.0f);
+  EXPECT_EQ(result->GetRewardCoinNum(), static_cast<int64_t>(1.1f * static_cast<float>(c)));
+  EXPECT_EQ(Win("coinNumText"), "6.93K");
+}
+
+TEST_F(FightResultTest, AdSuccessClaimsTheMultipliedReward) {
+  WinStage(10);
+  audio.effects.clear();
+  gc().AdsSucessToFightWinRewardMul();
+  Frames(1);
+  EXPECT_EQ(fight(), nullptr);
+  EXPECT_TRUE(std::find(audio.effects.begin(), audio.effects.end(), "click") ==
+              audio.effects.end());
+  EXPECT_EQ(gc().GetNowStage(), 11);
+  Wait(1.5f);
+  EXPECT_EQ(gc().GetCoinNum(), 90000);
+  EXPECT_EQ(gc().GetDiamondNum(), 400);
+  // Without a fight an ad success does nothing.
+  gc().AdsSucessToFightWinRewardMul();
+  gc().AdsSucessToFightLoseContinue();
+  Frames(1);
+  EXPECT_EQ(gc().GetNowStage(), 11);
+}
+
+}  // namespace
+}  // namespace quorvel::testing
