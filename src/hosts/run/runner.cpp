@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/enemy.hpp"
+#include "battle/fight.hpp"
 #include "core/game.hpp"
 #include "core/save_edit.hpp"
 #include "core/web_time.hpp"
@@ -238,6 +240,7 @@ struct Runner::State {
     });
     j["views"] = views;
     j["toasts"] = toasts;
+    if (const Fight* fight = game->control().GetFightViewObj()) j["fight"] = FightJson(*fight);
     j["paused"] = game->control().GetIsGamePause();
     j["music"] = audio.IsPlaying() ? audio.Clip() : "";
     j["musicStarted"] =
@@ -246,6 +249,26 @@ struct Runner::State {
         std::vector<std::string>(audio.effects.begin() + effectsSeen, audio.effects.end());
     musicSeen = audio.music.size();
     effectsSeen = audio.effects.size();
+    return j;
+  }
+
+  // The open fight: its state, the hero's and the current enemy's hit points, enemies left
+  // (the current one included), the axe's length and where the enemy stands.
+  static Json FightJson(const Fight& fight) {
+    Json j = {{"state", FightStateName(fight.GetFightState())},
+              {"heroHp", fight.GetPropertyHpNow()},
+              {"heroHpMax", fight.GetPropertyHpMax()}};
+    if (const Enemy* enemy = fight.GetEnemy()) {
+      j["enemyHp"] = enemy->GetEnemyHpNow();
+      j["enemyHpMax"] = enemy->GetEnemyHpMax();
+      j["enemyX"] = fight.EnemyPosNow().x;
+    } else {
+      j["enemyHp"] = nullptr;
+      j["enemyHpMax"] = nullptr;
+      j["enemyX"] = nullptr;
+    }
+    j["enemiesLeft"] = fight.GetLeftEnemyNum();
+    j["axeLength"] = fight.GetAxeLengthNow();
     return j;
   }
 
