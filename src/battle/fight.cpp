@@ -597,7 +597,10 @@ Fight::EffectClip Effect(const char* name, const char* state, Vec2 size) {
 
 NodeBuilder DialogButton(NodeBuilder& parent, const char* name, float x, const char* sprite,
                          std::function<void()> onClick) {
-  return parent.Child(name).At(x, -110).Size(220, 100).Sprite(sprite).OnClick(std::move(onClick));
+  NodeBuilder button =
+      parent.Child(name).At(x, -110).Size(220, 100).Sprite(sprite).OnClick(std::move(onClick));
+  button.node().image->sliced = true;
+  return button;
 }
 
 }  // namespace
@@ -700,7 +703,8 @@ Fight& CreateFightView(Scene& scene, NodeHandle parent, NodeHandle resultArea) {
   NodeBuilder quit = Build(scene, "quitSureView", resultArea);
   quit.Size(kCanvasWidth, kCanvasHeight).Panel(palette::kScrim).Blocks().Active(false);
   fight.quitSureView = quit;
-  NodeBuilder panel = quit.Child("panel").Size(560, 380).Sprite("panel", palette::kPanel);
+  NodeBuilder panel = quit.Child("panel").Size(560, 380).Sprite("panel");
+  panel.node().image->sliced = true;
   fight.quitDesText =
       panel.Child("quitDesText").At(0, 70).Size(500, 120).Text("", 38, palette::kBodyText);
   NodeBuilder cancel = DialogButton(panel, "ClickQuitSureVieCancelBtn", -130, "button_gray",

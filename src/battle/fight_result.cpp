@@ -265,7 +265,10 @@ namespace {
 
 NodeBuilder ResultButton(NodeBuilder& parent, const char* name, float x, float y,
                          const char* sprite, std::function<void()> onClick) {
-  return parent.Child(name).At(x, y).Size(240, 100).Sprite(sprite).OnClick(std::move(onClick));
+  NodeBuilder button =
+      parent.Child(name).At(x, y).Size(240, 100).Sprite(sprite).OnClick(std::move(onClick));
+  button.node().image->sliced = true;
+  return button;
 }
 
 NodeHandle ButtonText(NodeBuilder& button, const char* name) {
@@ -280,7 +283,8 @@ FightResult& CreateFightResultView(Scene& scene, NodeHandle parent) {
   auto& view = scene.Attach<FightResult>(root.handle());
 
   // The win: axe news on top, the rewards, the idle-income line, the claim.
-  NodeBuilder win = root.Child("fightWinView").Size(620, 820).Sprite("panel", palette::kPanel);
+  NodeBuilder win = root.Child("fightWinView").Size(620, 820).Sprite("panel");
+  win.node().image->sliced = true;
   view.fightWinView = win;
   NodeBuilder news = win.Child("axeUnlockArea").At(0, 250).Size(560, 300).Active(false);
   view.axeUnlockArea = news;
@@ -323,8 +327,8 @@ FightResult& CreateFightResultView(Scene& scene, NodeHandle parent) {
   view.winAdsBtnText = ButtonText(adsClaim, "winAdsBtnText");
 
   // The loss: how to get stronger, then confirm, or confirm and revive.
-  NodeBuilder lose =
-      root.Child("fightLoseView").Size(620, 820).Sprite("panel", palette::kPanel).Active(false);
+  NodeBuilder lose = root.Child("fightLoseView").Size(620, 820).Sprite("panel").Active(false);
+  lose.node().image->sliced = true;
   view.fightLoseView = lose;
   view.loseDesText =
       lose.Child("loseDesText").At(0, 300).Size(560, 60).Text("", 38, palette::kTitle);
