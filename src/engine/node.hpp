@@ -59,18 +59,34 @@ struct TouchArea {
   std::function<void(Vec2)> onUp;
 };
 
+// A clip of sprite frames played in one animator state.
+struct AnimationClip {
+  std::string state;  // "Idle", "Attack", "DoubleBlock" ...
+  int frames = 1;
+  float length = 0.0f;  // seconds
+  bool loops = false;   // wraps; otherwise holds its last frame
+};
+
 // Named states ("Idle", "Walk", "Hited", "Attack") and effect clips, each with its length.
 struct Animator {
   std::string state = "Idle";
-  float stateTime = 0.0f;  // seconds in the current state
+  float stateTime = 0.0f;  // seconds in the current state (a looping clip's time wraps)
   std::vector<std::pair<std::string, float>> clipLengths;
+  // Sprite playback (engine/animation.hpp): the node's image shows
+  // "<spriteBase>_<state in snake case>_<frame>" of the current state's clip.
+  std::string spriteBase;
+  std::vector<AnimationClip> clips;
+  int shownFrame = -1;     // frame the image was last pointed at, -1 before the first
+  std::string shownState;  // state of that frame
 
   void Play(const std::string& name) {
     state = name;
     stateTime = 0.0f;
   }
-  // Length in seconds of a clip; 0 for an unknown name.
+  // Length in seconds of a clip (clipLengths first, then clips); 0 for an unknown name.
   float ClipLength(const std::string& name) const;
+  // The sprite clip of a state, or nullptr.
+  const AnimationClip* FindClip(const std::string& name) const;
 };
 
 struct Trail {
