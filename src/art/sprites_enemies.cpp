@@ -29,6 +29,7 @@ struct EnemyParts {
   float squash = 1.0f;  // how much the body squashes and stretches
   bool hovers = false;  // flies: bobs more and squashes about its middle
   float scale = 1.0f;   // the whole look, about its feet (keeps big looks inside the frame)
+  float offset = 0.0f;  // px right: room for a weapon swung forward
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -135,7 +136,8 @@ EnemyParts Slime() {
 EnemyParts Goblin() {
   EnemyParts p;
   const Color skin = Rgb(0x9BC25A), vest = Rgb(0x8A5A36), pants = Rgb(0x6A4A3A);
-  p.swing = -1.3f;
+  p.swing = -1.0f;
+  p.offset = 10.0f;
   p.body = MakePart({24, 30, 190, 240}, [&](const Pen& pen) {
     DrawFeet(pen, 82, 126, Rgb(0x5E3A26));
     pen.Body(RoundBoxPoly({78, 190, 130, 224}, 12), pants);
@@ -174,7 +176,8 @@ EnemyParts Goblin() {
 EnemyParts Skeleton() {
   EnemyParts p;
   const Color bone = Rgb(0xF2EAD8);
-  p.swing = -1.4f;
+  p.swing = -1.0f;
+  p.offset = 10.0f;
   p.body = MakePart({40, 20, 170, 240}, [&](const Pen& pen) {
     DrawFeet(pen, 86, 124, Shade(bone, -0.1f));
     for (float x : {92.0f, 118.0f}) pen.OutlinedLine({x, 186}, {x, 220}, 10, bone);
@@ -380,7 +383,8 @@ EnemyParts Ghost() {
 EnemyParts Imp() {
   EnemyParts p;
   const Color skin = Rgb(0xE0553A), horn = Rgb(0xFFE2B0);
-  p.swing = -1.1f;
+  p.swing = -0.9f;
+  p.offset = 14.0f;
   p.backPivot = {132, 190};
   p.backLimb = MakePart({-10, -60, 60, 14}, [&](const Pen& pen) {
     const Poly tail = {{0, 0},    {20, -8},  {36, -30}, {40, -46},
@@ -418,9 +422,10 @@ EnemyParts Imp() {
 EnemyParts Ogre() {
   EnemyParts p;
   const Color skin = Rgb(0xB9B26A), hide = Rgb(0x8A5A36), metal = Rgb(0xA9B4BC);
-  p.swing = -1.5f;
+  p.swing = -1.1f;
   p.squash = 0.7f;
-  p.scale = 0.9f;
+  p.scale = 0.88f;
+  p.offset = 8.0f;
   p.body = MakePart({8, 0, 200, 240}, [&](const Pen& pen) {
     DrawFeet(pen, 72, 134, Rgb(0x5E3A26));
     for (float x : {76.0f, 130.0f}) pen.Body(RoundBoxPoly({x - 22, 176, x + 22, 224}, 10), hide);
@@ -445,7 +450,7 @@ EnemyParts Ogre() {
     }
   });
   // A huge studded club.
-  p.limbPivot = {44, 132};
+  p.limbPivot = {54, 132};
   p.limb = MakePart({-60, -132, 30, 50}, [&](const Pen& pen) {
     pen.Body(CapsulePoly({0, 0}, {-18, 30}, 28), skin);
     const Poly club = SplinePoly(
@@ -478,7 +483,8 @@ Sprite MakeFrame(const EnemyParts& parts, const EnemyPose& pose) {
   Canvas canvas = sprite.canvas();
   const Vec2 anchor = parts.hovers ? Vec2{100, 130} : kFeet;
   const float squash = 1.0f + (pose.squash - 1.0f) * parts.squash;
-  const Affine bodyT = Translate(pose.shift) * RotateAbout(anchor, pose.lean) *
+  const Affine bodyT = Translate(pose.shift + Vec2{parts.offset, 0}) *
+                       RotateAbout(anchor, pose.lean) *
                        ScaleAbout(anchor, Vec2{1.0f / std::sqrt(squash), squash} * parts.scale);
   if (parts.backLimb.sprite.width > 0) {
     Stamp(canvas, parts.backLimb,
@@ -506,9 +512,9 @@ EnemyPose IdlePose(const EnemyParts& parts, int i, int n) {
 
 EnemyPose AttackPose(const EnemyParts& parts, int i) {
   constexpr float kLean[] = {0.12f, -0.18f, -0.12f, -0.04f};
-  constexpr float kShift[] = {5.0f, -10.0f, -7.0f, -2.0f};
+  constexpr float kShift[] = {5.0f, -6.0f, -4.0f, -1.0f};
   constexpr float kSquash[] = {0.93f, 1.06f, 1.03f, 1.0f};
-  constexpr float kSwing[] = {-0.55f, 1.0f, 0.7f, 0.25f};  // windup, strike, follow, recover
+  constexpr float kSwing[] = {-0.5f, 0.6f, 0.45f, 0.15f};  // windup, strike, follow, recover
   EnemyPose p;
   p.lean = kLean[i % 4];
   p.shift = {kShift[i % 4], 0};

@@ -53,7 +53,7 @@ void DrawLeg(const Pen& pen, bool back) {
 }
 
 // Arm segments run from (0, 0) along +x for `length`.
-constexpr float kUpperArm = 44.0f, kForearm = 46.0f;
+constexpr float kUpperArm = 38.0f, kForearm = 50.0f;
 constexpr float kBackUpperArm = 54.0f, kBackForearm = 56.0f;
 
 void DrawUpperArm(const Pen& pen, float length, bool back) {
@@ -168,8 +168,8 @@ void DrawHead(const Pen& pen, Face face) {
                                                                {158, 138},
                                                                {142, 144}});
   pen.Body(mustache, Shade(kBeard, 0.1f));
-  pen.Body(EllipsePoly({168, 124}, {12, 10}), Shade(kSkin, -0.06f));
-  pen.Gloss({165, 119}, {6, 4}, 0.7f);
+  pen.Body(EllipsePoly({170, 127}, {11, 9.5f}), Shade(kSkin, -0.06f));
+  pen.Gloss({167, 122}, {5.5f, 3.5f}, 0.7f);
 }
 
 void DrawTorso(const Pen& body) {
@@ -205,8 +205,10 @@ HeroParts MakeParts(std::span<const Face> faces) {
   HeroParts p;
   p.torso = MakePart({40, 140, 184, 268}, DrawTorso);
   for (Face f : faces) {
-    p.heads[static_cast<int>(f)] =
-        MakePart({44, 2, 196, 198}, [f](const Pen& pen) { DrawHead(pen, f); });
+    // Drawn a little back from the fists so that they never cover the face.
+    p.heads[static_cast<int>(f)] = MakePart({36, 2, 188, 198}, [f](const Pen& pen) {
+      DrawHead(pen.With(Translate({-8, 0})), f);
+    });
   }
   for (int b = 0; b < 2; ++b) {
     const bool back = b == 0;
@@ -244,8 +246,8 @@ void StampArm(Canvas& canvas, const HeroParts& parts, Vec2 shoulder, Vec2 fist, 
     const float a = std::atan2(d.y, d.x) + std::acos(std::clamp(cosA, -1.0f, 1.0f));
     elbow = shoulder + Polar(a, upper);
   }
-  Stamp(canvas, parts.forearms[b], Segment(elbow, fist, fore));
   Stamp(canvas, parts.upperArms[b], Segment(shoulder, elbow, upper));
+  Stamp(canvas, parts.forearms[b], Segment(elbow, fist, fore));
 }
 
 Sprite MakeFrame(const HeroParts& parts, const HeroPose& pose) {
@@ -315,14 +317,17 @@ HeroPose HitedPose(int i, int) {
 }
 
 HeroPose AttackPose(int i, int) {
-  constexpr float kLean[] = {-0.07f, 0.1f, 0.17f, 0.08f};
-  constexpr float kShift[] = {-4.0f, 6.0f, 10.0f, 5.0f};
+  // Wind up, then throw the weight forward; the fists stay on the axe, so the body moves
+  // only a little around them.
+  constexpr float kLean[] = {-0.06f, 0.02f, 0.04f, 0.02f};
+  constexpr float kShift[] = {-3.0f, 1.0f, 2.0f, 1.0f};
+  constexpr float kCrouch[] = {0.98f, 0.96f, 0.95f, 0.98f};
   HeroPose p;
   p.lean = kLean[i % 4];
   p.shift = {kShift[i % 4], 0};
   p.frontLeg = -0.12f * (i > 0);
   p.backLeg = 0.15f * (i > 0);
-  p.squash = i == 0 ? 0.97f : 1.02f;
+  p.squash = kCrouch[i % 4];
   p.face = Face::Shout;
   return p;
 }
