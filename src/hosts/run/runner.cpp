@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "art/art.hpp"
 #include "battle/enemy.hpp"
 #include "battle/fight.hpp"
 #include "core/game.hpp"
@@ -292,8 +293,19 @@ struct Runner::State {
     if (!WritePng(renderKit->canvas, path)) throw CommandError{"cannot write " + path};
   }
 
+  // Every sprite and effect frame laid out on one sheet, as a PNG.
+  void ArtSheet(const std::string& path) {
+    if (!renderKit) renderKit = std::make_unique<RenderKit>();
+    const IntSize size = ArtSheetSize(renderKit->atlas);
+    Canvas sheet(size.width, size.height);
+    DrawArtSheet(renderKit->atlas, sheet);
+    if (!WritePng(sheet, path)) throw CommandError{"cannot write " + path};
+  }
+
   struct RenderKit {
-    RenderKit() : canvas(static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight)) {}
+    RenderKit() : canvas(static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight)) {
+      GenerateArt(atlas);
+    }
     SpriteAtlas atlas;
     Renderer renderer;
     Canvas canvas;
@@ -421,6 +433,8 @@ int Runner::Execute(std::istream& script, std::ostream& out, std::ostream& err) 
        }},
       {"shot", "shot FILE.png", 0, true,
        [](State& st, Args a, std::ostream&) { st.Shot(std::string(a[0])); }},
+      {"artsheet", "artsheet FILE.png", 0, true,
+       [](State& st, Args a, std::ostream&) { st.ArtSheet(std::string(a[0])); }},
       {"webtime", "webtime SECONDS|nodate|fail", 1, false,
        [](State& st, Args a, std::ostream&) {
          int64_t seconds = 0;
