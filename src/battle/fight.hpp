@@ -11,6 +11,7 @@
 
 #include "core/game_control.hpp"
 #include "engine/scene.hpp"
+#include "ui/view.hpp"
 
 namespace quorvel {
 
@@ -74,7 +75,7 @@ inline constexpr float kEnemyBirthPosXRange = 150.0f;
 inline constexpr float kBattleScale = 0.85f;
 inline constexpr Vec2 kBattleOffset{40.0f, 25.0f};
 
-class Fight final : public Behaviour {
+class Fight final : public View {
  public:
   void Init(GameControl* _gameControl, NodeHandle _fightResultViewArea, NodeHandle _effectArea,
             NodeHandle _hurtArea, double _hp, double _atk, int32_t _crit, int32_t _critHurt,

@@ -8,6 +8,7 @@
 
 #include "core/game_control.hpp"
 #include "engine/scene.hpp"
+#include "ui/view.hpp"
 
 namespace quorvel {
 
@@ -50,7 +51,7 @@ struct AxeNews {
 };
 AxeNews GetWinAxeNews(int32_t stage);
 
-class FightResult final : public Behaviour {
+class FightResult final : public View {
  public:
   void Init(GameControl* _gameControl, Fight* _fight, bool _isResultWin, bool _canAdsContinue);
   void Start() override;

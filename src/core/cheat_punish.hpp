@@ -3,10 +3,11 @@
 #pragma once
 
 #include "core/game_control.hpp"
+#include "ui/view.hpp"
 
 namespace quorvel {
 
-class CheatPunish final : public Behaviour {
+class CheatPunish final : public View {
  public:
   void Init(GameControl* _gameControl);
   void Start() override;

@@ -245,7 +245,7 @@ SkillState& CreateSkillState(Scene& scene, NodeHandle grid, int32_t skillId) {
   state.redDotObj = cell.Child("redDotObj")
                         .At(kCellWidth / 2 - 22, kCellHeight / 2 - 22)
                         .Size(30, 30)
-                        .Sprite("red_dot", palette::kRedDot)
+                        .Sprite("red_dot")
                         .Active(false);
   return state;
 }

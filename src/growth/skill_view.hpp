@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/game_control.hpp"
+#include "ui/view.hpp"
 
 namespace quorvel {
 
@@ -32,7 +33,7 @@ class SkillState final : public Behaviour {
   int32_t skillId = 0;
 };
 
-class SkillView final : public Behaviour {
+class SkillView final : public View {
  public:
   void Init(GameControl* _gameControl);
   void Start() override;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "art/art.hpp"
+#include "engine/animation.hpp"
 #include "engine/builder.hpp"
 #include "ui/palette.hpp"
 
@@ -17,17 +19,31 @@ constexpr float kCoinIconX = 31.0f;
 constexpr float kDiamondIconX = 207.0f;
 
 NodeHandle RedDot(NodeBuilder& parent, float x, float y) {
-  return parent.Child("redDot")
-      .At(x, y)
-      .Size(30, 30)
-      .Sprite("red_dot", palette::kRedDot)
-      .Active(false);
+  return parent.Child("redDot").At(x, y).Size(30, 30).Sprite("red_dot").Active(false);
 }
 
-// A main button: a panel with an optional label; its handler is wired by the view it opens.
+// A main button: a nine-sliced panel with an optional label; its handler is wired by the view
+// it opens.
 NodeBuilder MainButton(NodeBuilder& parent, const char* name, float x, float y, float w, float h) {
-  return parent.Child(name).At(x, y).Size(w, h).Sprite("button", palette::kButton);
+  NodeBuilder button = parent.Child(name).At(x, y).Size(w, h).Sprite("button");
+  button.node().image->sliced = true;
+  return button;
 }
+
+// Counters and titles sit on the sky and the hills: a dark outline keeps them readable.
+NodeHandle CounterLabel(NodeBuilder& parent, const char* name, float x, float y, float w, float h,
+                        float size, TextAlign align) {
+  NodeBuilder label =
+      parent.Child(name).At(x, y).Size(w, h).Text("", size, palette::kCounterText, align);
+  label.node().label->outline = palette::kPanelEdge;
+  return label;
+}
+
+// Plays the idle animation of the hero on the main screen.
+class MainHeroAnimation final : public Behaviour {
+ public:
+  void Update(float dt) override { StepSpriteAnimations(scene(), node(), dt); }
+};
 
 }  // namespace
 
@@ -39,36 +55,28 @@ MainScreenRefs BuildMainScreen(Scene& scene, NodeHandle parent) {
   MainScreenRefs refs;
   NodeBuilder main = Build(scene, "Main", parent);
   main.Size(kCanvasWidth, kCanvasHeight);
-  main.Child("background").Size(kCanvasWidth, kCanvasHeight).Sprite("main_bg", palette::kSky);
+  main.Child("background").Size(kCanvasWidth, kCanvasHeight).Sprite("main_bg");
 
-  // Top bar: stage on the left, coin and diamond counters on the right.
-  NodeBuilder top = main.Child("topBar").At(0, 600).Size(kCanvasWidth, 80);
-  refs.stageText =
-      top.Child("stageText").At(-230, 8).Size(240, 56).Text("", 40, palette::kCounterText);
-  refs.stageTargetText = main.Child("stageTargetText")
-                             .At(-170, 540)
-                             .Size(360, 40)
-                             .Text("", 24, palette::kCounterText, TextAlign::Left)
-                             .handle();
-  main.Child("coinIcon").At(kCoinIconX, kCounterY).Size(44, 44).Sprite("icon_coin");
-  refs.coinNumText = main.Child("coinNumText")
-                         .At(kCoinIconX + 28 + 65, kCounterY)
-                         .Size(130, 44)
-                         .Text("", 30, palette::kCounterText, TextAlign::Left)
-                         .handle();
-  main.Child("diamondIcon").At(kDiamondIconX, kCounterY).Size(44, 44).Sprite("icon_diamond");
-  refs.diamondNumText = main.Child("diamondNumText")
-                            .At(kDiamondIconX + 28 + 60, kCounterY)
-                            .Size(120, 44)
-                            .Text("", 30, palette::kCounterText, TextAlign::Left)
-                            .handle();
+  // Top bar: stage on the left, coin and diamond counters on the right, each on a dark pill.
+  refs.stageText = CounterLabel(main, "stageText", -230, 608, 240, 56, 40, TextAlign::Center);
+  refs.stageTargetText =
+      CounterLabel(main, "stageTargetText", -170, 548, 360, 40, 24, TextAlign::Left);
+  for (const float iconX : {kCoinIconX, kDiamondIconX}) {
+    main.Child("counterBack")
+        .At(iconX + 66, kCounterY)
+        .Size(150, 46)
+        .Panel(palette::kCounterBack, 23);
+  }
+  main.Child("coinIcon").At(kCoinIconX, kCounterY).Size(48, 48).Sprite("icon_coin");
+  refs.coinNumText =
+      CounterLabel(main, "coinNumText", kCoinIconX + 88, kCounterY, 110, 44, 30, TextAlign::Left);
+  main.Child("diamondIcon").At(kDiamondIconX, kCounterY).Size(48, 48).Sprite("icon_diamond");
+  refs.diamondNumText = CounterLabel(main, "diamondNumText", kDiamondIconX + 88, kCounterY, 110, 44,
+                                     30, TextAlign::Left);
 
   // Idle income and the speed-up button.
-  refs.autoAddCoinNumText = main.Child("autoAddCoinNumText")
-                                .At(0, 470)
-                                .Size(320, 50)
-                                .Text("", 34, palette::kCounterText)
-                                .handle();
+  refs.autoAddCoinNumText =
+      CounterLabel(main, "autoAddCoinNumText", 0, 470, 320, 50, 34, TextAlign::Center);
   NodeBuilder speedUp = MainButton(main, "ClickToShowAutoAddCoinView", 262, 440, 170, 120);
   refs.autoAddCoinBtn = speedUp;
   refs.autoAddCoinMulText = speedUp.Child("autoAddCoinMulText")
@@ -91,9 +99,15 @@ MainScreenRefs BuildMainScreen(Scene& scene, NodeHandle parent) {
       MainButton(main, "ClickMoreGameBtn", -262, 320, 150, 100).Active(false).handle();
 
   // The hero with the axe in use; the axe grows upward from the hero's hands.
-  NodeBuilder hero = main.Child("hero").At(0, -20).Size(280, 340).Sprite("hero_idle");
+  // The hero stands on the backdrop's ground line, his fists holding the axe.
+  const float heroY = static_cast<float>(kCanvasHeight / 2 - kMainGroundRow) + 150.0f - kFootInset;
+  NodeBuilder hero = main.Child("hero").At(0, heroY).Size(240, 300).Sprite("hero_idle_0");
+  hero.node().animator = Animator{};
+  hero.node().animator->spriteBase = "hero";
+  hero.node().animator->clips = AnimatorClips("hero");
+  scene.Attach<MainHeroAnimation>(hero.handle());
   refs.mainAxeInHeroObj = hero.Child("mainAxeInHeroObj")
-                              .At(70, -20)
+                              .At(kHeroHandAnchor.x, kHeroHandAnchor.y)
                               .Size(110, 380)
                               .Pivot(0.5f, 0.0f)
                               .Sprite(MainAxeSpriteName(0));
@@ -158,6 +172,12 @@ void GameControl::WireMainButtons() {
   };
   for (const auto& [button, onClick] : handlers) {
     if (Node* node = scene().Get(button)) node->button = Button{onClick, true};
+  }
+  // A button whose view is not there yet shows as unavailable.
+  for (NodeHandle button : {screen_.fightBtn, screen_.axeBtn, screen_.skillBtn, screen_.shopBtn,
+                            screen_.settingBtn, screen_.timeFlyBtn, screen_.autoAddCoinBtn}) {
+    Node* node = scene().Get(button);
+    if (node && !node->button) node->image->sprite = "button_gray";
   }
 }
 

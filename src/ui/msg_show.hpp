@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/game_control.hpp"
+#include "ui/view.hpp"
 
 namespace quorvel {
 
@@ -16,7 +17,7 @@ class MsgShow final : public Behaviour {
   float speed = 150.0f;   // units per second upward
 };
 
-class HoldingOn final : public Behaviour {
+class HoldingOn final : public View {
  public:
   void Update(float dt) override;
 

@@ -15,9 +15,9 @@ inline constexpr Color kButton{242, 140, 40, 255};  // primary button
 inline constexpr Color kButtonMuted{196, 170, 140, 255};
 inline constexpr Color kButtonText{255, 255, 255, 255};
 inline constexpr Color kCounterText{255, 250, 235, 255};
+inline constexpr Color kCounterBack{70, 36, 18, 120};  // translucent pill behind a counter
 inline constexpr Color kToastText{255, 240, 160, 255};
 inline constexpr Color kToastShadow{40, 20, 10, 255};
-inline constexpr Color kRedDot{228, 48, 40, 255};
 inline constexpr Color kSky{255, 214, 160, 255};
 inline constexpr Color kCellPanel{246, 222, 184, 255};    // a cell of a grid (talents)
 inline constexpr Color kSelectMarker{255, 196, 92, 255};  // the selected cell

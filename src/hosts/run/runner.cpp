@@ -221,23 +221,15 @@ struct Runner::State {
                  {"propertyAtkHelp", h.propertyAtkHelp},
                  {"propertyCritHelp", h.propertyCritHelp},
                  {"propertyCritHurtHelp", h.propertyCritHurtHelp}};
-    // The parts of a view that have behaviours of their own (a view's cells) are not views.
-    auto insideAView = [&](const Node& node) {
-      for (NodeHandle up = node.parent(); Node* n = scene().Get(up); up = n->parent()) {
-        if (n->behaviour() && !dynamic_cast<GameControl*>(n->behaviour())) return true;
-      }
-      return false;
-    };
     Json views = Json::array();
     Json toasts = Json::array();
     scene().Walk(scene().root(), [&](Node& node) {
       if (!node.behaviour() || !scene().ActiveInHierarchy(node.handle())) return;
-      if (dynamic_cast<GameControl*>(node.behaviour())) return;
       if (dynamic_cast<MsgShow*>(node.behaviour())) {
         toasts.push_back(node.label ? node.label->text : "");
-        return;
+      } else if (dynamic_cast<View*>(node.behaviour())) {
+        views.push_back(node.name);
       }
-      if (!insideAView(node)) views.push_back(node.name);
     });
     j["views"] = views;
     j["toasts"] = toasts;
