@@ -1,0 +1,48 @@
+// Rendering the game's own frames at 720 x 1280 with its art: the main screen and a fight in
+// progress, each fully redrawn every iteration. Reports the pixels touched per frame.
+#include <benchmark/benchmark.h>
+
+#include "art/art.hpp"
+#include "core/game.hpp"
+#include "core/save_edit.hpp"
+#include "engine/renderer.hpp"
+#include "platform/memory_pref_store.hpp"
+#include "platform/scripted_http_client.hpp"
+
+namespace quorvel {
+namespace {
+
+void BM_RenderGameFrame(benchmark::State& state) {
+  const bool fight = state.range(0) == 1;
+  MemoryPrefStore store;
+  ManualClock clock{1'798'632'000, 480};
+  SeededRandom random{1};
+  RecordingAudio audio;
+  ScriptedHttpClient http;
+  RecordingDevice device;
+  const Settings settings = Settings::Defaults();
+  std::string error;
+  SetSavedField(store, settings, "nowStage", -1, "20", error);
+  Game game(Services{store, clock, random, audio, http, device, settings});
+  constexpr float kDt = 1.0f / 60.0f;
+  game.Frame(kDt);
+  if (fight) {
+    game.control().ClickToShowFightView();
+    for (int i = 0; i < 30; ++i) game.Frame(kDt);  // the enemy is in and the guide is shown
+  }
+  SpriteAtlas atlas;
+  GenerateArt(atlas);
+  Renderer renderer;
+  Canvas canvas(static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight));
+  renderer.Render(game.scene(), atlas, canvas);  // warms the glyph cache
+  for (auto _ : state) {
+    renderer.Invalidate();
+    renderer.Render(game.scene(), atlas, canvas);
+  }
+  state.counters["pixels"] = static_cast<double>(renderer.stats().pixelsTouched);
+  state.counters["items"] = renderer.stats().items;
+}
+BENCHMARK(BM_RenderGameFrame)->Arg(0)->Arg(1)->ArgNames({"fight"})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace quorvel
