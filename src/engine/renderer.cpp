@@ -252,6 +252,15 @@ void Renderer::Render(const Scene& scene, const SpriteAtlas& atlas, Canvas& targ
   }
   for (const IntRect& area : dirty_) Paint(target, list, bounds, area, box);
   target.ResetClip();
+  redrawn_.clear();
+  if (full) {
+    redrawn_.push_back(target.clip());
+  } else {
+    for (const IntRect& area : dirty_) {
+      const IntRect r = area.Intersect(target.clip());
+      if (!r.empty()) redrawn_.push_back(r);
+    }
+  }
   stats_.dirtyRects = static_cast<uint32_t>(dirty_.size());
   stats_.pixelsTouched = target.pixelsTouched() - touchedBefore;
 }

@@ -52,6 +52,9 @@ class Renderer {
   void Invalidate() { invalid_ = true; }
 
   const RenderStats& stats() const { return stats_; }
+  // The pixel rectangles the last Render wrote, disjoint or not: the whole target after a full
+  // redraw, none when nothing changed. A host presents only these.
+  const std::vector<IntRect>& redrawn() const { return redrawn_; }
   const DrawList& drawList() const { return lists_[current_]; }
   FontSet& fonts() { return fonts_; }
   const DrawListBuilder& builder() const { return builder_; }
@@ -70,6 +73,7 @@ class Renderer {
   int current_ = 0;
   DrawListDiff diff_;
   std::vector<IntRect> dirty_;
+  std::vector<IntRect> redrawn_;
   Path path_;
   RenderStats stats_;
   bool invalid_ = true;

@@ -2,7 +2,9 @@
 // incremental frame must equal a full redraw) and the per-node caches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "engine/draw_list.hpp"
 #include "engine/renderer.hpp"
@@ -163,6 +165,47 @@ TEST_F(RenderRenderer, MovingOneNodeRedrawsOnlyAroundIt) {
   EXPECT_EQ(renderer.stats().dirtyRects, 2u);
   EXPECT_LT(renderer.stats().pixelsTouched, 720u * 1280u / 10);
   EXPECT_TRUE(SamePixels(target, FullRedraw(720, 1280)));
+}
+
+TEST_F(RenderRenderer, RedrawnRectanglesHoldEveryChangedPixel) {
+  Canvas target(540, 960);
+  renderer.Render(scene, atlas, target);
+  ASSERT_EQ(renderer.redrawn().size(), 1u);
+  EXPECT_EQ(renderer.redrawn()[0], (IntRect{0, 0, 540, 960}));
+  renderer.Render(scene, atlas, target);
+  EXPECT_TRUE(renderer.redrawn().empty());
+
+  // A moved button and a recoloured one far from it: every pixel that differs from the last
+  // frame lies in a reported rectangle, and together they are a small part of the target.
+  const std::vector<uint8_t> before(target.pixels(), target.pixels() + 540 * 960 * 4);
+  scene.At(buttons[1]).position.x += 10.0f;
+  scene.At(buttons[3]).image->tint = kRed;
+  renderer.Render(scene, atlas, target);
+  const std::vector<IntRect>& rects = renderer.redrawn();
+  ASSERT_EQ(rects.size(), 2u);
+  int64_t area = 0;
+  for (const IntRect& r : rects) area += r.area();
+  EXPECT_LT(area, 540 * 960 / 20);
+  int changed = 0;
+  for (int y = 0; y < 960; ++y) {
+    for (int x = 0; x < 540; ++x) {
+      if (std::memcmp(&before[(size_t(y) * 540 + x) * 4],
+                      target.pixels() + (size_t(y) * 540 + x) * 4, 4) == 0) {
+        continue;
+      }
+      ++changed;
+      const bool inside = std::any_of(rects.begin(), rects.end(), [&](const IntRect& r) {
+        return x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1;
+      });
+      EXPECT_TRUE(inside) << x << "," << y;
+      if (!inside) return;
+    }
+  }
+  EXPECT_GT(changed, 0);
+  renderer.Invalidate();
+  renderer.Render(scene, atlas, target);
+  ASSERT_EQ(renderer.redrawn().size(), 1u);
+  EXPECT_EQ(renderer.redrawn()[0], (IntRect{0, 0, 540, 960}));
 }
 
 TEST_F(RenderRenderer, RemovalsReordersAndNewTargetsMatchAFullRedraw) {
