@@ -2,17 +2,20 @@
 // form, the per-axe colours and lengths the fight needs, and an art sheet that lays every sprite
 // out for review.
 //
-// Sprites are drawn at 1 pixel per canvas unit of the 720 x 1280 design canvas. Names:
-//   main_bg                          720 x 1280 main-screen backdrop
+// Sprites are drawn at 1 pixel per canvas unit of the 720 x 1280 design canvas; the soft, large
+// ones (backdrop, scenery, effect frames, rays) are kept at half that and shown at full size.
+// Names (pixel sizes):
+//   main_bg                          360 x 640 main-screen backdrop (720 x 1280 on screen)
 //   hero_<clip>_<i>                  240 x 300 hero without the axe, facing right
 //   axe0 .. axe11                    110 x 380 (axe 7: 110 x 500), head up; border.top = blade
 //   enemy<k>_<clip>_<i>, bullet<k>   200 x 240 enemy looks facing left, 48 x 48 shots, k = 0..8
 //   hp_bar_bg, hp_bar_fill           100 x 18, 6 px slice borders
-//   bg_far<s>, bg_middle<s>, bg_near<s>   1500 wide scenery layers of set s = 0..4, seamless
+//   bg_far<s>, bg_middle<s>, bg_near<s>   750 x 350 / 250 / 150 scenery layers of set s = 0..4,
+//                                    seamless, shown 1500 x 700 / 500 / 300
 //   icon_coin, icon_diamond, red_dot, button, button_gray, button_green, panel, lock, unlock,
 //   talent_icon0 .. 8, MoreGame/gameIcon1 .. 7, spinner, close, news_rays
-//   fx_<effect>_<i>                  effect frames (lightning, tornado, wildfire, block,
-//                                    double_block)
+//   fx_<effect>_<i>                  128 x 128 effect frames (lightning, tornado, wildfire,
+//                                    block, double_block), news_rays 300 x 300
 #pragma once
 
 #include <span>
@@ -39,9 +42,11 @@ inline constexpr int kArtMoreGameIconCount = 7;  // gameIcon1 .. gameIcon7
 inline constexpr Vec2 kHeroHandAnchor{70.0f, -20.0f};
 // Hero and enemy frames stand on their sprite's bottom edge minus this many pixels.
 inline constexpr float kFootInset = 8.0f;
-// main_bg: the pixel row of the ground line where the hero's feet stand (y = -190 units).
+// main_bg: the row, in canvas units from the top, of the ground line where the hero's feet stand
+// (y = -190 units).
 inline constexpr int kMainGroundRow = 830;
-// bg_near<s>: the pixel row, from the top, of the ground surface that characters stand on.
+// bg_near<s>: the row, in canvas units from the top, of the ground surface that characters stand
+// on.
 inline constexpr int kNearGroundRow = 60;
 
 // Adds every sprite listed above to the atlas (replacing any of the same names). The families

@@ -435,4 +435,27 @@ void FlashPixels(Sprite& sprite, Color color, float amount) {
   }
 }
 
+Sprite Halved(const Sprite& sprite) {
+  Sprite half((sprite.width + 1) / 2, (sprite.height + 1) / 2);
+  half.border = {sprite.border.left * 0.5f, sprite.border.bottom * 0.5f, sprite.border.right * 0.5f,
+                 sprite.border.top * 0.5f};
+  const uint8_t* src = sprite.rgba.data();
+  uint8_t* dst = half.rgba.data();
+  for (int y = 0; y < half.height; ++y) {
+    const int y0 = 2 * y, y1 = std::min(2 * y + 1, sprite.height - 1);
+    for (int x = 0; x < half.width; ++x) {
+      const int x0 = 2 * x, x1 = std::min(2 * x + 1, sprite.width - 1);
+      const size_t at[4] = {
+          (size_t(y0) * sprite.width + x0) * 4, (size_t(y0) * sprite.width + x1) * 4,
+          (size_t(y1) * sprite.width + x0) * 4, (size_t(y1) * sprite.width + x1) * 4};
+      uint8_t* d = dst + (size_t(y) * half.width + x) * 4;
+      for (int c = 0; c < 4; ++c) {
+        d[c] = static_cast<uint8_t>(
+            (src[at[0] + c] + src[at[1] + c] + src[at[2] + c] + src[at[3] + c] + 2) / 4);
+      }
+    }
+  }
+  return half;
+}
+
 }  // namespace quorvel::art

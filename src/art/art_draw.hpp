@@ -144,5 +144,10 @@ Part MakePart(const Box& box, DrawFn draw) {
 void Stamp(Canvas& target, const Part& part, const Affine& m = {});
 // Pulls every pixel's colour towards `color` by `amount` (0..1), keeping its alpha: a hit flash.
 void FlashPixels(Sprite& sprite, Color color, float amount);
+// The sprite at half its width and height (rounded up), each pixel the mean of the 2 x 2 block
+// it covers (premultiplied, so edges stay clean); the slice border halves too. Soft, large
+// images are drawn at full size and kept like this: shown at full size again with bilinear
+// filtering, they look the same at a quarter of the memory.
+Sprite Halved(const Sprite& sprite);
 
 }  // namespace quorvel::art

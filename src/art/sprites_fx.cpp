@@ -1,6 +1,8 @@
 // Effect bursts, frame by frame (lightning, tornado, wildfire, block, double block), and the
 // radial rays behind the axe news. Most frames stamp a few parts drawn once (a flame tongue, a
 // wind ring, a shield) at the frame's scale and place; the lightning is drawn anew each frame.
+// Frames and rays are drawn at one pixel per canvas unit and kept halved: soft glows and motion
+// lose nothing when the views stretch them back.
 #include <algorithm>
 #include <cmath>
 
@@ -40,7 +42,7 @@ void AddClip(SpriteList& out, const char* clip, FrameFn frame) {
     const float t = FrameTime(i, frames);
     frame(canvas, i, t);
     FadePixels(sprite, Envelope(t));
-    out.emplace_back(name + "_" + std::to_string(i), std::move(sprite));
+    out.emplace_back(name + "_" + std::to_string(i), Halved(sprite));
   }
 }
 
@@ -220,7 +222,7 @@ void AddEffectTasks(std::vector<ArtTask>& tasks) {
             Translate(kMid + Vec2{-26, -6}) * ScaleAbout({0, 0}, {s * 0.85f, s * 0.85f}));
       Stamp(canvas, goldShield, Translate(kMid + Vec2{24, 8}) * ScaleAbout({0, 0}, {s, s}));
     });
-    out.emplace_back("news_rays", MakeNewsRays());
+    out.emplace_back("news_rays", Halved(MakeNewsRays()));
   });
 }
 

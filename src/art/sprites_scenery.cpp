@@ -1,7 +1,9 @@
 // Scenery: the main-screen backdrop and five fight scenery sets (meadow, autumn wood, desert,
-// snowfield, volcano), each in three parallax layers 1500 px wide. Every layer tiles: its ridges
-// are sums of whole cycles over the width (or peaks at a periodic distance) and every prop that
-// crosses an edge is drawn again one width over, so the right edge runs on into the left one.
+// snowfield, volcano), each in three parallax layers 1500 units wide. Every layer tiles: its
+// ridges are sums of whole cycles over the width (or peaks at a periodic distance) and every prop
+// that crosses an edge is drawn again one width over, so the right edge runs on into the left one.
+// All of them are drawn at one pixel per canvas unit and kept at half that (Halved; the width is
+// even, so the halved layer still tiles); the views show them at their full size in units.
 //
 // The layers are mostly large ridged areas, painted here column by column in colour bands with
 // exact coverage along each boundary (one write per pixel); props are drawn once as parts and
@@ -703,12 +705,16 @@ Sprite MakeMainBackground() {
 }  // namespace
 
 void AddSceneryTasks(std::vector<ArtTask>& tasks) {
-  tasks.push_back([](SpriteList& out) { out.emplace_back("main_bg", MakeMainBackground()); });
+  tasks.push_back(
+      [](SpriteList& out) { out.emplace_back("main_bg", Halved(MakeMainBackground())); });
   for (int s = 0; s < kArtScenerySetCount; ++s) {
     const std::string n = std::to_string(s);
-    tasks.push_back([s, n](SpriteList& out) { out.emplace_back("bg_far" + n, MakeFar(s)); });
-    tasks.push_back([s, n](SpriteList& out) { out.emplace_back("bg_middle" + n, MakeMiddle(s)); });
-    tasks.push_back([s, n](SpriteList& out) { out.emplace_back("bg_near" + n, MakeNear(s)); });
+    tasks.push_back(
+        [s, n](SpriteList& out) { out.emplace_back("bg_far" + n, Halved(MakeFar(s))); });
+    tasks.push_back(
+        [s, n](SpriteList& out) { out.emplace_back("bg_middle" + n, Halved(MakeMiddle(s))); });
+    tasks.push_back(
+        [s, n](SpriteList& out) { out.emplace_back("bg_near" + n, Halved(MakeNear(s))); });
   }
 }
 

@@ -55,14 +55,14 @@ TEST(Art, EveryNamedSpriteExistsOnceWithItsSizeAndVisiblePixels) {
   const struct {
     const char* prefix;
     int width, height;
-  } sizes[] = {{"main_bg", 720, 1280}, {"hero_", 240, 300},     {"axe7", 110, 500},
-               {"axe", 110, 380},      {"enemy", 200, 240},     {"bullet", 48, 48},
-               {"hp_bar", 100, 18},    {"bg_far", 1500, 700},   {"bg_middle", 1500, 500},
-               {"bg_near", 1500, 300}, {"icon_", 64, 64},       {"red_dot", 30, 30},
-               {"button", 96, 96},     {"panel", 128, 128},     {"lock", 48, 48},
-               {"unlock", 48, 48},     {"talent_icon", 96, 96}, {"MoreGame/", 128, 128},
-               {"spinner", 120, 120},  {"close", 80, 80},       {"news_rays", 600, 600},
-               {"fx_", 256, 256}};
+    // Backdrop, scenery, rays and effect frames are kept at half their size on screen.
+  } sizes[] = {
+      {"main_bg", 360, 640},   {"hero_", 240, 300},     {"axe7", 110, 500},    {"axe", 110, 380},
+      {"enemy", 200, 240},     {"bullet", 48, 48},      {"hp_bar", 100, 18},   {"bg_far", 750, 350},
+      {"bg_middle", 750, 250}, {"bg_near", 750, 150},   {"icon_", 64, 64},     {"red_dot", 30, 30},
+      {"button", 96, 96},      {"panel", 128, 128},     {"lock", 48, 48},      {"unlock", 48, 48},
+      {"talent_icon", 96, 96}, {"MoreGame/", 128, 128}, {"spinner", 120, 120}, {"close", 80, 80},
+      {"news_rays", 300, 300}, {"fx_", 128, 128}};
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     const Sprite& s = Get(name);
@@ -170,14 +170,14 @@ TEST(Art, SceneryLayersTileSeamlessly) {
       EXPECT_EQ(Alpha(img, img.width / 3, img.height - 1), 255);
     }
   }
-  // The near layer's ground surface lies where the documented row says: solid a little below
-  // it, mostly open sky (a few tufts and flowers) a little above.
+  // The near layer's ground surface lies where the documented row (in units, two per pixel)
+  // says: solid a little below it, mostly open sky (a few tufts and flowers) a little above.
   for (int s = 0; s < kArtScenerySetCount; ++s) {
     const Sprite& near = Get("bg_near" + std::to_string(s));
     int above = 0, below = 0;
     for (int x = 0; x < near.width; ++x) {
-      above += Alpha(near, x, kNearGroundRow - 14) > 16;
-      below += Alpha(near, x, kNearGroundRow + 12) == 255;
+      above += Alpha(near, x, (kNearGroundRow - 14) / 2) > 16;
+      below += Alpha(near, x, (kNearGroundRow + 12) / 2) == 255;
     }
     EXPECT_LT(above, near.width / 3) << s;
     EXPECT_EQ(below, near.width) << s;
