@@ -8,26 +8,22 @@
 #include <vector>
 
 #include "battle/fight.hpp"
+#include "bench_services.hpp"
 #include "core/game.hpp"
 #include "core/save_edit.hpp"
 #include "platform/memory_pref_store.hpp"
-#include "platform/scripted_http_client.hpp"
 
 namespace quorvel {
 namespace {
 
 void BM_FightFrameWith200FlyingIcons(benchmark::State& state) {
   MemoryPrefStore store;
-  ManualClock clock{1'798'632'000, 480};
-  SeededRandom random{1};
-  RecordingAudio audio;
-  ScriptedHttpClient http;
-  RecordingDevice device;
-  const Settings settings = Settings::Defaults();
+  BenchServices services;
+  ManualClock& clock = services.clock;
   std::string error;
-  SetSavedField(store, settings, "nowStage", -1, "50", error);
-  SetSavedField(store, settings, "axeLevel", 0, "10000000", error);  // outlasts every shot
-  Game game(Services{store, clock, random, audio, http, device, settings});
+  SetSavedField(store, services.settings, "nowStage", -1, "50", error);
+  SetSavedField(store, services.settings, "axeLevel", 0, "10000000", error);  // outlasts every shot
+  Game game(services.For(store));
   constexpr float kDt = 1.0f / 60.0f;
   game.Frame(kDt);
   game.control().ClickToShowFightView();

@@ -3,11 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include "art/art.hpp"
+#include "bench_services.hpp"
 #include "core/game.hpp"
 #include "core/save_edit.hpp"
 #include "engine/renderer.hpp"
 #include "platform/memory_pref_store.hpp"
-#include "platform/scripted_http_client.hpp"
 
 namespace quorvel {
 namespace {
@@ -15,15 +15,10 @@ namespace {
 void BM_RenderGameFrame(benchmark::State& state) {
   const bool fight = state.range(0) == 1;
   MemoryPrefStore store;
-  ManualClock clock{1'798'632'000, 480};
-  SeededRandom random{1};
-  RecordingAudio audio;
-  ScriptedHttpClient http;
-  RecordingDevice device;
-  const Settings settings = Settings::Defaults();
+  BenchServices services;
   std::string error;
-  SetSavedField(store, settings, "nowStage", -1, "20", error);
-  Game game(Services{store, clock, random, audio, http, device, settings});
+  SetSavedField(store, services.settings, "nowStage", -1, "20", error);
+  Game game(services.For(store));
   constexpr float kDt = 1.0f / 60.0f;
   game.Frame(kDt);
   if (fight) {

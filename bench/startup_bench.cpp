@@ -4,24 +4,15 @@
 
 #include <filesystem>
 
+#include "bench_services.hpp"
 #include "core/game.hpp"
 #include "core/save_edit.hpp"
-#include "platform/scripted_http_client.hpp"
 #include "platform/sqlite_pref_store.hpp"
 
 namespace quorvel {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct BenchServices {
-  ManualClock clock{1'798'632'000, 480};
-  SeededRandom random{1};
-  RecordingAudio audio;
-  ScriptedHttpClient http;
-  RecordingDevice device;
-  Settings settings = Settings::Defaults();
-};
 
 void FillFullSave(PrefStore& store, const Settings& settings) {
   std::string error;
@@ -49,7 +40,7 @@ void BM_StartUp(benchmark::State& state) {
   }
   for (auto _ : state) {
     auto store = SqlitePrefStore::Open(path, nullptr);
-    Game game(Services{*store, s.clock, s.random, s.audio, s.http, s.device, s.settings});
+    Game game(s.For(*store));
     game.Frame(1.0f / 60.0f);
     benchmark::DoNotOptimize(game.control().GetCoinNum());
     state.PauseTiming();
