@@ -193,7 +193,8 @@ void GenerateArt(SpriteAtlas& atlas, int threads) {
     for (size_t i = next++; i < tasks.size(); i = next++) tasks[i](results[i]);
   };
   const unsigned wanted = threads > 0 ? static_cast<unsigned>(threads)
-                                      : std::max(1u, std::thread::hardware_concurrency());
+                                      : std::clamp(std::thread::hardware_concurrency(), 1u,
+                                                   unsigned{kArtDefaultThreads});
   std::vector<std::thread> helpers;
   try {
     while (helpers.size() + 1 < std::min<size_t>(wanted, tasks.size())) helpers.emplace_back(work);

@@ -48,10 +48,15 @@ inline constexpr int kMainGroundRow = 830;
 // bg_near<s>: the row, in canvas units from the top, of the ground surface that characters stand
 // on.
 inline constexpr int kNearGroundRow = 60;
+// All the art takes about a quarter of a second on one thread. Every task in flight holds its
+// full-size drafts (a scenery layer's is several megabytes), so more threads mostly add to the
+// peak memory at start-up.
+inline constexpr int kArtDefaultThreads = 2;
 
 // Adds every sprite listed above to the atlas (replacing any of the same names). The families
-// are drawn as independent tasks on up to `threads` threads (0: one per hardware thread; 1: the
-// calling thread only); the atlas ends up the same, byte for byte, whatever the count.
+// are drawn as independent tasks on up to `threads` threads (0: kArtDefaultThreads, or fewer
+// hardware threads; 1: the calling thread only); the atlas ends up the same, byte for byte,
+// whatever the count.
 void GenerateArt(SpriteAtlas& atlas, int threads = 0);
 // The names GenerateArt adds, in the art sheet's order.
 std::vector<std::string> ArtSpriteNames();

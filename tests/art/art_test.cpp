@@ -201,16 +201,20 @@ TEST(Art, HeroFistsStayAtTheHandAnchorInEveryFrame) {
 }
 
 TEST(Art, GenerationIsTheSameEveryTimeOnAnyNumberOfThreads) {
-  SpriteAtlas single;
+  // The default count, one thread, and more threads than the default uses.
+  SpriteAtlas single, many;
   GenerateArt(single, 1);
-  ASSERT_EQ(single.size(), Art().size());
-  for (const std::string& name : ArtSpriteNames()) {
-    const Sprite* a = single.Find(name);
-    const Sprite& b = Get(name);
-    ASSERT_NE(a, nullptr) << name;
-    EXPECT_TRUE(a->rgba == b.rgba) << name;
-    EXPECT_EQ(a->border.top, b.border.top) << name;
-    EXPECT_EQ(a->border.bottom, b.border.bottom) << name;
+  GenerateArt(many, 6);
+  for (const SpriteAtlas* other : {&single, &many}) {
+    ASSERT_EQ(other->size(), Art().size());
+    for (const std::string& name : ArtSpriteNames()) {
+      const Sprite* a = other->Find(name);
+      const Sprite& b = Get(name);
+      ASSERT_NE(a, nullptr) << name;
+      EXPECT_TRUE(a->rgba == b.rgba) << name;
+      EXPECT_EQ(a->border.top, b.border.top) << name;
+      EXPECT_EQ(a->border.bottom, b.border.bottom) << name;
+    }
   }
 }
 
