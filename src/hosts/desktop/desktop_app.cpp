@@ -124,7 +124,8 @@ struct SdlVideo {
   SdlVideo& operator=(const SdlVideo&) = delete;
 };
 
-// The window, its renderer and the streaming texture the frame is uploaded to.
+// The window and the way frames reach it: straight into the window's own surface where SDL's
+// software renderer would be used anyway, or through an SDL renderer and a streaming texture.
 class Window {
  public:
   Window() = default;
@@ -146,11 +147,12 @@ class Window {
                          size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return false;
     SDL_SetWindowMinimumSize(window_, 180, 320);
-    // The frame is drawn on the CPU. On X11 SDL's software renderer copies it into the window's
-    // shared-memory image: no GPU driver to load (with Mesa that is about 100 ms and 90 MB, and a
-    // present costs several times more). Other platforms get SDL's accelerated renderer with
-    // vsync. SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the environment take
-    // precedence over these hints.
+    // The frame is drawn on the CPU. On X11 it goes into the window's shared-memory image: no
+    // GPU driver to load (with Mesa that is about 100 ms and 90 MB, and a present costs several
+    // times more), and only the rectangles that changed are converted and sent to the server.
+    // Other platforms get SDL's accelerated renderer with vsync. SDL_RENDER_DRIVER=software
+    // also chooses the window surface; SDL_FRAMEBUFFER_ACCELERATION in the environment takes
+    // precedence over the hint.
     const char* current = SDL_GetCurrentVideoDriver();
     const std::string_view driver = current != nullptr ? current : "";
     if (driver == "x11" || driver == "offscreen") {
@@ -158,8 +160,12 @@ class Window {
       SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    const bool software = chosen != nullptr && std::strcmp(chosen, "software") == 0;
-    renderer_ = SDL_CreateRenderer(window_, -1, software ? 0 : SDL_RENDERER_PRESENTVSYNC);
+    if (chosen != nullptr && std::strcmp(chosen, "software") == 0 &&
+        SDL_GetWindowSurface(window_)) {
+      name_ = "window surface";
+      return true;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return false;
     SDL_RendererInfo info{};
@@ -171,9 +177,6 @@ class Window {
     return true;
   }
 
-  SDL_Window* window() const { return window_; }
-  SDL_Renderer* renderer() const { return renderer_; }
-  SDL_Texture* texture() const { return texture_; }
   bool vsync() const { return vsync_; }
   const char* name() const { return name_; }
 
@@ -184,6 +187,10 @@ class Window {
   }
   WindowSize PixelSize() const {
     WindowSize size;
+    if (!renderer_) {
+      if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) size = {surface->w, surface->h};
+      return size;
+    }
     if (SDL_GetRendererOutputSize(renderer_, &size.width, &size.height) != 0) return PointSize();
     return size;
   }
@@ -197,9 +204,14 @@ class Window {
     return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
   }
 
-  // A texture of the given size in the canvas's byte order, copied without blending (the frame
-  // is opaque, so its premultiplied pixels are its colours).
-  bool MakeTexture(WindowSize size) {
+  // Somewhere to put frames of the given size: the window surface (made again after a resize)
+  // or a texture in the canvas's byte order, copied without blending (the frame is opaque, so
+  // its premultiplied pixels are its colours). Whatever was shown before is gone.
+  bool MakeTarget(WindowSize size) {
+    if (!renderer_) {
+      surface_ = SDL_GetWindowSurface(window_);
+      return surface_ != nullptr && surface_->w == size.width && surface_->h == size.height;
+    }
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
                                  size.width, size.height);
@@ -207,11 +219,48 @@ class Window {
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
     return true;
   }
+  bool HasTarget() const { return renderer_ ? texture_ != nullptr : surface_ != nullptr; }
+
+  // Copies the rectangles of `frame` (RGBA, `size`, rows packed) that changed to the target and
+  // shows the window: only those rectangles where the window surface is in use, all of it when
+  // `whole` (the window was exposed).
+  void Show(const uint8_t* frame, WindowSize size, std::span<const IntRect> changed, bool whole) {
+    const int pitch = size.width * 4;
+    auto at = [&](const IntRect& r) {
+      return frame + static_cast<size_t>(r.y0) * pitch + r.x0 * 4;
+    };
+    if (renderer_) {
+      for (const IntRect& r : changed) {
+        const SDL_Rect rect{r.x0, r.y0, r.width(), r.height()};
+        SDL_UpdateTexture(texture_, &rect, at(r), pitch);
+      }
+      SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+      SDL_RenderPresent(renderer_);
+      return;
+    }
+    if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
+    rects_.clear();
+    for (const IntRect& r : changed) {
+      auto* out = static_cast<uint8_t*>(surface_->pixels) +
+                  static_cast<size_t>(r.y0) * surface_->pitch + r.x0 * 4;
+      SDL_ConvertPixels(r.width(), r.height(), SDL_PIXELFORMAT_RGBA32, at(r), pitch,
+                        surface_->format->format, out, surface_->pitch);
+      rects_.push_back({r.x0, r.y0, r.width(), r.height()});
+    }
+    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+    if (whole) {
+      SDL_UpdateWindowSurface(window_);
+    } else if (!rects_.empty()) {
+      SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+    }
+  }
 
  private:
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
+  std::vector<SDL_Rect> rects_;
   bool vsync_ = false;
   const char* name_ = "";
 };
@@ -270,7 +319,7 @@ class Player {
         HandleWindow(event.window);
         break;
       case SDL_RENDER_DEVICE_RESET:
-        textureLost_ = true;  // textures are gone with the device
+        targetLost_ = true;  // textures are gone with the device
         sizeKnown_ = false;
         break;
       case SDL_MOUSEBUTTONDOWN:
@@ -312,6 +361,7 @@ class Player {
         break;
       case SDL_WINDOWEVENT_SIZE_CHANGED:
         sizeKnown_ = false;
+        targetLost_ = true;  // the window surface is made again at the new size
         break;
       case SDL_WINDOWEVENT_DISPLAY_CHANGED:
         sizeKnown_ = false;
@@ -379,37 +429,35 @@ class Player {
     }
   }
 
-  // A frame the size of the window's drawable, and a texture to match.
+  // A frame the size of the window's drawable, and a target to match.
   bool FitFrame() {
     const WindowSize size = window_.PixelSize();
     if (size.width <= 0 || size.height <= 0) return false;
-    if (size != size_ || textureLost_ || !window_.texture()) {
-      if (!window_.MakeTexture(size)) {
-        LogLine(std::string("window: cannot make a frame texture: ") + SDL_GetError());
+    if (size != size_ || targetLost_ || !window_.HasTarget()) {
+      if (!window_.MakeTarget(size)) {
+        LogLine(std::string("window: cannot make a frame target: ") + SDL_GetError());
         return false;
       }
       size_ = size;
-      textureLost_ = false;
+      targetLost_ = false;
       pixels_.assign(static_cast<size_t>(size.width) * size.height * 4, 0);
       canvas_ = Canvas(pixels_.data(), size.width, size.height);
       letterbox_ = Letterbox::Fit(size.width, size.height);
     }
-    renderer_.Invalidate();  // a new texture holds nothing yet
+    renderer_.Invalidate();  // a new target holds nothing yet
     sizeKnown_ = true;
     return true;
   }
 
-  // Renders, then uploads and presents only when pixels changed or the window needs them again.
+  // Renders, then shows what changed, or everything when the window needs it again.
   bool Draw() {
     if (!window_.Visible()) return false;
     if (!sizeKnown_ && !FitFrame()) return false;
     renderer_.Render(scene(), atlas_, canvas_);
-    const bool changed = renderer_.stats().pixelsTouched > 0;
-    if (changed) SDL_UpdateTexture(window_.texture(), nullptr, pixels_.data(), size_.width * 4);
-    if (!changed && !exposed_) return false;
+    const std::vector<IntRect>& changed = renderer_.redrawn();
+    if (changed.empty() && !exposed_) return false;
+    window_.Show(pixels_.data(), size_, changed, exposed_);
     exposed_ = false;
-    SDL_RenderCopy(window_.renderer(), window_.texture(), nullptr, nullptr);
-    SDL_RenderPresent(window_.renderer());
     return true;
   }
 
@@ -463,7 +511,7 @@ class Player {
   Letterbox letterbox_;
   WindowSize size_;
   bool sizeKnown_ = false;
-  bool textureLost_ = false;
+  bool targetLost_ = false;
   bool exposed_ = true;
   bool quit_ = false;
   bool screenSaverOff_ = false;
