@@ -153,9 +153,18 @@ void Renderer::PaintItem(Canvas& target, const DrawItem& item, const DrawList& l
       target.FillPath(path_, r.color, m);
       break;
     }
-    case DrawKind::Image:
-      target.DrawImage(item.sprite->texture(), local, r.color, m, r.fillAmount);
+    case DrawKind::Image: {
+      // A trimmed sprite covers part of the node; the fill still cuts the node's whole box.
+      const Box drawn = item.sprite->PixelBox(local);
+      float fill = 1.0f;
+      if (r.fillAmount < 1.0f) {
+        const float cut = local.x0 + local.width() * r.fillAmount;
+        fill =
+            drawn.width() > 0.0f ? std::clamp((cut - drawn.x0) / drawn.width(), 0.0f, 1.0f) : 0.0f;
+      }
+      if (fill > 0.0f) target.DrawImage(item.sprite->texture(), drawn, r.color, m, fill);
       break;
+    }
     case DrawKind::Sliced:
       target.DrawSliced(item.sprite->texture(), item.sprite->border, local, r.color, m,
                         r.fillAmount);

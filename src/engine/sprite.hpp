@@ -1,8 +1,10 @@
 // Sprites (RGBA8 images with a slice border) and the atlas that names them.
 //
 // Pixels are premultiplied like a canvas's, rows top to bottom; art draws into a sprite through
-// canvas(). The atlas keeps every sprite at a stable address and stamps each one added with a new
-// revision, so the renderer sees when an image under a name has changed.
+// canvas(). A trimmed sprite keeps only the window of its frame that holds visible pixels (see
+// Trimmed); it is drawn over its node as the whole frame would be. The atlas keeps every sprite
+// at a stable address and stamps each one added with a new revision, so the renderer sees when
+// an image under a name has changed.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +27,10 @@ struct Sprite {
   SliceBorder border;         // in pixels; see Canvas::DrawSliced
   bool opaque = false;        // every alpha is 255 (set by SpriteAtlas::Add)
   uint64_t revision = 0;      // set by SpriteAtlas::Add
+  // Trimmed: the pixels lie at (offsetX, offsetY) in a frame of frameWidth x frameHeight, the
+  // rest of which is transparent. 0 x 0: the pixels are the whole frame.
+  int offsetX = 0, offsetY = 0;
+  int frameWidth = 0, frameHeight = 0;
 
   Sprite() = default;
   Sprite(int width, int height);  // all transparent
@@ -32,7 +38,18 @@ struct Sprite {
   // A canvas drawing into this sprite's pixels; valid while the pixel buffer is not resized.
   Canvas canvas() { return Canvas(rgba.data(), width, height); }
   Texture texture() const { return {rgba.data(), width, height, opaque}; }
+  int FrameWidth() const { return frameWidth > 0 ? frameWidth : width; }
+  int FrameHeight() const { return frameHeight > 0 ? frameHeight : height; }
+  // Where the pixels go when the whole frame is drawn over `frame` (y down, like a canvas box).
+  Box PixelBox(const Box& frame) const;
+  // The alpha at a frame pixel (0 outside the pixels kept).
+  uint8_t FrameAlpha(int x, int y) const;
 };
+
+// The sprite cut down to the bounding box of its visible pixels plus a transparent pixel around
+// it (so that bilinear sampling at the cut blends into nothing, as over the full frame); at
+// least one pixel stays. Meant for frames drawn whole, not for sliced images.
+Sprite Trimmed(const Sprite& sprite);
 
 class SpriteAtlas {
  public:
