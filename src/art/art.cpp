@@ -84,10 +84,12 @@ std::vector<Tile> LayOut(const SpriteAtlas& atlas, IntSize& size) {
   for (const std::string& name : ArtSpriteNames()) {
     const Sprite* sprite = atlas.Find(name);
     if (sprite == nullptr || sprite->width <= 0 || sprite->height <= 0) continue;
-    const float scale = std::min({1.0f, static_cast<float>(kTileMax) / sprite->width,
-                                  static_cast<float>(kTileMax) / sprite->height});
-    const int w = static_cast<int>(sprite->width * scale + 0.5f) + 2 * kPad;
-    const int h = static_cast<int>(sprite->height * scale + 0.5f) + 2 * kPad;
+    // A trimmed sprite's tile holds its whole frame.
+    const float frameW = static_cast<float>(sprite->FrameWidth());
+    const float frameH = static_cast<float>(sprite->FrameHeight());
+    const float scale = std::min({1.0f, kTileMax / frameW, kTileMax / frameH});
+    const int w = static_cast<int>(frameW * scale + 0.5f) + 2 * kPad;
+    const int h = static_cast<int>(frameH * scale + 0.5f) + 2 * kPad;
     if (x + w + kGap > kSheetWidth && x > kGap) {
       x = kGap;
       y += rowHeight + kGap;
@@ -224,8 +226,8 @@ void DrawArtSheet(const SpriteAtlas& atlas, Canvas& target) {
     const Box tile{static_cast<float>(t.x), static_cast<float>(t.y), static_cast<float>(t.x + t.w),
                    static_cast<float>(t.y + t.h)};
     target.FillRoundedRect(tile, 6.0f, Paint(kTileBack));
-    target.DrawImage(t.sprite->texture(),
-                     {tile.x0 + kPad, tile.y0 + kPad, tile.x1 - kPad, tile.y1 - kPad});
+    const Box frame{tile.x0 + kPad, tile.y0 + kPad, tile.x1 - kPad, tile.y1 - kPad};
+    target.DrawImage(t.sprite->texture(), t.sprite->PixelBox(frame));
   }
 }
 

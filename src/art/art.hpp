@@ -4,6 +4,8 @@
 //
 // Sprites are drawn at 1 pixel per canvas unit of the 720 x 1280 design canvas; the soft, large
 // ones (backdrop, scenery, effect frames, rays) are kept at half that and shown at full size.
+// Hero, enemy and effect frames are trimmed to their visible pixels (Sprite::FrameWidth and
+// FrameHeight give the sizes below).
 // Names (pixel sizes):
 //   main_bg                          360 x 640 main-screen backdrop (720 x 1280 on screen)
 //   hero_<clip>_<i>                  240 x 300 hero without the axe, facing right

@@ -640,7 +640,7 @@ void AddEnemyTasks(std::vector<ArtTask>& tasks) {
           const EnemyPose pose = clip[0] == 'i'   ? IdlePose(parts, i, n)
                                  : clip[0] == 'a' ? AttackPose(parts, i)
                                                   : HitedPose(i);
-          out.emplace_back(name + "_" + std::to_string(i), MakeFrame(parts, pose));
+          out.emplace_back(name + "_" + std::to_string(i), Trimmed(MakeFrame(parts, pose)));
         }
       }
       out.emplace_back("bullet" + std::to_string(k), MakeBullet(k));

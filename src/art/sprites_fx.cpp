@@ -42,7 +42,7 @@ void AddClip(SpriteList& out, const char* clip, FrameFn frame) {
     const float t = FrameTime(i, frames);
     frame(canvas, i, t);
     FadePixels(sprite, Envelope(t));
-    out.emplace_back(name + "_" + std::to_string(i), Halved(sprite));
+    out.emplace_back(name + "_" + std::to_string(i), Trimmed(Halved(sprite)));
   }
 }
 

@@ -280,7 +280,7 @@ void AddClip(SpriteList& out, const HeroParts& parts, const char* clip, auto pos
   const std::string name = std::string("hero_") + clip;
   const int frames = ClipFrameCount(name);
   for (int i = 0; i < frames; ++i) {
-    out.emplace_back(name + "_" + std::to_string(i), MakeFrame(parts, poseAt(i, frames)));
+    out.emplace_back(name + "_" + std::to_string(i), Trimmed(MakeFrame(parts, poseAt(i, frames))));
   }
 }
 

@@ -33,14 +33,16 @@ const Sprite& Get(const std::string& name) {
   return s ? *s : kEmpty;
 }
 
+// Alpha and coverage over a sprite's whole frame (trimmed sprites keep only part of it).
 uint8_t Alpha(const Sprite& s, int x, int y) {
-  return s.rgba[(static_cast<size_t>(y) * s.width + x) * 4 + 3];
+  return s.FrameAlpha(x, y);
 }
 
 double Coverage(const Sprite& s) {
   size_t covered = 0;
   for (size_t i = 3; i < s.rgba.size(); i += 4) covered += s.rgba[i] > 16;
-  return s.rgba.empty() ? 0.0 : static_cast<double>(covered) / (s.rgba.size() / 4);
+  const double area = static_cast<double>(s.FrameWidth()) * s.FrameHeight();
+  return area > 0 ? static_cast<double>(covered) / area : 0.0;
 }
 
 bool StartsWith(const std::string& s, const char* prefix) {
@@ -69,8 +71,8 @@ TEST(Art, EveryNamedSpriteExistsOnceWithItsSizeAndVisiblePixels) {
     bool sized = false;
     for (const auto& size : sizes) {
       if (!StartsWith(name, size.prefix)) continue;
-      EXPECT_EQ(s.width, size.width);
-      EXPECT_EQ(s.height, size.height);
+      EXPECT_EQ(s.FrameWidth(), size.width);
+      EXPECT_EQ(s.FrameHeight(), size.height);
       sized = true;
       break;
     }
@@ -212,6 +214,8 @@ TEST(Art, GenerationIsTheSameEveryTimeOnAnyNumberOfThreads) {
       const Sprite& b = Get(name);
       ASSERT_NE(a, nullptr) << name;
       EXPECT_TRUE(a->rgba == b.rgba) << name;
+      EXPECT_EQ(a->offsetX, b.offsetX) << name;
+      EXPECT_EQ(a->offsetY, b.offsetY) << name;
       EXPECT_EQ(a->border.top, b.border.top) << name;
       EXPECT_EQ(a->border.bottom, b.border.bottom) << name;
     }
@@ -229,8 +233,8 @@ TEST(Art, ClipsListEveryFrameAndMove) {
     const Sprite& first = Get(clip.name + "_0");
     for (int i = 1; i < clip.frames; ++i) {
       const Sprite& frame = Get(clip.name + "_" + std::to_string(i));
-      EXPECT_EQ(frame.width, first.width);
-      EXPECT_EQ(frame.height, first.height);
+      EXPECT_EQ(frame.FrameWidth(), first.FrameWidth());
+      EXPECT_EQ(frame.FrameHeight(), first.FrameHeight());
     }
     EXPECT_FALSE(Get(clip.name + "_1").rgba == first.rgba) << "the clip does not move";
     EXPECT_EQ(Art().Find(clip.name + "_" + std::to_string(clip.frames)), nullptr);
