@@ -401,20 +401,29 @@ void TexturePaint::Run(uint32_t* d, int n, const uint32_t* r0, const uint32_t* r
       return;
     }
   }
+  // Each texel column is blended between the two rows once and kept while the run stays on it
+  // or steps to its neighbour, so a magnified run costs about one blend per pixel.
+  auto column = [&](int t) {
+    t = Clamp(t, 0, tw - 1);
+    const uint32_t a = r0[t], b = r1[t];
+    return a == b ? a : Lerp(a, b, fv);
+  };
+  int at = u >> 16;
+  uint32_t c0 = column(at), c1 = column(at + 1);
   for (int i = 0; i < n; ++i, u += du) {
     const int ui = u >> 16;
-    uint32_t a0, a1, b0, b1;
-    if (static_cast<unsigned>(ui) < static_cast<unsigned>(tw - 1)) {
-      a0 = r0[ui], a1 = r0[ui + 1], b0 = r1[ui], b1 = r1[ui + 1];
-    } else {
-      const int x0 = Clamp(ui, 0, tw - 1), x1 = Clamp(ui + 1, 0, tw - 1);
-      a0 = r0[x0], a1 = r0[x1], b0 = r1[x0], b1 = r1[x1];
+    if (ui != at) {
+      if (ui == at + 1) {
+        c0 = c1, c1 = column(ui + 1);
+      } else if (ui == at - 1) {
+        c1 = c0, c0 = column(ui);
+      } else {
+        c0 = column(ui), c1 = column(ui + 1);
+      }
+      at = ui;
     }
-    uint32_t s = a0;
-    if (a0 != a1 || a0 != b0 || a0 != b1) {  // flat regions need no filtering
-      const uint32_t fu = (static_cast<uint32_t>(u) >> 8) & 0xFFu;
-      s = Lerp(Lerp(a0, a1, fu), Lerp(b0, b1, fu), fv);
-    }
+    uint32_t s = c0;
+    if (c0 != c1) s = Lerp(c0, c1, (static_cast<uint32_t>(u) >> 8) & 0xFFu);
     Put(d + i, Finish(s, cover));
   }
 }
@@ -613,6 +622,17 @@ void Canvas::Clear(Color color) {
   const uint32_t c = PackPremultiplied(color);
   for (int y = clip_.y0; y < clip_.y1; ++y) std::fill_n(Row(y) + clip_.x0, clip_.width(), c);
   pixelsTouched_ += static_cast<uint64_t>(clip_.area());
+}
+
+void Canvas::CopyFrom(const Canvas& source) {
+  const IntRect r = clip_.Intersect({0, 0, source.width(), source.height()});
+  if (r.empty()) return;
+  const auto* from = reinterpret_cast<const uint32_t*>(source.pixels());
+  for (int y = r.y0; y < r.y1; ++y) {
+    std::memcpy(Row(y) + r.x0, from + int64_t{y} * source.width() + r.x0,
+                sizeof(uint32_t) * static_cast<size_t>(r.width()));
+  }
+  pixelsTouched_ += static_cast<uint64_t>(r.area());
 }
 
 void Canvas::AddCell(int x, int row, float value) {

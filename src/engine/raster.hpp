@@ -130,6 +130,8 @@ class Canvas {
 
   // Replaces the clip's pixels with a colour (no blending).
   void Clear(Color color);
+  // Replaces the clip's pixels with those at the same places in `source`, as far as it reaches.
+  void CopyFrom(const Canvas& source);
 
   void FillRect(const Box& box, const Paint& paint, const Affine& m = {});
   void FillRoundedRect(const Box& box, float radius, const Paint& paint, const Affine& m = {});
