@@ -49,6 +49,23 @@ bool Overlaps(const IntRect& a, const IntRect& b) {
   return !a.Intersect(b).empty();
 }
 
+// Whether the item paints every pixel of `area` opaquely: nothing beneath it there shows.
+bool Hides(const DrawItem& item, const Letterbox& box, const IntRect& area) {
+  const DrawRecord& r = item.record;
+  const bool solid =
+      r.color.a == 255 && r.fillAmount >= 1.0f &&
+      ((r.kind == DrawKind::Rect && r.cornerRadius <= 0.0f) ||
+       ((r.kind == DrawKind::Image || r.kind == DrawKind::Sliced) && item.sprite->opaque));
+  if (!solid) return false;
+  const Affine m = box.canvasToPixels * r.transform;
+  if (m.b != 0.0f || m.c != 0.0f) return false;
+  const Vec2 p = m.Apply({r.rect.left, r.rect.bottom}), q = m.Apply({r.rect.right, r.rect.top});
+  return std::min(p.x, q.x) <= static_cast<float>(area.x0) &&
+         std::max(p.x, q.x) >= static_cast<float>(area.x1) &&
+         std::min(p.y, q.y) <= static_cast<float>(area.y0) &&
+         std::max(p.y, q.y) >= static_cast<float>(area.y1);
+}
+
 }  // namespace
 
 Letterbox Letterbox::Fit(int width, int height) {
@@ -186,6 +203,27 @@ void Renderer::PaintItem(Canvas& target, const DrawItem& item, const DrawList& l
   ++stats_.itemsDrawn;
 }
 
+bool Renderer::PaintBackdrop(Canvas& target, const DrawItem& item, const DrawList& list,
+                             const Letterbox& box) {
+  // Only a background is worth a canvas of its own; smaller items are painted as they are.
+  if (item.record.kind == DrawKind::Rect || !Hides(item, box, box.viewport)) return false;
+  if (!hasBackdrop_ || !(item.record == backdropRecord_) || backdrop_.width() != target.width() ||
+      backdrop_.height() != target.height()) {
+    if (backdrop_.width() != target.width() || backdrop_.height() != target.height()) {
+      backdrop_ = Canvas(target.width(), target.height());
+    }
+    backdrop_.SetClip(box.viewport);
+    const uint32_t drawn = stats_.itemsDrawn;
+    PaintItem(backdrop_, item, list, box);
+    stats_.itemsDrawn = drawn;  // counted once below, as for any item
+    backdropRecord_ = item.record;
+    hasBackdrop_ = true;
+  }
+  target.CopyFrom(backdrop_);
+  ++stats_.itemsDrawn;
+  return true;
+}
+
 void Renderer::Paint(Canvas& target, const DrawList& list, const std::vector<IntRect>& bounds,
                      const IntRect& area, const Letterbox& box) {
   target.SetClip(area);
@@ -194,26 +232,16 @@ void Renderer::Paint(Canvas& target, const DrawList& list, const std::vector<Int
   size_t first = 0;
   bool covered = false;
   for (size_t i = list.items.size(); i-- > 0 && !covered;) {
-    const DrawItem& item = list.items[i];
-    const DrawRecord& r = item.record;
-    const bool solid =
-        r.color.a == 255 && r.fillAmount >= 1.0f &&
-        ((r.kind == DrawKind::Rect && r.cornerRadius <= 0.0f) ||
-         ((r.kind == DrawKind::Image || r.kind == DrawKind::Sliced) && item.sprite->opaque));
-    if (!solid) continue;
-    const Affine m = box.canvasToPixels * r.transform;
-    if (m.b != 0.0f || m.c != 0.0f) continue;
-    const Vec2 p = m.Apply({r.rect.left, r.rect.bottom}), q = m.Apply({r.rect.right, r.rect.top});
-    const IntRect& c = target.clip();
-    if (std::min(p.x, q.x) <= static_cast<float>(c.x0) &&
-        std::max(p.x, q.x) >= static_cast<float>(c.x1) &&
-        std::min(p.y, q.y) <= static_cast<float>(c.y0) &&
-        std::max(p.y, q.y) >= static_cast<float>(c.y1)) {
+    if (Hides(list.items[i], box, target.clip())) {
       first = i;
       covered = true;
     }
   }
-  if (!covered) target.Clear(clearColor);
+  if (!covered) {
+    target.Clear(clearColor);
+  } else if (PaintBackdrop(target, list.items[first], list, box)) {
+    ++first;
+  }
   for (size_t i = first; i < list.items.size(); ++i) {
     if (Overlaps(bounds[i], target.clip())) PaintItem(target, list.items[i], list, box);
   }

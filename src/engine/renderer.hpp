@@ -7,6 +7,10 @@
 // item overlapping them painted in order. Under a rectangle that an opaque, axis-aligned image
 // or rectangle covers, nothing beneath it is painted. The first frame, a new target (other
 // pixels or size) and Invalidate() redraw everything.
+//
+// An opaque item that hides the whole viewport (a screen's background) is painted once into a
+// canvas of the target's size and copied from there while its record stays the same, so a
+// scaled backdrop under a moving node costs a copy instead of filtering every frame.
 #pragma once
 
 #include <cstdint>
@@ -65,6 +69,9 @@ class Renderer {
   void Paint(Canvas& target, const DrawList& list, const std::vector<IntRect>& bounds,
              const IntRect& area, const Letterbox& box);
   void PaintItem(Canvas& target, const DrawItem& item, const DrawList& list, const Letterbox& box);
+  // Paints the clip from the backdrop copy when `item` hides the whole viewport; false if not.
+  bool PaintBackdrop(Canvas& target, const DrawItem& item, const DrawList& list,
+                     const Letterbox& box);
 
   FontSet fonts_;
   DrawListBuilder builder_;
@@ -76,6 +83,9 @@ class Renderer {
   std::vector<IntRect> redrawn_;
   Path path_;
   RenderStats stats_;
+  Canvas backdrop_;
+  DrawRecord backdropRecord_;
+  bool hasBackdrop_ = false;
   bool invalid_ = true;
   const uint8_t* lastPixels_ = nullptr;
   int lastWidth_ = 0;

@@ -208,6 +208,33 @@ TEST_F(RenderRenderer, RedrawnRectanglesHoldEveryChangedPixel) {
   EXPECT_EQ(renderer.redrawn()[0], (IntRect{0, 0, 540, 960}));
 }
 
+TEST_F(RenderRenderer, BackgroundCopiedFromItsOwnCanvasMatchesPaintingIt) {
+  // The background alone, painted straight from its sprite the way the renderer places it.
+  const Letterbox box = Letterbox::Fit(450, 800);
+  Canvas direct(450, 800);
+  direct.DrawImage(atlas.Find("Background")->texture(), {-360, -640, 360, 640}, {},
+                   box.canvasToPixels * Affine{1, 0, 0, -1, 0, 0});
+  const NodeHandle dot = AddRect(scene, "Dot", {300, -300}, {40, 40}, kRed);
+  Canvas target(450, 800);
+  renderer.Render(scene, atlas, target);
+  for (int frame = 0; frame < 3; ++frame) {
+    scene.At(dot).position.y += 3.0f;
+    renderer.Render(scene, atlas, target);
+    EXPECT_TRUE(SamePixels(target, FullRedraw(450, 800)));
+  }
+  // Left of the dot, above the buttons and below the panel only the background shows.
+  for (int y = 560; y < 620; ++y) {
+    for (int x = 200; x < 300; ++x)
+      ASSERT_EQ(target.Pixel(x, y), direct.Pixel(x, y)) << x << "," << y;
+  }
+  // A changed background is painted again, not copied from before.
+  scene.At(scene.Find("Background")).image->tint = {200, 255, 255, 255};
+  scene.At(dot).position.y += 3.0f;
+  renderer.Render(scene, atlas, target);
+  EXPECT_TRUE(SamePixels(target, FullRedraw(450, 800)));
+  EXPECT_NE(target.Pixel(250, 590), direct.Pixel(250, 590));
+}
+
 TEST_F(RenderRenderer, RemovalsReordersAndNewTargetsMatchAFullRedraw) {
   Canvas target(540, 960);
   renderer.Render(scene, atlas, target);
