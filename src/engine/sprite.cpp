@@ -53,7 +53,7 @@ Sprite Trimmed(const Sprite& sprite) {
   return out;
 }
 
-const Sprite& SpriteAtlas::Add(std::string name, Sprite sprite) {
+Sprite& SpriteAtlas::Store(std::string name, Sprite sprite) const {
   sprite.rgba.resize(size_t(std::max(sprite.width, 0)) * std::max(sprite.height, 0) * 4, 0);
   sprite.opaque = !sprite.rgba.empty();
   for (size_t i = 3; i < sprite.rgba.size() && sprite.opaque; i += 4) {
@@ -69,9 +69,28 @@ const Sprite& SpriteAtlas::Add(std::string name, Sprite sprite) {
   return *slot;
 }
 
+const Sprite& SpriteAtlas::Add(std::string name, Sprite sprite) {
+  if (const auto it = pending_.find(name); it != pending_.end()) pending_.erase(it);
+  return Store(std::move(name), std::move(sprite));
+}
+
+void SpriteAtlas::AddOnDemand(std::string name, std::function<Sprite()> make) {
+  if (Holds(name)) {
+    // Already drawn, maybe held by a renderer: redrawn now, at the same address.
+    Store(std::move(name), make());
+    return;
+  }
+  pending_[std::move(name)] = std::move(make);
+}
+
 const Sprite* SpriteAtlas::Find(std::string_view name) const {
-  const auto it = sprites_.find(name);
-  return it == sprites_.end() ? nullptr : it->second.get();
+  if (const auto it = sprites_.find(name); it != sprites_.end()) return it->second.get();
+  const auto it = pending_.find(name);
+  if (it == pending_.end()) return nullptr;
+  std::function<Sprite()> make = std::move(it->second);
+  std::string key = it->first;
+  pending_.erase(it);
+  return &Store(std::move(key), make());
 }
 
 }  // namespace quorvel

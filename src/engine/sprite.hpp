@@ -4,11 +4,12 @@
 // canvas(). A trimmed sprite keeps only the window of its frame that holds visible pixels (see
 // Trimmed); it is drawn over its node as the whole frame would be. The atlas keeps every sprite
 // at a stable address and stamps each one added with a new revision, so the renderer sees when
-// an image under a name has changed.
+// an image under a name has changed. Sprites can also be named on demand: drawn when first found.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,17 +56,30 @@ class SpriteAtlas {
  public:
   // Adds or replaces the sprite under `name`; returns the stored sprite.
   const Sprite& Add(std::string name, Sprite sprite);
-  // The sprite, or nullptr for an unknown name.
+  // Names a sprite that is drawn only when it is first found (large images that few screens
+  // show). A sprite of that name already stored is redrawn at once instead, in place. `make`
+  // must not use the atlas.
+  void AddOnDemand(std::string name, std::function<Sprite()> make);
+  // The sprite, or nullptr for an unknown name. An on-demand sprite is drawn here, on the
+  // calling thread, the first time; the atlas is therefore not safe to search from two threads.
   const Sprite* Find(std::string_view name) const;
-  size_t size() const { return sprites_.size(); }
+  // Named sprites, drawn or still on demand.
+  size_t size() const { return sprites_.size() + pending_.size(); }
+  // Whether `name` is stored (drawn), as opposed to unknown or still on demand.
+  bool Holds(std::string_view name) const { return sprites_.find(name) != sprites_.end(); }
 
  private:
   struct NameHash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
-  std::unordered_map<std::string, std::unique_ptr<Sprite>, NameHash, std::equal_to<>> sprites_;
-  uint64_t nextRevision_ = 1;
+  template <class T>
+  using NameMap = std::unordered_map<std::string, T, NameHash, std::equal_to<>>;
+  // Mutable: finding an on-demand sprite draws and stores it, which callers see as a lookup.
+  mutable NameMap<std::unique_ptr<Sprite>> sprites_;
+  mutable NameMap<std::function<Sprite()>> pending_;
+  mutable uint64_t nextRevision_ = 1;
+  Sprite& Store(std::string name, Sprite sprite) const;
 };
 
 }  // namespace quorvel
