@@ -4,8 +4,8 @@
 //
 // Sprites are drawn at 1 pixel per canvas unit of the 720 x 1280 design canvas; the soft, large
 // ones (backdrop, scenery, effect frames, rays) are kept at half that and shown at full size.
-// Hero, enemy and effect frames are trimmed to their visible pixels (Sprite::FrameWidth and
-// FrameHeight give the sizes below).
+// Hero, enemy and effect frames and the scenery layers are trimmed to their visible pixels
+// (Sprite::FrameWidth and FrameHeight give the sizes below).
 // Names (pixel sizes):
 //   main_bg                          360 x 640 main-screen backdrop (720 x 1280 on screen)
 //   hero_<clip>_<i>                  240 x 300 hero without the axe, facing right
@@ -55,9 +55,10 @@ inline constexpr int kNearGroundRow = 60;
 // peak memory at start-up.
 inline constexpr int kArtDefaultThreads = 2;
 
-// Adds every sprite listed above to the atlas (replacing any of the same names). The families
-// are drawn as independent tasks on up to `threads` threads (0: kArtDefaultThreads, or fewer
-// hardware threads; 1: the calling thread only); the atlas ends up the same, byte for byte,
+// Adds every sprite listed above to the atlas (replacing any of the same names); the fight
+// scenery layers are named on demand (SpriteAtlas::AddOnDemand), drawn when first found. The
+// families are drawn as independent tasks on up to `threads` threads (0: kArtDefaultThreads, or
+// fewer hardware threads; 1: the calling thread only); the atlas ends up the same, byte for byte,
 // whatever the count.
 void GenerateArt(SpriteAtlas& atlas, int threads = 0);
 // The names GenerateArt adds, in the art sheet's order.

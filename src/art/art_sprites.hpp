@@ -17,6 +17,7 @@ using SpriteList = std::vector<std::pair<std::string, Sprite>>;
 using ArtTask = std::function<void(SpriteList& out)>;
 
 void AddSceneryTasks(std::vector<ArtTask>& tasks);    // sprites_scenery.cpp
+void AddSceneryOnDemand(SpriteAtlas& atlas);          // the fight layers, sprites_scenery.cpp
 void AddHeroTasks(std::vector<ArtTask>& tasks);       // sprites_hero.cpp
 void AddAxeTasks(std::vector<ArtTask>& tasks);        // sprites_axes.cpp
 void AddEnemyTasks(std::vector<ArtTask>& tasks);      // sprites_enemies.cpp

@@ -3,7 +3,8 @@
 // ridges are sums of whole cycles over the width (or peaks at a periodic distance) and every prop
 // that crosses an edge is drawn again one width over, so the right edge runs on into the left one.
 // All of them are drawn at one pixel per canvas unit and kept at half that (Halved; the width is
-// even, so the halved layer still tiles); the views show them at their full size in units.
+// even, so the halved layer still tiles); the views show them at their full size in units. A
+// fight shows one set, so the layers are drawn on demand, when a fight first shows them.
 //
 // The layers are mostly large ridged areas, painted here column by column in colour bands with
 // exact coverage along each boundary (one write per pixel); props are drawn once as parts and
@@ -707,14 +708,14 @@ Sprite MakeMainBackground() {
 void AddSceneryTasks(std::vector<ArtTask>& tasks) {
   tasks.push_back(
       [](SpriteList& out) { out.emplace_back("main_bg", Halved(MakeMainBackground())); });
+}
+
+void AddSceneryOnDemand(SpriteAtlas& atlas) {
   for (int s = 0; s < kArtScenerySetCount; ++s) {
     const std::string n = std::to_string(s);
-    tasks.push_back(
-        [s, n](SpriteList& out) { out.emplace_back("bg_far" + n, Halved(MakeFar(s))); });
-    tasks.push_back(
-        [s, n](SpriteList& out) { out.emplace_back("bg_middle" + n, Halved(MakeMiddle(s))); });
-    tasks.push_back(
-        [s, n](SpriteList& out) { out.emplace_back("bg_near" + n, Halved(MakeNear(s))); });
+    atlas.AddOnDemand("bg_far" + n, [s] { return Trimmed(Halved(MakeFar(s))); });
+    atlas.AddOnDemand("bg_middle" + n, [s] { return Trimmed(Halved(MakeMiddle(s))); });
+    atlas.AddOnDemand("bg_near" + n, [s] { return Trimmed(Halved(MakeNear(s))); });
   }
 }
 

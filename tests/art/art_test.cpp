@@ -151,6 +151,8 @@ TEST(Art, SceneryLayersTileSeamlessly) {
       const std::string name = layer + std::to_string(s);
       SCOPED_TRACE(name);
       const Sprite& img = Get(name);
+      // Trimming keeps every column of a layer (only clear sky rows go).
+      ASSERT_EQ(img.width, img.FrameWidth());
       auto columnDiff = [&](int x0, int x1) {
         double sum = 0;
         for (int y = 0; y < img.height; ++y) {
@@ -168,8 +170,8 @@ TEST(Art, SceneryLayersTileSeamlessly) {
       EXPECT_LE(seam, inside + 0.5);
       EXPECT_LT(seam, 6.0);
       // Transparent sky above the silhouette, solid ground at the bottom.
-      EXPECT_EQ(Alpha(img, img.width / 2, 0), 0);
-      EXPECT_EQ(Alpha(img, img.width / 3, img.height - 1), 255);
+      EXPECT_EQ(Alpha(img, img.FrameWidth() / 2, 0), 0);
+      EXPECT_EQ(Alpha(img, img.FrameWidth() / 3, img.FrameHeight() - 1), 255);
     }
   }
   // The near layer's ground surface lies where the documented row (in units, two per pixel)
@@ -177,13 +179,30 @@ TEST(Art, SceneryLayersTileSeamlessly) {
   for (int s = 0; s < kArtScenerySetCount; ++s) {
     const Sprite& near = Get("bg_near" + std::to_string(s));
     int above = 0, below = 0;
-    for (int x = 0; x < near.width; ++x) {
+    for (int x = 0; x < near.FrameWidth(); ++x) {
       above += Alpha(near, x, (kNearGroundRow - 14) / 2) > 16;
       below += Alpha(near, x, (kNearGroundRow + 12) / 2) == 255;
     }
-    EXPECT_LT(above, near.width / 3) << s;
-    EXPECT_EQ(below, near.width) << s;
+    EXPECT_LT(above, near.FrameWidth() / 3) << s;
+    EXPECT_EQ(below, near.FrameWidth()) << s;
   }
+}
+
+TEST(Art, FightSceneryIsDrawnWhenFirstFound) {
+  SpriteAtlas atlas;
+  GenerateArt(atlas);
+  EXPECT_EQ(atlas.size(), ArtSpriteNames().size());
+  EXPECT_TRUE(atlas.Holds("main_bg"));
+  for (int s = 0; s < kArtScenerySetCount; ++s) {
+    for (const char* layer : {"bg_far", "bg_middle", "bg_near"}) {
+      EXPECT_FALSE(atlas.Holds(layer + std::to_string(s))) << layer << s;
+    }
+  }
+  const Sprite* far = atlas.Find("bg_far2");
+  ASSERT_NE(far, nullptr);
+  EXPECT_TRUE(far->rgba == Get("bg_far2").rgba);
+  EXPECT_TRUE(atlas.Holds("bg_far2"));
+  EXPECT_FALSE(atlas.Holds("bg_far3"));
 }
 
 TEST(Art, HeroFistsStayAtTheHandAnchorInEveryFrame) {
