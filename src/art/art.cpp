@@ -209,6 +209,7 @@ void GenerateArt(SpriteAtlas& atlas, int threads) {
   for (art::SpriteList& list : results) {
     for (auto& [name, sprite] : list) atlas.Add(std::move(name), std::move(sprite));
   }
+  art::AddEnemiesOnDemand(atlas);
   art::AddSceneryOnDemand(atlas);
 }
 

@@ -55,8 +55,9 @@ inline constexpr int kNearGroundRow = 60;
 // peak memory at start-up.
 inline constexpr int kArtDefaultThreads = 2;
 
-// Adds every sprite listed above to the atlas (replacing any of the same names); the fight
-// scenery layers are named on demand (SpriteAtlas::AddOnDemand), drawn when first found. The
+// Adds every sprite listed above to the atlas (replacing any of the same names); the enemy
+// looks' frames and the fight scenery layers are named on demand (SpriteAtlas::AddOnDemand),
+// drawn when first found. The
 // families are drawn as independent tasks on up to `threads` threads (0: kArtDefaultThreads, or
 // fewer hardware threads; 1: the calling thread only); the atlas ends up the same, byte for byte,
 // whatever the count.

@@ -20,7 +20,8 @@ void AddSceneryTasks(std::vector<ArtTask>& tasks);    // sprites_scenery.cpp
 void AddSceneryOnDemand(SpriteAtlas& atlas);          // the fight layers, sprites_scenery.cpp
 void AddHeroTasks(std::vector<ArtTask>& tasks);       // sprites_hero.cpp
 void AddAxeTasks(std::vector<ArtTask>& tasks);        // sprites_axes.cpp
-void AddEnemyTasks(std::vector<ArtTask>& tasks);      // sprites_enemies.cpp
+void AddEnemyTasks(std::vector<ArtTask>& tasks);      // bullets, sprites_enemies.cpp
+void AddEnemiesOnDemand(SpriteAtlas& atlas);          // the looks' frames, sprites_enemies.cpp
 void AddInterfaceTasks(std::vector<ArtTask>& tasks);  // sprites_ui.cpp
 void AddEffectTasks(std::vector<ArtTask>& tasks);     // sprites_fx.cpp
 

@@ -1,8 +1,12 @@
 // The enemies: nine looks facing left towards the hero (slime, goblin, skeleton, mushroom,
 // golem, bat, ghost, imp and a boss-sized ogre), each drawn once as parts (body, four faces,
-// limbs) and posed per frame, and the shot each look fires.
+// limbs) and posed per frame, and the shot each look fires. A fight shows a few of the looks,
+// so their frames are drawn on demand, the first time each is shown.
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "art/art_draw.hpp"
 #include "art/art_sprites.hpp"
@@ -629,22 +633,40 @@ constexpr LookFn kLooks[kArtEnemyLookCount] = {Slime, Goblin, Skeleton, Mushroom
 }  // namespace
 
 void AddEnemyTasks(std::vector<ArtTask>& tasks) {
+  tasks.push_back([](SpriteList& out) {
+    for (int k = 0; k < kArtEnemyLookCount; ++k) {
+      out.emplace_back("bullet" + std::to_string(k), MakeBullet(k));
+    }
+  });
+}
+
+void AddEnemiesOnDemand(SpriteAtlas& atlas) {
+  // A look's parts, built by the first of its frames to be drawn and shared by the others; freed
+  // with the last of their generators.
+  struct LookParts {
+    int look = 0;
+    std::optional<EnemyParts> parts;
+    const EnemyParts& Get() {
+      if (!parts) parts = kLooks[look]();
+      return *parts;
+    }
+  };
   for (int k = 0; k < kArtEnemyLookCount; ++k) {
-    tasks.push_back([k](SpriteList& out) {
-      const EnemyParts parts = kLooks[k]();
-      const std::string base = "enemy" + std::to_string(k);
-      for (const char* clip : {"idle", "attack", "hited"}) {
-        const std::string name = base + "_" + clip;
-        const int n = ClipFrameCount(name);
-        for (int i = 0; i < n; ++i) {
+    const auto shared = std::make_shared<LookParts>(LookParts{k, std::nullopt});
+    const std::string base = "enemy" + std::to_string(k);
+    for (const char* clip : {"idle", "attack", "hited"}) {
+      const std::string name = base + "_" + clip;
+      const int n = ClipFrameCount(name);
+      for (int i = 0; i < n; ++i) {
+        atlas.AddOnDemand(name + "_" + std::to_string(i), [shared, clip, i, n] {
+          const EnemyParts& parts = shared->Get();
           const EnemyPose pose = clip[0] == 'i'   ? IdlePose(parts, i, n)
                                  : clip[0] == 'a' ? AttackPose(parts, i)
                                                   : HitedPose(i);
-          out.emplace_back(name + "_" + std::to_string(i), Trimmed(MakeFrame(parts, pose)));
-        }
+          return Trimmed(MakeFrame(parts, pose));
+        });
       }
-      out.emplace_back("bullet" + std::to_string(k), MakeBullet(k));
-    });
+    }
   }
 }
 

@@ -188,7 +188,7 @@ TEST(Art, SceneryLayersTileSeamlessly) {
   }
 }
 
-TEST(Art, FightSceneryIsDrawnWhenFirstFound) {
+TEST(Art, FightSceneryAndEnemyFramesAreDrawnWhenFirstFound) {
   SpriteAtlas atlas;
   GenerateArt(atlas);
   EXPECT_EQ(atlas.size(), ArtSpriteNames().size());
@@ -198,11 +198,20 @@ TEST(Art, FightSceneryIsDrawnWhenFirstFound) {
       EXPECT_FALSE(atlas.Holds(layer + std::to_string(s))) << layer << s;
     }
   }
-  const Sprite* far = atlas.Find("bg_far2");
-  ASSERT_NE(far, nullptr);
-  EXPECT_TRUE(far->rgba == Get("bg_far2").rgba);
-  EXPECT_TRUE(atlas.Holds("bg_far2"));
+  for (int k = 0; k < kArtEnemyLookCount; ++k) {
+    EXPECT_FALSE(atlas.Holds("enemy" + std::to_string(k) + "_idle_0")) << k;
+    EXPECT_TRUE(atlas.Holds("bullet" + std::to_string(k))) << k;
+  }
+  // Found out of order, each the same as when every sprite is drawn; the rest stay undrawn.
+  for (const char* name : {"bg_far2", "enemy4_hited_2", "enemy4_idle_0"}) {
+    const Sprite* sprite = atlas.Find(name);
+    ASSERT_NE(sprite, nullptr) << name;
+    EXPECT_TRUE(sprite->rgba == Get(name).rgba) << name;
+    EXPECT_EQ(sprite->offsetY, Get(name).offsetY) << name;
+    EXPECT_TRUE(atlas.Holds(name));
+  }
   EXPECT_FALSE(atlas.Holds("bg_far3"));
+  EXPECT_FALSE(atlas.Holds("enemy4_idle_1"));
 }
 
 TEST(Art, HeroFistsStayAtTheHandAnchorInEveryFrame) {
