@@ -153,7 +153,13 @@ TEST_F(FightTest, SceneryWalksInThreeLayersAndWraps) {
   const Node& far1 = scene().At(Find("battlefield/bgFar1"));
   EXPECT_EQ(near1.image->sprite, "bg_near4");
   EXPECT_EQ(far1.image->sprite, "bg_far4");
+  // Pieces are sized in canvas units, whatever the resolution their sprites are kept at.
   EXPECT_EQ(near1.size.x, 1500.0f);
+  EXPECT_EQ(near1.size.y, 300.0f);
+  EXPECT_EQ(middle1.size.x, 1500.0f);
+  EXPECT_EQ(middle1.size.y, 500.0f);
+  EXPECT_EQ(far1.size.x, 1500.0f);
+  EXPECT_EQ(far1.size.y, 700.0f);
   const float nearY = near1.position.y;
   for (int walk = 0; walk < 2; ++walk) {
     fight()->ChangeFightState(FightState::MoveTime);
