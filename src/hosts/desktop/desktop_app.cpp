@@ -219,6 +219,27 @@ class Window {
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
     return true;
   }
+  // Canvas pixels (R, G, B, A in memory) into the window surface's format. X11 surfaces hold
+  // B, G, R, X: red and blue trade places, done here in a loop the compiler vectorises, where
+  // SDL's general converter costs several times more.
+  void Convert(const uint8_t* from, int fromPitch, uint8_t* to, int width, int height) const {
+    const Uint32 format = surface_->format->format;
+    const bool swap = SDL_BYTEORDER == SDL_LIL_ENDIAN &&
+                      (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888);
+    if (!swap) {
+      SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, from, fromPitch, format, to,
+                        surface_->pitch);
+      return;
+    }
+    for (int y = 0; y < height; ++y, from += fromPitch, to += surface_->pitch) {
+      const auto* in = reinterpret_cast<const uint32_t*>(from);
+      auto* out = reinterpret_cast<uint32_t*>(to);
+      for (int x = 0; x < width; ++x) {
+        const uint32_t p = in[x];
+        out[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+      }
+    }
+  }
   bool HasTarget() const { return renderer_ ? texture_ != nullptr : surface_ != nullptr; }
 
   // Copies the rectangles of `frame` (RGBA, `size`, rows packed) that changed to the target and
@@ -243,8 +264,7 @@ class Window {
     for (const IntRect& r : changed) {
       auto* out = static_cast<uint8_t*>(surface_->pixels) +
                   static_cast<size_t>(r.y0) * surface_->pitch + r.x0 * 4;
-      SDL_ConvertPixels(r.width(), r.height(), SDL_PIXELFORMAT_RGBA32, at(r), pitch,
-                        surface_->format->format, out, surface_->pitch);
+      Convert(at(r), pitch, out, r.width(), r.height());
       rects_.push_back({r.x0, r.y0, r.width(), r.height()});
     }
     if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
