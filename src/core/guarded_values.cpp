@@ -21,7 +21,7 @@ constexpr int64_t kLedgerMax = 9'000'000'000'000'000'000;       // coins, diamon
 constexpr int64_t kLevelMax = 2'000'000'000;                    // levels, stage and similar counts
 constexpr int64_t kNone = std::numeric_limits<int64_t>::min();  // no bound on that side
 
-struct GuardedSpec {
+struct GuardedRule {
   Guarded which;
   std::string_view value;
   std::string_view shadow;
@@ -36,7 +36,7 @@ struct GuardedSpec {
 using G = Guarded;
 using R = Repair;
 using P = Punish;
-constexpr GuardedSpec kGuarded[] = {
+constexpr GuardedRule kGuarded[] = {
     {G::CoinNum, "coinNum", "coinCheatNumCheck", "coinDoubleNumCheat", false, 0, kLedgerMax,
      R::ToMin, P::BeforeRepair},
     {G::DiamondNum, "diamondNum", "diamondCheatNumCheck", "diamondDoubleNumCheat", false, kNone,
@@ -107,11 +107,11 @@ struct Bounds {
   int64_t lo;
   int64_t hi;
 };
-Bounds ValueBounds(const GuardedSpec& spec, bool is64, int64_t a, int64_t b, int64_t m) {
+Bounds ValueBounds(const GuardedRule& rule, bool is64, int64_t a, int64_t b, int64_t m) {
   const int64_t typeLo = is64 ? std::numeric_limits<int64_t>::min() : INT32_MIN;
   const int64_t typeHi = is64 ? std::numeric_limits<int64_t>::max() : INT32_MAX;
-  int64_t lo = spec.lower == kNone ? typeLo : spec.lower;
-  int64_t hi = spec.upper == kNone ? typeHi : spec.upper;
+  int64_t lo = rule.lower == kNone ? typeLo : rule.lower;
+  int64_t hi = rule.upper == kNone ? typeHi : rule.upper;
   auto narrow = [&](int64_t add, int64_t mul) {
     // add + v * mul must lie in [typeLo, typeHi].
     int64_t vLo = (mul > 0 ? SaturatingAdd(typeLo, -add) : SaturatingAdd(typeHi, -add)) / mul;
@@ -121,15 +121,15 @@ Bounds ValueBounds(const GuardedSpec& spec, bool is64, int64_t a, int64_t b, int
     hi = std::min(hi, vHi);
   };
   narrow(a, m);
-  if (!spec.shadow2.empty()) narrow(b, 1);
+  if (!rule.shadow2.empty()) narrow(b, 1);
   return {lo, hi};
 }
 
 }  // namespace
 
 std::optional<GuardedKeys> GuardedKeysOf(std::string_view valueKey) {
-  for (const GuardedSpec& spec : kGuarded) {
-    if (spec.value == valueKey) return GuardedKeys{spec.shadow, spec.shadow2, spec.multiplied};
+  for (const GuardedRule& rule : kGuarded) {
+    if (rule.value == valueKey) return GuardedKeys{rule.shadow, rule.shadow2, rule.multiplied};
   }
   return std::nullopt;
 }
@@ -165,7 +165,7 @@ const GuardedRows& RowsOf(Guarded which) {
 
 void GameControl::GuardedWrite(Guarded which, int32_t index, GuardedMode mode, int64_t amount,
                                const std::function<void()>& afterWrites) {
-  const GuardedSpec& spec = kGuarded[static_cast<size_t>(which)];
+  const GuardedRule& rule = kGuarded[static_cast<size_t>(which)];
   const GuardedRows& rows = RowsOf(which);
   const SaveRow& valueRow = *rows.value;
   const SaveRow& shadowRow = *rows.shadow;
@@ -173,8 +173,8 @@ void GameControl::GuardedWrite(Guarded which, int32_t index, GuardedMode mode, i
   const bool is64 = valueRow.kind == StoredKind::Long;
   const int64_t a = cheatDataAddValue;
   const int64_t b = cheatDoubleDataAddValue;
-  const int64_t m = spec.multiplied ? cheatDataMulValue : 1;
-  const Bounds bounds = ValueBounds(spec, is64, a, b, m);
+  const int64_t m = rule.multiplied ? cheatDataMulValue : 1;
+  const Bounds bounds = ValueBounds(rule, is64, a, b, m);
 
   auto read = [&](const SaveRow& row) {
     return std::get<int64_t>(SaveTableAccess::Read(*this, row, index));
@@ -233,12 +233,12 @@ void GameControl::GuardedWrite(Guarded which, int32_t index, GuardedMode mode, i
   s2 = shadow2Row ? read(*shadow2Row) : 0;
   const bool consistent = s == encode(v) && (!shadow2Row || s2 == encode2(v));
   if (!consistent) {
-    if (spec.punish == Punish::BeforeRepair) ShowCheatPunishView();
+    if (rule.punish == Punish::BeforeRepair) ShowCheatPunishView();
     const int64_t decoded = SaturatingAdd(s, -a) / m;
-    int64_t repaired = spec.repair == Repair::ToMin ? std::min(v, decoded) : std::max(v, decoded);
+    int64_t repaired = rule.repair == Repair::ToMin ? std::min(v, decoded) : std::max(v, decoded);
     if (shadow2Row) {
       const int64_t decoded2 = SaturatingAdd(s2, -b);
-      repaired = spec.repair == Repair::ToMin ? std::min(repaired, decoded2)
+      repaired = rule.repair == Repair::ToMin ? std::min(repaired, decoded2)
                                               : std::max(repaired, decoded2);
     }
     if (repaired != v) {
@@ -254,7 +254,7 @@ void GameControl::GuardedWrite(Guarded which, int32_t index, GuardedMode mode, i
       assign(*shadow2Row, encode2(repaired));
       WriteSaved(shadow2Row->key, index, *shadow2Row);
     }
-    if (spec.punish == Punish::AfterRepair) ShowCheatPunishView();
+    if (rule.punish == Punish::AfterRepair) ShowCheatPunishView();
   }
 
   // Step 6: always commit.
@@ -262,11 +262,11 @@ void GameControl::GuardedWrite(Guarded which, int32_t index, GuardedMode mode, i
 }
 
 int32_t GameControl::ShadowCheckedMin(Guarded which) const {
-  const GuardedSpec& spec = kGuarded[static_cast<size_t>(which)];
+  const GuardedRule& rule = kGuarded[static_cast<size_t>(which)];
   const GuardedRows& rows = RowsOf(which);
   const int64_t v = std::get<int64_t>(SaveTableAccess::Read(*this, *rows.value, 0));
   const int64_t s = std::get<int64_t>(SaveTableAccess::Read(*this, *rows.shadow, 0));
-  const int64_t m = spec.multiplied ? cheatDataMulValue : 1;
+  const int64_t m = rule.multiplied ? cheatDataMulValue : 1;
   return SaturateTo32(std::min(v, SaturatingAdd(s, -int64_t{cheatDataAddValue}) / m));
 }
 
