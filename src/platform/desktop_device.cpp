@@ -21,7 +21,7 @@ namespace {
 
 std::filesystem::path EnvFolder(const char* variable, const char* homeRelative) {
   const char* value = std::getenv(variable);
-  // The base directory specification ignores relative paths.
+  // XDG base directories must be absolute; a relative value is ignored.
   if (value != nullptr && value[0] == '/') return value;
   const char* home = std::getenv("HOME");
   return std::filesystem::path(home != nullptr ? home : ".") / homeRelative;
