@@ -220,8 +220,8 @@ class Window {
     return true;
   }
   // Canvas pixels (R, G, B, A in memory) into the window surface's format. X11 surfaces hold
-  // B, G, R, X: red and blue trade places, done here in a loop the compiler vectorises, where
-  // SDL's general converter costs several times more.
+  // B, G, R, X: red and blue trade places, done here two pixels at a time, where SDL's general
+  // converter costs several times more.
   void Convert(const uint8_t* from, int fromPitch, uint8_t* to, int width, int height) const {
     const Uint32 format = surface_->format->format;
     const bool swap = SDL_BYTEORDER == SDL_LIL_ENDIAN &&
@@ -232,11 +232,19 @@ class Window {
       return;
     }
     for (int y = 0; y < height; ++y, from += fromPitch, to += surface_->pitch) {
-      const auto* in = reinterpret_cast<const uint32_t*>(from);
-      auto* out = reinterpret_cast<uint32_t*>(to);
-      for (int x = 0; x < width; ++x) {
-        const uint32_t p = in[x];
-        out[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+      // Two pixels per 64-bit word.
+      int x = 0;
+      for (; x + 2 <= width; x += 2) {
+        uint64_t p;
+        std::memcpy(&p, from + x * 4, sizeof p);
+        p = (p & 0xFF00FF00FF00FF00u) | ((p >> 16) & 0x000000FF000000FFu) |
+            ((p & 0x000000FF000000FFu) << 16);
+        std::memcpy(to + x * 4, &p, sizeof p);
+      }
+      if (x < width) {
+        const uint8_t* p = from + x * 4;
+        uint8_t* q = to + x * 4;
+        q[0] = p[2], q[1] = p[1], q[2] = p[0], q[3] = p[3];
       }
     }
   }
