@@ -298,7 +298,57 @@ struct TexturePaint {
   // A run along one texture row pair: u from `u` in steps of `du` (16.16), fixed v weight.
   void Run(uint32_t* d, int n, const uint32_t* r0, const uint32_t* r1, uint32_t fv, int32_t u,
            int32_t du, uint32_t cover) const;
+  // Run with u growing, starting on column `at` (blended colours c0, c1 of at and at + 1).
+  template <class Column>
+  void ForwardRun(uint32_t* d, int n, const Column& column, int at, uint32_t c0, uint32_t c1,
+                  int32_t u, int32_t du, uint32_t cover) const;
+  // n pixels of one colour.
+  void Constant(uint32_t* d, int n, uint32_t c, uint32_t cover) const {
+    const uint32_t s = Finish(c, cover);
+    if (AlphaOf(s) == 255) {
+      std::fill_n(d, n, s);
+    } else if (s != 0) {
+      for (int i = 0; i < n; ++i) d[i] = s + Scale(d[i], 255 - AlphaOf(s));
+    }
+  }
 };
+
+// Painted scenery is mostly columns of equal colour: where neighbouring columns match, every
+// pixel between them takes that colour, so such stretches are filled (or skipped when clear)
+// as a whole and only the pixels between differing columns are filtered one by one.
+template <class Column>
+void TexturePaint::ForwardRun(uint32_t* d, int n, const Column& column, int at, uint32_t c0,
+                              uint32_t c1, int32_t u, int32_t du, uint32_t cover) const {
+  const int lastColumn = static_cast<int>((int64_t{u} + int64_t{du} * (n - 1)) >> 16) + 1;
+  int i = 0;
+  while (i < n) {
+    int count = 0;
+    if (c0 == c1) {
+      // Columns at..end all hold c0; pixels before column `end` read only those.
+      int end = at + 1;
+      while (end < lastColumn && column(end + 1) == c0) ++end;
+      const int64_t reach = (int64_t{end} << 16) - u;
+      count = static_cast<int>(std::min<int64_t>(n - i, (reach + du - 1) / du));
+      Constant(d + i, count, c0, cover);
+    } else {
+      for (; i + count < n && (u + du * count) >> 16 == at; ++count) {
+        const uint32_t f = (static_cast<uint32_t>(u + du * count) >> 8) & 0xFFu;
+        Put(d + i + count, Finish(Lerp(c0, c1, f), cover));
+      }
+    }
+    i += count;
+    u += du * count;
+    if (i >= n) break;
+    const int ui = u >> 16;
+    if (ui == at + 1) {
+      c0 = c1;
+    } else {
+      c0 = column(ui);
+    }
+    c1 = column(ui + 1);
+    at = ui;
+  }
+}
 
 void TexturePaint::Span(int y, int x, int n, uint32_t cover) {
   uint32_t* d = pixels + int64_t{y} * width + x;
@@ -410,6 +460,10 @@ void TexturePaint::Run(uint32_t* d, int n, const uint32_t* r0, const uint32_t* r
   };
   int at = u >> 16;
   uint32_t c0 = column(at), c1 = column(at + 1);
+  if (du > 0) {
+    ForwardRun(d, n, column, at, c0, c1, u, du, cover);
+    return;
+  }
   for (int i = 0; i < n; ++i, u += du) {
     const int ui = u >> 16;
     if (ui != at) {
