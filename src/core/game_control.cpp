@@ -36,6 +36,9 @@ void GameControl::Start() {
   UpdateMainAxeInHeroSprite();
   UpdateShopRedDotShow();
   CheatCheck();
+  UpdateAxeUpgradeNeedCoinLeast();
+  // The dot was last looked at with the coins, before the cheapest upgrade was known.
+  UpdateAxeRedDot();
   UpdateSkillRedDot();
   CorrectSkillPointNum();
   UpdateMoreGameConnectNum();

@@ -295,6 +295,25 @@ class GameControl final : public Behaviour {
   void UpdateMoreGameConnectNum();
   int32_t GetMoreGameConnectNum(bool canOverMax) const;
 
+  // --- Axes (growth/axe_control.cpp, growth/axe_view.cpp) ---
+  // Coins for `upgradeTimes` levels bought from `level`: the sum over i of
+  // ceil((level + i)^2 * 0.75 + 49), each term in single precision; 0 for no levels.
+  static int64_t GetAxeUpgradeCost(int32_t level, int32_t upgradeTimes);
+  // The axe level at which property slot `order` (0..4) opens.
+  static int32_t GetAxeUnlockPropertyTable(int32_t order);
+  // The number of property slots open at `level` (0..5).
+  static int32_t GetAxeOpenPropertyNum(int32_t level);
+  int32_t GetAxeUpgradeLevel() const { return axeUpgradeLevel; }
+  void UpdateAxeUpgradeLevel(int32_t newLevel);
+  void UpdateAxeUsedId(int32_t newId);
+  // The cheapest upgrade at the multiplier among axe 0 and the unlocked axes that follow it.
+  void UpdateAxeUpgradeNeedCoinLeast();
+  int64_t GetAxeUpgradeNeedCoinLeast() const { return axeUpgradeNeedCoinLeast; }
+  void UpdateAxeRedDot();
+  void UpdateAxeProperty(int32_t axeId, const std::string& newProperty);
+  void UpdateAxeLock(int32_t axeId, const std::string& newLock);
+  std::string GetAxeSprite(int32_t axeId) const;
+
   // --- Access for the hosts and the runner ---
   const Services& services() const { return services_; }
   const MainScreenRefs& screen() const { return screen_; }
@@ -468,6 +487,8 @@ class GameControl final : public Behaviour {
   int32_t propertyAtkHelp = 0;
   int32_t propertyCritHelp = 0;
   int32_t propertyCritHurtHelp = 0;
+  // Axes: the cheapest upgrade at the multiplier.
+  int64_t axeUpgradeNeedCoinLeast = 0;
   // Talents and linked games.
   Ref<SkillView> skillViewObj;
   int32_t moreGameConnectNum = 0;

@@ -291,6 +291,7 @@ int32_t GameControl::GetTimeFlyUsedFreeTimesTotal() const {
 void GameControl::UpdateCoinNum(int64_t numAdd) {
   GuardedWrite(Guarded::CoinNum, 0, GuardedMode::Add, numAdd);
   SetLabel(screen_.coinNumText, ChangeLongNumToStringK(static_cast<double>(coinNum)));
+  UpdateAxeRedDot();
 }
 
 void GameControl::UpdateDiamondNum(int64_t numAdd) {
@@ -304,6 +305,7 @@ void GameControl::UpdateNowStage(int32_t stageAdd) {
   UpdateStageLabels();
   UpdateAutoAddCoinBtnRedDotShow();
   UpdateShopRedDotShow();
+  UpdateAxeUpgradeNeedCoinLeast();
   const int32_t pointsAdd = GetSkillPointsEarned(nowStage) - GetSkillPointsEarned(oldStage);
   if (pointsAdd != 0) UpdateSkillPointNum(pointsAdd);
 }

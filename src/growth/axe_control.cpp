@@ -1,0 +1,84 @@
+// The axes on the controller's side: the upgrade cost, the purchase multiplier, the axe in use,
+// the cheapest upgrade with the main-screen axe red dot, the property slots and the saved strings.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "core/game_control.hpp"
+#include "core/save_access.hpp"
+#include "growth/axe_facts.hpp"
+#include "ui/main_screen.hpp"
+
+namespace quorvel {
+
+namespace {
+
+// The axe level at which each property slot opens.
+constexpr std::array<int32_t, kMaxPropertySlots> kAxeUnlockPropertyTable = {5, 10, 20, 30, 50};
+
+bool ValidAxe(int32_t axeId) {
+  return axeId >= 0 && axeId < kAxeCount;
+}
+
+}  // namespace
+
+int64_t GameControl::GetAxeUpgradeCost(int32_t level, int32_t upgradeTimes) {
+  int64_t total = 0;
+  for (int32_t i = 0; i < upgradeTimes; ++i) {
+    // Every step rounds to single precision: above level 4096 the squares lose their low bits.
+    const float x = static_cast<float>(int64_t{level} + i);
+    const float squared = x * x;
+    const float scaled = squared * 0.75f;
+    const float term = scaled + 49.0f;
+    // Near the level limit a thousand terms pass the int64 range: the sum stops at its top.
+    total = SaturatingAdd(total, static_cast<int64_t>(std::ceil(term)));
+  }
+  return total;
+}
+
+int32_t GameControl::GetAxeUnlockPropertyTable(int32_t order) {
+  return order >= 0 && order < kMaxPropertySlots ? kAxeUnlockPropertyTable[order] : 0;
+}
+
+int32_t GameControl::GetAxeOpenPropertyNum(int32_t level) {
+  return static_cast<int32_t>(std::count_if(kAxeUnlockPropertyTable.begin(),
+                                            kAxeUnlockPropertyTable.end(),
+                                            [level](int32_t need) { return need <= level; }));
+}
+
+void GameControl::UpdateAxeUpgradeLevel(int32_t newLevel) {
+  UpdatePlain("axeUpgradeLevel", 0, int64_t{newLevel}, PlainWrite::OnChange);
+}
+
+void GameControl::UpdateAxeUsedId(int32_t newId) {
+  if (!ValidAxe(newId)) return;
+  UpdatePlain("axeUsedId", 0, int64_t{newId}, PlainWrite::OnChange);
+}
+
+void GameControl::UpdateAxeUpgradeNeedCoinLeast() {
+  int32_t lowest = axeLevel[0];
+  for (int32_t id = 1; id < kAxeCount && IsAxeUnlocked(nowStage, id); ++id) {
+    lowest = std::min(lowest, axeLevel[id]);
+  }
+  axeUpgradeNeedCoinLeast = GetAxeUpgradeCost(lowest, axeUpgradeLevel);
+}
+
+void GameControl::UpdateAxeRedDot() {
+  SetActive(screen_.axeRedDotObj, coinNum >= axeUpgradeNeedCoinLeast);
+}
+
+void GameControl::UpdateAxeProperty(int32_t axeId, const std::string& newProperty) {
+  if (!ValidAxe(axeId)) return;
+  UpdatePlain("axeProperty", axeId, newProperty, PlainWrite::Always);
+}
+
+void GameControl::UpdateAxeLock(int32_t axeId, const std::string& newLock) {
+  if (!ValidAxe(axeId)) return;
+  UpdatePlain("axeLock", axeId, newLock, PlainWrite::Always);
+}
+
+std::string GameControl::GetAxeSprite(int32_t axeId) const {
+  return MainAxeSpriteName(ValidAxe(axeId) ? axeId : 0);
+}
+
+}  // namespace quorvel
