@@ -49,8 +49,8 @@ bool Overlaps(const IntRect& a, const IntRect& b) {
   return !a.Intersect(b).empty();
 }
 
-// Whether the item paints every pixel of `area` opaquely: nothing beneath it there shows.
-bool Hides(const DrawItem& item, const Letterbox& box, const IntRect& area) {
+// The pixel box an item paints opaquely whatever lies beneath, or false if it has none.
+bool OpaqueBox(const DrawItem& item, const Letterbox& box, Box& out) {
   const DrawRecord& r = item.record;
   const bool solid =
       r.color.a == 255 && r.fillAmount >= 1.0f &&
@@ -60,11 +60,38 @@ bool Hides(const DrawItem& item, const Letterbox& box, const IntRect& area) {
   const Affine m = box.canvasToPixels * r.transform;
   if (m.b != 0.0f || m.c != 0.0f) return false;
   const Vec2 p = m.Apply({r.rect.left, r.rect.bottom}), q = m.Apply({r.rect.right, r.rect.top});
-  return std::min(p.x, q.x) <= static_cast<float>(area.x0) &&
-         std::max(p.x, q.x) >= static_cast<float>(area.x1) &&
-         std::min(p.y, q.y) <= static_cast<float>(area.y0) &&
-         std::max(p.y, q.y) >= static_cast<float>(area.y1);
+  out = {std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
+  return true;
 }
+
+// Whether the item paints every pixel of `area` opaquely: nothing beneath it there shows.
+bool Hides(const DrawItem& item, const Letterbox& box, const IntRect& area) {
+  Box b;
+  return OpaqueBox(item, box, b) && b.x0 <= static_cast<float>(area.x0) &&
+         b.x1 >= static_cast<float>(area.x1) && b.y0 <= static_cast<float>(area.y0) &&
+         b.y1 >= static_cast<float>(area.y1);
+}
+
+// The whole rows of `area` the item paints opaquely, [y0, y1); empty when it spans less than
+// the area's width.
+IntRect HiddenRows(const DrawItem& item, const Letterbox& box, const IntRect& area) {
+  Box b;
+  if (!OpaqueBox(item, box, b) || b.x0 > static_cast<float>(area.x0) ||
+      b.x1 < static_cast<float>(area.x1)) {
+    return {};
+  }
+  constexpr float kLimit = 1 << 24;
+  const int y0 = static_cast<int>(std::ceil(std::clamp(b.y0, -kLimit, kLimit)));
+  const int y1 = static_cast<int>(std::floor(std::clamp(b.y1, -kLimit, kLimit)));
+  return IntRect{area.x0, y0, area.x1, y1}.Intersect(area);
+}
+
+// Rows cut off the bottom (or top) of the area for the items beneath a later opaque band.
+struct Cut {
+  size_t item;  // the band's item: only items before it are cut
+  int edge;     // the area's new bottom (or top) row for them
+};
+constexpr size_t kMaxCuts = 8;
 
 }  // namespace
 
@@ -242,8 +269,32 @@ void Renderer::Paint(Canvas& target, const DrawList& list, const std::vector<Int
   } else if (PaintBackdrop(target, list.items[first], list, box)) {
     ++first;
   }
+  // Later items that paint full-width opaque bands at the area's bottom or top hide those rows
+  // from every item beneath them; one pass from the top item finds them.
+  const IntRect whole = target.clip();
+  Cut bottoms[kMaxCuts], tops[kMaxCuts];
+  size_t bottomCount = 0, topCount = 0;
+  IntRect open = whole;
+  for (size_t i = list.items.size(); i-- > first + 1 && !open.empty();) {
+    const IntRect rows = HiddenRows(list.items[i], box, open);
+    if (rows.empty()) continue;
+    if (rows.y1 >= open.y1 && bottomCount < kMaxCuts) {
+      open.y1 = rows.y0;
+      bottoms[bottomCount++] = {i, open.y1};
+    } else if (rows.y0 <= open.y0 && topCount < kMaxCuts) {
+      open.y0 = rows.y1;
+      tops[topCount++] = {i, open.y0};
+    }
+  }
   for (size_t i = first; i < list.items.size(); ++i) {
-    if (Overlaps(bounds[i], target.clip())) PaintItem(target, list.items[i], list, box);
+    while (bottomCount > 0 && bottoms[bottomCount - 1].item <= i) --bottomCount;
+    while (topCount > 0 && tops[topCount - 1].item <= i) --topCount;
+    IntRect clip = whole;
+    if (bottomCount > 0) clip.y1 = bottoms[bottomCount - 1].edge;
+    if (topCount > 0) clip.y0 = tops[topCount - 1].edge;
+    if (clip.empty() || !Overlaps(bounds[i], clip)) continue;
+    if (!(clip == target.clip())) target.SetClip(clip);
+    PaintItem(target, list.items[i], list, box);
   }
 }
 
