@@ -313,6 +313,8 @@ class GameControl final : public Behaviour {
   void UpdateAxeProperty(int32_t axeId, const std::string& newProperty);
   void UpdateAxeLock(int32_t axeId, const std::string& newLock);
   std::string GetAxeSprite(int32_t axeId) const;
+  // The main screen's axe button: opens the axe list.
+  void ClickToShowAxeView();
 
   // --- Access for the hosts and the runner ---
   const Services& services() const { return services_; }

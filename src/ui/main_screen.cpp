@@ -169,6 +169,7 @@ void GameControl::WireMainButtons() {
   const std::pair<NodeHandle, std::function<void()>> handlers[] = {
       {screen_.skillBtn, [this] { ClickToShowSkillView(); }},
       {screen_.fightBtn, [this] { ClickToShowFightView(); }},
+      {screen_.axeBtn, [this] { ClickToShowAxeView(); }},
   };
   for (const auto& [button, onClick] : handlers) {
     if (Node* node = scene().Get(button)) node->button = Button{onClick, true};

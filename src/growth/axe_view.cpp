@@ -1,0 +1,365 @@
+// The axe list and its rows: template, level and quality texts, the in-use marker, locked rows,
+// the multiplier, the row upgrade with the property slots it opens, and the help panel.
+#include "growth/axe_view.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "art/art.hpp"
+#include "engine/builder.hpp"
+#include "growth/axe_facts.hpp"
+#include "text/formats.hpp"
+#include "ui/palette.hpp"
+
+namespace quorvel {
+
+namespace {
+
+constexpr int32_t kColumnCount = 2;
+// Row geometry in the panel: column centres, first row centre, row step, row size.
+constexpr float kColumnX[kColumnCount] = {-168.0f, 168.0f};
+constexpr float kFirstRowY = 290.0f;
+constexpr float kRowStep = 160.0f;
+constexpr float kRowWidth = 326.0f;
+constexpr float kRowHeight = 150.0f;
+
+// The property types a roll draws from, one seventh each.
+constexpr std::array<int32_t, 7> kPropertyTypeCodes = {11, 15, 16, 17, 18, 19, 51};
+
+// The multiplier after `level`: 1 -> 10 -> 100 -> 1000 -> 1; any other value stays.
+int32_t NextUpgradeLevel(int32_t level) {
+  switch (level) {
+    case 1:
+      return 10;
+    case 10:
+      return 100;
+    case 100:
+      return 1000;
+    case 1000:
+      return 1;
+    default:
+      return level;
+  }
+}
+
+std::string TwoDigits(int32_t value) {
+  return (value < 10 ? "0" : "") + std::to_string(value);
+}
+
+}  // namespace
+
+void GameControl::ClickToShowAxeView() {
+  PlayEffectMusic(EffectMusicType::ClickBtn);
+  CreateAxeView(scene(), screen_.axeViewArea).Init(this, axeUpgradeLevel);
+}
+
+// --- The row ---
+
+std::string AxeState::ChangeQualityIntToString(int32_t quality) {
+  switch (quality) {
+    case 1:
+      return "B";
+    case 2:
+      return "A";
+    case 3:
+      return "S";
+    default:
+      return std::to_string(quality - 2) + "S";
+  }
+}
+
+void AxeState::Init(GameControl* _gameControl, AxeView* _axeView, int32_t _axeId,
+                    NodeHandle _axePropertyViewArea) {
+  gameControl = _gameControl;
+  axeView = Ref<AxeView>(&scene(), _axeView->node());
+  axeId = _axeId;
+  axePropertyViewArea = _axePropertyViewArea;
+  axeLevel = gameControl->GetAxeLevel(axeId);
+  isUnlock = IsAxeUnlocked(gameControl->GetNowStage(), axeId);
+  if (Node* icon = scene().Get(iconObj)) icon->image->sprite = gameControl->GetAxeSprite(axeId);
+  const int32_t stage = gameControl->GetNowStage();
+  for (int32_t r = 2; r <= maxDesignPropertyStage && stage > AxeUnlockStage(r, axeId); ++r) {
+    nowPropertyStage = r;
+  }
+  propertyNum = CountedPropertyEntries(gameControl->GetAxeProperty(axeId));
+}
+
+void AxeState::Start() {
+  SetText(usedText, Language::Instance().GetLanguageText("AxeUsed"));
+  UpdateAxeLevelShow();
+  UpdateAxePropertyQualityShow();
+  UpdateAxeUsedShow();
+  UpdateAxeUnlockShow();
+  UpdateUpgradeBtnShow();
+}
+
+void AxeState::Update(float) {
+  const bool enough = gameControl->GetCoinNum() >= upgradeCostNum;
+  if (enough == isEnoughCoin) return;
+  isEnoughCoin = enough;
+  UpdateUpgradeBtnColor();
+}
+
+void AxeState::UpdateAxeLevelShow() {
+  SetText(levelText, Language::Instance().GetLanguageText("AxeLevel", std::to_string(axeLevel)));
+}
+
+void AxeState::UpdateAxePropertyQualityShow() {
+  qualityMax = nowPropertyStage + 2;
+  const std::string& properties = gameControl->GetAxeProperty(axeId);
+  const int32_t count = CountedPropertyEntries(properties);
+  if (count == 0) {
+    qualityNow = 1;
+  } else {
+    qualityNow = qualityMax;
+    for (int32_t i = 0; i < count; ++i) {
+      qualityNow = std::min(qualityNow, PropertyEntryAt(properties, i).quality);
+    }
+  }
+  SetText(qualityText,
+          ChangeQualityIntToString(qualityNow) + "/" + ChangeQualityIntToString(qualityMax));
+  if (Node* text = scene().Get(qualityText)) text->label->color = QualityColor(qualityNow);
+}
+
+void AxeState::UpdateAxeUsedShow() {
+  SetShown(usedObj, gameControl->GetAxeUsedId() == axeId);
+}
+
+void AxeState::UpdateAxeUnlockShow() {
+  SetShown(levelText, isUnlock);
+  SetShown(qualityText, isUnlock);
+  SetShown(upgradeBtn, isUnlock);
+  SetShown(unlockText, !isUnlock);
+  SetShown(lockObj, !isUnlock);
+  if (Node* row = scene().Get(node())) {
+    row->image->tint = isUnlock ? palette::kCellPanel : palette::kLockedRow;
+  }
+  if (!isUnlock) {
+    SetText(unlockText, Language::Instance().GetLanguageText(
+                            "AxeUnlock", std::to_string(AxeUnlockStage(1, axeId))));
+  }
+}
+
+void AxeState::UpdateUpgradeBtnShow() {
+  axeUpgradeLevel = gameControl->GetAxeUpgradeLevel();
+  SetText(upgradeBtnText,
+          Language::Instance().GetLanguageText("AxeUpgradeBtn", std::to_string(axeUpgradeLevel)));
+  upgradeCostNum = GameControl::GetAxeUpgradeCost(axeLevel, axeUpgradeLevel);
+  SetText(upgradeCostText, ChangeLongNumToStringK(static_cast<double>(upgradeCostNum)));
+  isEnoughCoin = gameControl->GetCoinNum() >= upgradeCostNum;
+  UpdateUpgradeBtnColor();
+}
+
+void AxeState::UpdateUpgradeBtnColor() {
+  if (Node* button = scene().Get(upgradeBtn)) {
+    button->image->sprite = isEnoughCoin ? "button" : "button_gray";
+  }
+}
+
+void AxeState::ClickUpgradeBtn() {
+  gameControl->PlayEffectMusic(EffectMusicType::ClickBtn);
+  const Language& language = Language::Instance();
+  if (gameControl->GetCoinNum() < upgradeCostNum) {
+    gameControl->ShowMsg(language.GetLanguageText("CommonNoCoinTips"));
+    return;
+  }
+  const int64_t cost = upgradeCostNum;
+  gameControl->UpdateAxeLevel(axeId, axeUpgradeLevel);
+  axeLevel = gameControl->GetAxeLevel(axeId);  // the level stops at its limit
+  gameControl->UpdateCoinNum(-cost);
+  UpdateAxeLevelShow();
+  UpdateUpgradeBtnShow();
+
+  const int32_t open = GameControl::GetAxeOpenPropertyNum(axeLevel);
+  if (propertyNum < open) {
+    std::string properties = gameControl->GetAxeProperty(axeId);
+    properties.resize(static_cast<size_t>(propertyNum) * 4);  // stray characters past the entries
+    if (AxeView* view = axeView.get()) {
+      for (int32_t slot = propertyNum; slot < open; ++slot)
+        properties += view->CreatAProperty(axeId);
+    }
+    gameControl->UpdateAxeProperty(axeId, properties);
+    propertyNum = open;
+    UpdateAxePropertyQualityShow();
+  }
+  gameControl->InitHeroProperty();
+  if (AxeView* view = axeView.get()) view->UpdateHelpPropertyShow();
+  gameControl->UpdateAxeUpgradeNeedCoinLeast();
+}
+
+void AxeState::ClickToOpenAxePropertyView() {
+  gameControl->PlayEffectMusic(EffectMusicType::ClickBtn);
+  if (isUnlock) return;  // an unlocked row opens the axe's detail view once that view exists
+  const Language& language = Language::Instance();
+  gameControl->ShowMsg(
+      language.GetLanguageText("AxeUnlockTips", std::to_string(AxeUnlockStage(1, axeId)),
+                               language.GetLanguageText("AxeName" + std::to_string(axeId + 1))));
+}
+
+void AxeState::SetText(NodeHandle label, const std::string& text) {
+  Node* n = scene().Get(label);
+  if (n && n->label) n->label->text = text;
+}
+
+void AxeState::SetShown(NodeHandle node, bool shown) {
+  if (Node* n = scene().Get(node)) n->active = shown;
+}
+
+// --- The list ---
+
+void AxeView::Init(GameControl* _gameControl, int32_t _axeUpgradeLevel) {
+  gameControl = _gameControl;
+  axeUpgradeLevel = _axeUpgradeLevel;
+}
+
+void AxeView::Start() {
+  const Language& language = Language::Instance();
+  SetText(axeViewTitleText, language.GetLanguageText("AxeViewTitle"));
+  for (int32_t id = 0; id < kAxeCount; ++id) {
+    AxeState& row = CreateAxeState(scene(), axeStateArea, id);
+    row.Init(gameControl, this, id, axePropertyViewArea);
+    axeStateArray[id] = Ref<AxeState>(&scene(), row.node());
+  }
+  SetText(upgradeLevelBtnText, "X" + std::to_string(axeUpgradeLevel));
+  UpdateHelpPropertyShow();
+}
+
+AxeState* AxeView::GetAxeState(int32_t axeId) const {
+  return axeId >= 0 && axeId < kAxeCount ? axeStateArray[axeId].get() : nullptr;
+}
+
+void AxeView::ClickCloseBtn() {
+  gameControl->PlayEffectMusic(EffectMusicType::ClickBtn);
+  scene().Destroy(node());
+}
+
+void AxeView::ClickUpgradeLevelBtn() {
+  gameControl->PlayEffectMusic(EffectMusicType::ClickBtn);
+  axeUpgradeLevel = NextUpgradeLevel(axeUpgradeLevel);
+  gameControl->UpdateAxeUpgradeLevel(axeUpgradeLevel);
+  SetText(upgradeLevelBtnText, "X" + std::to_string(axeUpgradeLevel));
+  for (const Ref<AxeState>& row : axeStateArray) {
+    if (row) row->UpdateUpgradeBtnShow();
+  }
+  gameControl->UpdateAxeUpgradeNeedCoinLeast();
+  gameControl->UpdateAxeRedDot();
+}
+
+void AxeView::UpdateHelpPropertyShow() {
+  SetText(helpPropertyText,
+          Language::Instance().GetLanguageText("AxeHelpPropertyTotal",
+                                               std::to_string(gameControl->GetPropertyHpHelp()),
+                                               std::to_string(gameControl->GetPropertyAtkHelp())));
+}
+
+void AxeView::SetAxeHelpPropertyViewActive(bool isShow) {
+  if (Node* n = scene().Get(helpPropertyView)) n->active = isShow;
+}
+
+void AxeView::UpdateAllAxeUsedShow() {
+  for (const Ref<AxeState>& row : axeStateArray) {
+    if (row) row->UpdateAxeUsedShow();
+  }
+}
+
+std::string AxeView::CreatAProperty(int32_t axeId) {
+  const int32_t cap = AxeQualityCap(gameControl->GetNowStage(), axeId);
+  Random& random = gameControl->services().random;
+  const float r = random.Range(0.0f, 1.0f);
+  int32_t quality = 1;
+  float sum = 0.0f;
+  for (int32_t q = cap; q >= 1; --q) {
+    sum += q >= 3 ? 0.2f : (q == 2 ? 0.3f : 0.5f);
+    if (r <= sum) {
+      quality = q;
+      break;
+    }
+  }
+  const int32_t type =
+      kPropertyTypeCodes[random.Range(0, static_cast<int32_t>(kPropertyTypeCodes.size()))];
+  return std::to_string(type) + TwoDigits(quality);
+}
+
+void AxeView::SetText(NodeHandle label, const std::string& text) {
+  Node* n = scene().Get(label);
+  if (n && n->label) n->label->text = text;
+}
+
+// --- Templates ---
+
+AxeState& CreateAxeState(Scene& scene, NodeHandle area, int32_t axeId) {
+  const float x = kColumnX[axeId % kColumnCount];
+  const float y = kFirstRowY - kRowStep * static_cast<float>(axeId / kColumnCount);
+  NodeBuilder row = Build(scene, "ClickToOpenAxePropertyView" + std::to_string(axeId), area);
+  row.At(x, y).Size(kRowWidth, kRowHeight).Panel(palette::kCellPanel, 20);
+  auto& state = scene.Attach<AxeState>(row.handle());
+  row.OnClick([&state] { state.ClickToOpenAxePropertyView(); });
+  state.iconObj = row.Child("iconObj").At(-118, -20).Size(52, 104).Sprite("axe0");
+  NodeBuilder used =
+      row.Child("usedObj").At(-112, 52).Size(92, 34).Panel(palette::kButtonGreen, 17);
+  state.usedObj = used;
+  state.usedText = used.Child("usedText").Size(92, 34).Text("", 20, palette::kButtonText);
+  state.levelText = row.Child("levelText")
+                        .At(-2, 50)
+                        .Size(130, 36)
+                        .Text("", 26, palette::kTitle, TextAlign::Left);
+  // Quality colours are bright: they sit on a dark pill.
+  state.qualityText =
+      row.Child("qualityText").At(110, 50).Size(96, 36).Panel(palette::kPanelEdge, 18).Text("", 26);
+  NodeBuilder upgrade =
+      row.Child("ClickUpgradeBtn").At(48, -24).Size(220, 88).Sprite("button").OnClick([&state] {
+        state.ClickUpgradeBtn();
+      });
+  state.upgradeBtn = upgrade;
+  state.upgradeBtnText =
+      upgrade.Child("upgradeBtnText").At(0, 17).Size(200, 34).Text("", 24, palette::kButtonText);
+  upgrade.Child("costIcon").At(-70, -19).Size(28, 28).Sprite("icon_coin");
+  state.upgradeCostText = upgrade.Child("upgradeCostText")
+                              .At(10, -19)
+                              .Size(140, 32)
+                              .Text("", 22, palette::kCounterText);
+  state.lockObj = row.Child("lockObj").At(48, 30).Size(52, 52).Sprite("lock").Active(false);
+  state.unlockText = row.Child("unlockText")
+                         .At(48, -30)
+                         .Size(220, 40)
+                         .Text("", 28, palette::kBodyText)
+                         .Active(false);
+  return state;
+}
+
+AxeView& CreateAxeView(Scene& scene, NodeHandle parent) {
+  NodeBuilder root = Build(scene, "AxeView", parent);
+  root.Size(kCanvasWidth, kCanvasHeight).Panel(palette::kScrim).Blocks();
+  auto& view = scene.Attach<AxeView>(root.handle());
+  NodeBuilder panel = root.Child("panel").Size(684, 1220).Panel(palette::kPanel, 36);
+
+  // Header: multiplier button, title, close button.
+  NodeBuilder multiplier = panel.Child("ClickUpgradeLevelBtn")
+                               .At(-250, 548)
+                               .Size(160, 88)
+                               .Sprite("button")
+                               .OnClick([&view] { view.ClickUpgradeLevelBtn(); });
+  view.upgradeLevelBtnText =
+      multiplier.Child("upgradeLevelBtnText").Size(150, 80).Text("", 36, palette::kButtonText);
+  view.axeViewTitleText =
+      panel.Child("axeViewTitleText").At(0, 548).Size(300, 70).Text("", 48, palette::kTitle);
+  panel.Child("ClickCloseBtn")
+      .At(282, 548)
+      .Size(96, 96)
+      .Sprite("close", palette::kButton)
+      .OnClick([&view] { view.ClickCloseBtn(); });
+
+  // The summed support properties of all axes.
+  NodeBuilder help =
+      panel.Child("helpPropertyView").At(0, 440).Size(640, 118).Panel(palette::kCellPanel, 20);
+  view.helpPropertyView = help;
+  view.helpPropertyText =
+      help.Child("helpPropertyText").Size(620, 110).Text("", 24, palette::kBodyText);
+
+  view.axeStateArea = panel.Child("axeStateArea").handle();
+  // The axe detail view opens above the list.
+  view.axePropertyViewArea = root.Child("axePropertyViewArea").handle();
+  return view;
+}
+
+}  // namespace quorvel
