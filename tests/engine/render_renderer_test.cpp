@@ -235,6 +235,45 @@ TEST_F(RenderRenderer, BackgroundCopiedFromItsOwnCanvasMatchesPaintingIt) {
   EXPECT_NE(target.Pixel(250, 590), direct.Pixel(250, 590));
 }
 
+TEST_F(RenderRenderer, RowsUnderFullWidthOpaqueBandsAreNotPaintedTwice) {
+  // Sky, a translucent haze, an opaque ground at the bottom, an opaque roof at the top whose
+  // edges fall inside pixel rows, and a translucent bird over the ground's top edge.
+  struct Layer {
+    Vec2 position, size;
+    Color color;
+  };
+  const Layer layers[] = {
+      {{0, 0}, {720, 1280}, {90, 140, 220, 255}},     // rows 0..1280
+      {{0, -300}, {600, 500}, {255, 255, 255, 128}},  // x 60..660, rows 690..1190
+      {{0, -440}, {720, 400}, {92, 64, 44, 255}},     // rows 880..1280
+      {{0, 600}, {720, 80.5f}, {30, 30, 40, 255}},    // rows -0.25..80.25
+      {{0, -240}, {40, 40}, {0, 0, 0, 100}},          // x 340..380, rows 860..900
+  };
+  Scene layered;
+  Canvas expected(720, 1280);
+  std::vector<NodeHandle> nodes;
+  for (const Layer& l : layers) {
+    nodes.push_back(AddRect(layered, "Layer", l.position, l.size, l.color));
+    const float x = 360.0f + l.position.x, y = 640.0f - l.position.y;
+    expected.FillRect({x - l.size.x / 2, y - l.size.y / 2, x + l.size.x / 2, y + l.size.y / 2},
+                      l.color);
+  }
+  Canvas target(720, 1280);
+  renderer.Render(layered, atlas, target);
+  EXPECT_TRUE(SamePixels(target, expected));
+  // The sky only between roof and ground, the haze only above the ground; the rest once.
+  EXPECT_EQ(renderer.stats().pixelsTouched,
+            720u * (880u - 80u) + 600u * (880u - 690u) + 720u * 400u + 720u * 81u + 40u * 40u);
+
+  // A dirty rectangle across the ground's edge matches a full redraw.
+  layered.At(nodes[4]).position.y += 30.0f;
+  renderer.Render(layered, atlas, target);
+  Canvas fresh(720, 1280);
+  Renderer other;
+  other.Render(layered, atlas, fresh);
+  EXPECT_TRUE(SamePixels(target, fresh));
+}
+
 TEST_F(RenderRenderer, RemovalsReordersAndNewTargetsMatchAFullRedraw) {
   Canvas target(540, 960);
   renderer.Render(scene, atlas, target);
