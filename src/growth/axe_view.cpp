@@ -299,10 +299,8 @@ AxeState& CreateAxeState(Scene& scene, NodeHandle area, int32_t axeId) {
       row.Child("usedObj").At(-112, 52).Size(92, 34).Panel(palette::kButtonGreen, 17);
   state.usedObj = used;
   state.usedText = used.Child("usedText").Size(92, 34).Text("", 20, palette::kButtonText);
-  state.levelText = row.Child("levelText")
-                        .At(-2, 50)
-                        .Size(130, 36)
-                        .Text("", 26, palette::kTitle, TextAlign::Left);
+  state.levelText =
+      row.Child("levelText").At(0, 50).Size(120, 36).Text("", 26, palette::kTitle, TextAlign::Left);
   // Quality colours are bright: they sit on a dark pill.
   state.qualityText =
       row.Child("qualityText").At(110, 50).Size(96, 36).Panel(palette::kPanelEdge, 18).Text("", 26);
@@ -315,7 +313,7 @@ AxeState& CreateAxeState(Scene& scene, NodeHandle area, int32_t axeId) {
       upgrade.Child("upgradeBtnText").At(0, 17).Size(200, 34).Text("", 24, palette::kButtonText);
   upgrade.Child("costIcon").At(-70, -19).Size(28, 28).Sprite("icon_coin");
   state.upgradeCostText = upgrade.Child("upgradeCostText")
-                              .At(10, -19)
+                              .At(16, -19)
                               .Size(140, 32)
                               .Text("", 22, palette::kCounterText);
   state.lockObj = row.Child("lockObj").At(48, 30).Size(52, 52).Sprite("lock").Active(false);

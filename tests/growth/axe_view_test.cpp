@@ -180,5 +180,62 @@ TEST_F(AxeViewTest, CloseButtonDestroysTheView) {
   EXPECT_FALSE(Find("AxeView"));
 }
 
+// Every label readable, every button big enough to press, and nothing shown overlaps a sibling
+// or leaves its parent, with open and locked rows, the in-use marker and a long cost.
+TEST_F(AxeViewTest, LayoutIsReadableAndNothingOverlaps) {
+  Set("nowStage", "60");
+  Set("axeLevel", "20000", 3);
+  Set("axeUsedId", "3");
+  Restart();
+  gc().UpdateAxeUpgradeLevel(1000);
+  Open();
+  const NodeHandle view = Find("AxeView");
+  auto worldRect = [&](NodeHandle h) {
+    const Affine t = scene().WorldTransform(h);
+    const Rect r = scene().At(h).LocalRect();
+    const Vec2 lo = t.Apply({r.left, r.bottom});
+    const Vec2 hi = t.Apply({r.right, r.top});
+    return Rect{lo.x, lo.y, hi.x, hi.y};
+  };
+  auto overlaps = [](const Rect& a, const Rect& b) {
+    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+  };
+  auto inside = [](const Rect& inner, const Rect& outer) {
+    return inner.left >= outer.left - 0.5f && inner.right <= outer.right + 0.5f &&
+           inner.bottom >= outer.bottom - 0.5f && inner.top <= outer.top + 0.5f;
+  };
+  scene().Walk(view, [&](Node& node) {
+    if (!scene().ActiveInHierarchy(node.handle())) return;
+    if (node.button) {
+      EXPECT_GE(node.size.y, 88.0f) << node.name;
+    }
+    if (node.label) {
+      EXPECT_GE(node.label->fontSize, 20.0f) << node.name;
+    }
+    const bool sized = node.size.x > 0 && node.size.y > 0;
+    if (node.handle() != view && node.parent() != view && sized) {
+      if (scene().At(node.parent()).size.x > 0) {
+        EXPECT_TRUE(inside(worldRect(node.handle()), worldRect(node.parent()))) << node.name;
+      }
+    }
+    std::vector<NodeHandle> shown;
+    for (NodeHandle child : node.children()) {
+      const Node& c = scene().At(child);
+      if (c.active && c.size.x > 0) shown.push_back(child);
+    }
+    for (size_t i = 0; i < shown.size(); ++i) {
+      for (size_t j = i + 1; j < shown.size(); ++j) {
+        EXPECT_FALSE(overlaps(worldRect(shown[i]), worldRect(shown[j])))
+            << scene().At(shown[i]).name << " / " << scene().At(shown[j]).name;
+      }
+    }
+  });
+  // All twelve rows lie on the canvas: no row needs scrolling to.
+  const Rect canvas{-kCanvasWidth / 2, -kCanvasHeight / 2, kCanvasWidth / 2, kCanvasHeight / 2};
+  for (int32_t id = 0; id < kAxeCount; ++id) {
+    EXPECT_TRUE(inside(worldRect(Find(Row(id))), canvas)) << id;
+  }
+}
+
 }  // namespace
 }  // namespace quorvel::testing
