@@ -300,8 +300,8 @@ struct TexturePaint {
            int32_t du, uint32_t cover) const;
   // Run with u growing, starting on column `at` (blended colours c0, c1 of at and at + 1).
   template <class Column>
-  void ForwardRun(uint32_t* d, int n, const Column& column, int at, uint32_t c0, uint32_t c1,
-                  int32_t u, int32_t du, uint32_t cover) const;
+  void ForwardRun(uint32_t* d, int n, const uint32_t* r0, const uint32_t* r1, const Column& column,
+                  int at, uint32_t c0, uint32_t c1, int32_t u, int32_t du, uint32_t cover) const;
   // n pixels of one colour.
   void Constant(uint32_t* d, int n, uint32_t c, uint32_t cover) const {
     const uint32_t s = Finish(c, cover);
@@ -317,16 +317,32 @@ struct TexturePaint {
 // pixel between them takes that colour, so such stretches are filled (or skipped when clear)
 // as a whole and only the pixels between differing columns are filtered one by one.
 template <class Column>
-void TexturePaint::ForwardRun(uint32_t* d, int n, const Column& column, int at, uint32_t c0,
-                              uint32_t c1, int32_t u, int32_t du, uint32_t cover) const {
+void TexturePaint::ForwardRun(uint32_t* d, int n, const uint32_t* r0, const uint32_t* r1,
+                              const Column& column, int at, uint32_t c0, uint32_t c1, int32_t u,
+                              int32_t du, uint32_t cover) const {
   const int lastColumn = static_cast<int>((int64_t{u} + int64_t{du} * (n - 1)) >> 16) + 1;
   int i = 0;
   while (i < n) {
     int count = 0;
+    int scanned = at - 1;  // a column whose right neighbour's colour the scan found: `next`
+    uint32_t next = 0;
     if (c0 == c1) {
       // Columns at..end all hold c0; pixels before column `end` read only those.
       int end = at + 1;
-      while (end < lastColumn && column(end + 1) == c0) ++end;
+      while (end < lastColumn) {
+        // Texels equal to their left neighbours' in both rows blend to the same colour.
+        const int t = end + 1;
+        if (t > 0 && t < tw && r0[t] == r0[t - 1] && r1[t] == r1[t - 1]) {
+          ++end;
+          continue;
+        }
+        next = column(t);
+        if (next != c0) {
+          scanned = end;
+          break;
+        }
+        ++end;
+      }
       const int64_t reach = (int64_t{end} << 16) - u;
       count = static_cast<int>(std::min<int64_t>(n - i, (reach + du - 1) / du));
       Constant(d + i, count, c0, cover);
@@ -340,12 +356,12 @@ void TexturePaint::ForwardRun(uint32_t* d, int n, const Column& column, int at, 
     u += du * count;
     if (i >= n) break;
     const int ui = u >> 16;
-    if (ui == at + 1) {
-      c0 = c1;
+    if (ui == scanned) {
+      c1 = next;  // the column itself holds c0
     } else {
-      c0 = column(ui);
+      c0 = ui == at + 1 ? c1 : column(ui);
+      c1 = column(ui + 1);
     }
-    c1 = column(ui + 1);
     at = ui;
   }
 }
@@ -461,7 +477,7 @@ void TexturePaint::Run(uint32_t* d, int n, const uint32_t* r0, const uint32_t* r
   int at = u >> 16;
   uint32_t c0 = column(at), c1 = column(at + 1);
   if (du > 0) {
-    ForwardRun(d, n, column, at, c0, c1, u, du, cover);
+    ForwardRun(d, n, r0, r1, column, at, c0, c1, u, du, cover);
     return;
   }
   for (int i = 0; i < n; ++i, u += du) {
