@@ -37,8 +37,6 @@ void GameControl::Start() {
   UpdateShopRedDotShow();
   CheatCheck();
   UpdateAxeUpgradeNeedCoinLeast();
-  // The dot was last looked at with the coins, before the cheapest upgrade was known.
-  UpdateAxeRedDot();
   UpdateSkillRedDot();
   CorrectSkillPointNum();
   UpdateMoreGameConnectNum();

@@ -306,7 +306,8 @@ class GameControl final : public Behaviour {
   int32_t GetAxeUpgradeLevel() const { return axeUpgradeLevel; }
   void UpdateAxeUpgradeLevel(int32_t newLevel);
   void UpdateAxeUsedId(int32_t newId);
-  // The cheapest upgrade at the multiplier among axe 0 and the unlocked axes that follow it.
+  // The cheapest upgrade at the multiplier among axe 0 and the unlocked axes that follow it;
+  // the axe red dot is refreshed against it.
   void UpdateAxeUpgradeNeedCoinLeast();
   int64_t GetAxeUpgradeNeedCoinLeast() const { return axeUpgradeNeedCoinLeast; }
   void UpdateAxeRedDot();

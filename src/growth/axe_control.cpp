@@ -61,6 +61,9 @@ void GameControl::UpdateAxeUpgradeNeedCoinLeast() {
     lowest = std::min(lowest, axeLevel[id]);
   }
   axeUpgradeNeedCoinLeast = GetAxeUpgradeCost(lowest, axeUpgradeLevel);
+  // The coins may not have changed since the dot was last looked at (start, a stage won, the
+  // coins spent on the upgrade that raised the cheapest level).
+  UpdateAxeRedDot();
 }
 
 void GameControl::UpdateAxeRedDot() {

@@ -108,6 +108,16 @@ TEST_F(AxeViewTest, UpgradeBuysLevelsAtTheMultiplierAndTakesTheCoins) {
   EXPECT_EQ(StoredInt("axeUpgradeLevel"), 10);
 }
 
+TEST_F(AxeViewTest, RedDotGoesOutWhenTheUpgradeLeavesTooFewCoinsForTheNext) {
+  gc().UpdateCoinNum(100);  // 50 for level 2, then 52 for level 3 is more than is left
+  const NodeHandle dot = gc().screen().axeRedDotObj;
+  EXPECT_TRUE(scene().At(dot).active);
+  Open();
+  Tap(Row(0, "ClickUpgradeBtn"));
+  EXPECT_EQ(gc().GetAxeUpgradeNeedCoinLeast(), 52);
+  EXPECT_FALSE(scene().At(dot).active);
+}
+
 TEST_F(AxeViewTest, MultiplierCyclesThroughOneTenHundredThousand) {
   Open();
   for (const char* label : {"X10", "X100", "X1000", "X1", "X10"}) {
