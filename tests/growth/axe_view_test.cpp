@@ -2,6 +2,8 @@
 // levels with coins, the refusal without coins, the property slots a press opens, the button
 // picture against the coins, and a readable layout.
 #include "growth/axe_view.hpp"
+#include <set>
+
 #include "core/game_fixture.hpp"
 #include "growth/axe_facts.hpp"
 #include "text/formats.hpp"
@@ -182,6 +184,25 @@ TEST_F(AxeViewTest, PressToLevelTenOpensTheSecondSlotAndKeepsTheFirst) {
   EXPECT_EQ(properties.substr(0, 4), "1102");
   Tap(Row(0, "ClickUpgradeBtn"));  // level 11 opens nothing more
   EXPECT_EQ(gc().GetAxeProperty(0), properties);
+}
+
+// A new property: seven types; qualities the cap and the four below it from property stage 5.
+TEST_F(AxeViewTest, NewPropertiesFromStageFiveAreTheCapAndTheFourQualitiesBelow) {
+  Set("nowStage", "4500");  // axe 0 at property stage 5: cap 7 (5S)
+  Restart();
+  Open();
+  AxeView* view = scene().BehaviourOf<AxeView>(Find("AxeView"));
+  ASSERT_NE(view, nullptr);
+  std::set<int32_t> qualities, codes;
+  for (int i = 0; i < 400; ++i) {
+    const std::string entry = view->CreatAProperty(0);
+    ASSERT_EQ(entry.size(), 4u);
+    const PropertyEntry parsed = PropertyEntryAt(entry, 0);
+    qualities.insert(parsed.quality);
+    codes.insert(parsed.code);
+  }
+  EXPECT_EQ(qualities, (std::set<int32_t>{3, 4, 5, 6, 7}));
+  EXPECT_EQ(codes, (std::set<int32_t>{11, 15, 16, 17, 18, 19, 51}));
 }
 
 TEST_F(AxeViewTest, CloseButtonDestroysTheView) {
