@@ -56,16 +56,7 @@ void GameControl::ClickToShowAxeView() {
 // --- The row ---
 
 std::string AxeState::ChangeQualityIntToString(int32_t quality) {
-  switch (quality) {
-    case 1:
-      return "B";
-    case 2:
-      return "A";
-    case 3:
-      return "S";
-    default:
-      return std::to_string(quality - 2) + "S";
-  }
+  return QualityName(quality);
 }
 
 void AxeState::Init(GameControl* _gameControl, AxeView* _axeView, int32_t _axeId,
