@@ -330,7 +330,6 @@ class GameControl final : public Behaviour {
 
  private:
   friend struct SaveTableAccess;
-  struct GuardedRow;
   enum class GuardedMode : uint8_t { Add, SetValue, Advance };
 
   // The one guarded-write algorithm: the change (add an amount, set a new value, or move a stamp
