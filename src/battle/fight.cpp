@@ -176,11 +176,11 @@ void Fight::Init(GameControl* _gameControl, NodeHandle _fightResultViewArea, Nod
 
 void Fight::Start() {
   language = &Language::Instance();
-  SetLabel(guideText1, language->GetLanguageText("FightGuide1"));
-  SetLabel(guideText2, language->GetLanguageText("FightGuide2"));
-  SetLabel(quitDesText, language->GetLanguageText("FightQuitDes"));
-  SetLabel(quitCancelBtnText, language->GetLanguageText("FightQuitCancelBtn"));
-  SetLabel(quitOkBtnText, language->GetLanguageText("FightQuitOkBtn"));
+  scene().SetText(guideText1, language->GetLanguageText("FightGuide1"));
+  scene().SetText(guideText2, language->GetLanguageText("FightGuide2"));
+  scene().SetText(quitDesText, language->GetLanguageText("FightQuitDes"));
+  scene().SetText(quitCancelBtnText, language->GetLanguageText("FightQuitCancelBtn"));
+  scene().SetText(quitOkBtnText, language->GetLanguageText("FightQuitOkBtn"));
   UpdateLeftEnemyNum();
   UpdateHeroHp(0);
   CreatAEnemy(true);
@@ -446,8 +446,8 @@ void Fight::UpdateCanAdsContinueTimes(int32_t addNum) {
 }
 
 void Fight::UpdateLeftEnemyNum() {
-  SetLabel(fightLeftEnemyNumText,
-           language->GetLanguageText("FightLeftEnemy", std::to_string(leftEnemyNum)));
+  scene().SetText(fightLeftEnemyNumText,
+                  language->GetLanguageText("FightLeftEnemy", std::to_string(leftEnemyNum)));
 }
 
 // --- Result, revive ---
@@ -577,10 +577,6 @@ void Fight::OnDestroy() {
     }
   }
   for (NodeHandle shot : shots) scene().Destroy(shot);
-}
-
-void Fight::SetLabel(NodeHandle label, const std::string& text) {
-  if (Node* node = scene().Get(label); node && node->label) node->label->text = text;
 }
 
 // --- Template ---

@@ -174,7 +174,6 @@ class Fight final : public View {
   void UpdateHeroAtkTime(float dt);
   void UpdateMoveTime(float dt);
   void PlayHeroAnim(const char* state);
-  void SetLabel(NodeHandle label, const std::string& text);
   // Talent value at its stored level.
   int32_t SkillValue(int32_t skillId) const;
   // Resolution helpers (hero_attack.cpp).

@@ -104,24 +104,25 @@ void FightResult::Init(GameControl* _gameControl, Fight* _fight, bool _isResultW
   gameControl->PlayBgMusic(BgMusicType::Empty);
   gameControl->PlayEffectMusic(isResultWin ? EffectMusicType::FightWin
                                            : EffectMusicType::FightLose);
-  SetActive(fightWinView, isResultWin);
-  SetActive(fightLoseView, !isResultWin);
-  SetActive(fightLoseAdsBtnArea, canAdsContinue);
-  SetActive(fightLoseNormalBtnArea, !canAdsContinue);
+  scene().SetActive(fightWinView, isResultWin);
+  scene().SetActive(fightLoseView, !isResultWin);
+  scene().SetActive(fightLoseAdsBtnArea, canAdsContinue);
+  scene().SetActive(fightLoseNormalBtnArea, !canAdsContinue);
   skillJumpStage = GameControl::GetSkillValueAtLevel(5, gameControl->GetSkillLevel(5));
 }
 
 void FightResult::Start() {
   language = &Language::Instance();
-  SetLabel(winNormalBtnText, language->GetLanguageText("FightResultWinNormalBtn"));
-  SetLabel(loseDesText, language->GetLanguageText("FightResultLoseTipsDes"));
+  scene().SetText(winNormalBtnText, language->GetLanguageText("FightResultWinNormalBtn"));
+  scene().SetText(loseDesText, language->GetLanguageText("FightResultLoseTipsDes"));
   const NodeHandle tips[] = {loseTipsText1, loseTipsText2, loseTipsText3, loseTipsText4};
   for (int i = 0; i < 4; ++i) {
-    SetLabel(tips[i], language->GetLanguageText("FightResultLoseTips" + std::to_string(i + 1)));
+    scene().SetText(tips[i],
+                    language->GetLanguageText("FightResultLoseTips" + std::to_string(i + 1)));
   }
-  SetLabel(loseNormalBtnText1, language->GetLanguageText("FightResultLoseNormalBtn"));
-  SetLabel(loseNormalBtnText2, language->GetLanguageText("FightResultLoseNormalBtn"));
-  SetLabel(loseAdsBtnText, language->GetLanguageText("FightResultLoseAdsBtn"));
+  scene().SetText(loseNormalBtnText1, language->GetLanguageText("FightResultLoseNormalBtn"));
+  scene().SetText(loseNormalBtnText2, language->GetLanguageText("FightResultLoseNormalBtn"));
+  scene().SetText(loseAdsBtnText, language->GetLanguageText("FightResultLoseAdsBtn"));
   if (isResultWin) WinSetUp();
 }
 
@@ -136,35 +137,37 @@ void FightResult::WinSetUp() {
   winCoinMinute = stageClass.winCoinMinute;
   winAdsRewardMul = stageClass.winAdsRewardMul;
   rewardDiamondNum = stageClass.rewardDiamondNum;
-  SetActive(fightWinNormalBtnArea, true);
-  SetActive(fightWinAdsBtnArea, false);
-  SetLabel(winAdsBtnText,
-           language->GetLanguageText("FightResultWinAdsBtn", std::to_string(winAdsRewardMul)));
+  scene().SetActive(fightWinNormalBtnArea, true);
+  scene().SetActive(fightWinAdsBtnArea, false);
+  scene().SetText(winAdsBtnText, language->GetLanguageText("FightResultWinAdsBtn",
+                                                           std::to_string(winAdsRewardMul)));
 
   const int64_t next = NextStageAfterWin(s, skillJumpStage);
-  SetLabel(winDesText, language->GetLanguageText("FightResultWinDes", std::to_string(winCoinMinute),
-                                                 std::to_string(next * 5)));
+  scene().SetText(winDesText,
+                  language->GetLanguageText("FightResultWinDes", std::to_string(winCoinMinute),
+                                            std::to_string(next * 5)));
 
   // The coin talent counts here at its stored level only.
   rewardCoinNum = StageCoins(s, winCoinMinute, SpeedUpLeft(), gameControl->GetAutoAddCoinMul(),
                              GameControl::GetSkillValueAtLevel(8, gameControl->GetSkillLevel(8)));
-  SetLabel(coinNumText, ChangeLongNumToStringK(static_cast<double>(rewardCoinNum)));
-  SetLabel(diamondNumText, ChangeLongNumToStringK(static_cast<double>(rewardDiamondNum)));
+  scene().SetText(coinNumText, ChangeLongNumToStringK(static_cast<double>(rewardCoinNum)));
+  scene().SetText(diamondNumText, ChangeLongNumToStringK(static_cast<double>(rewardDiamondNum)));
 
   const AxeNews news = GetWinAxeNews(s);
   winType = news.winType;
   if (winType == 0) return;
   const std::string axeName = language->GetLanguageText("AxeName" + std::to_string(news.axeId + 1));
   if (Node* icon = scene().Get(axeUnlockIcon)) icon->image->sprite = MainAxeSpriteName(news.axeId);
-  SetLabel(axeUnlockText,
-           winType == 1 ? language->GetLanguageText("FightResultWinAxeLock", axeName)
-                        : language->GetLanguageText("FightResultWinAxeEvolve", axeName,
-                                                    std::to_string(news.propertyStage) + "S"));
-  SetActive(axeUnlockArea, true);
+  scene().SetText(axeUnlockText,
+                  winType == 1
+                      ? language->GetLanguageText("FightResultWinAxeLock", axeName)
+                      : language->GetLanguageText("FightResultWinAxeEvolve", axeName,
+                                                  std::to_string(news.propertyStage) + "S"));
+  scene().SetActive(axeUnlockArea, true);
   if (Node* area = scene().Get(axeUnlockArea)) area->scale = {0.0f, 0.0f};
-  SetActive(axeUnlockText, false);
-  SetActive(axeUnlockEffectView, winType == 1);
-  SetActive(axeEvolveEffectView, winType == 2);
+  scene().SetActive(axeUnlockText, false);
+  scene().SetActive(axeUnlockEffectView, winType == 1);
+  scene().SetActive(axeEvolveEffectView, winType == 2);
 }
 
 void FightResult::Update(float dt) {
@@ -177,7 +180,7 @@ void FightResult::Update(float dt) {
     return;
   }
   area->scale = {1.0f, 1.0f};
-  SetActive(axeUnlockText, true);
+  scene().SetActive(axeUnlockText, true);
   const bool unlock = winType == 1;
   const float turned = nowTime - kNewsGrowTime;
   if (Node* ray = scene().Get(unlock ? axeUnlockEffect1 : axeEvolveEffect1)) {
@@ -249,14 +252,6 @@ void FightResult::CloseFight() {
   s.Destroy(node());
   s.Destroy(fightNode);
   owner->PlayBgMusic(BgMusicType::Main);
-}
-
-void FightResult::SetLabel(NodeHandle label, const std::string& text) {
-  if (Node* node = scene().Get(label); node && node->label) node->label->text = text;
-}
-
-void FightResult::SetActive(NodeHandle handle, bool active) {
-  if (Node* node = scene().Get(handle)) node->active = active;
 }
 
 // --- Template ---

@@ -81,8 +81,6 @@ class FightResult final : public View {
  private:
   void WinSetUp();
   void CloseFight();
-  void SetLabel(NodeHandle label, const std::string& text);
-  void SetActive(NodeHandle node, bool active);
   bool SpeedUpLeft() const;
 
   GameControl* gameControl = nullptr;

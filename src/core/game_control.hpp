@@ -344,8 +344,6 @@ class GameControl final : public Behaviour {
   void WriteSaved(std::string_view key, int32_t index, const SaveRow& row);
   const SaveRow& RowOf(std::string_view key) const;
   void Commit();
-  void SetLabel(NodeHandle label, const std::string& text);
-  void SetActive(NodeHandle node, bool active);
   void UpdateStageLabels();
   void OnWebTime(const HttpResponse& response);
   void MainAxeAnimation(float dt);

@@ -290,13 +290,13 @@ int32_t GameControl::GetTimeFlyUsedFreeTimesTotal() const {
 
 void GameControl::UpdateCoinNum(int64_t numAdd) {
   GuardedWrite(Guarded::CoinNum, 0, GuardedMode::Add, numAdd);
-  SetLabel(screen_.coinNumText, ChangeLongNumToStringK(static_cast<double>(coinNum)));
+  scene().SetText(screen_.coinNumText, ChangeLongNumToStringK(static_cast<double>(coinNum)));
   UpdateAxeRedDot();
 }
 
 void GameControl::UpdateDiamondNum(int64_t numAdd) {
   GuardedWrite(Guarded::DiamondNum, 0, GuardedMode::Add, numAdd);
-  SetLabel(screen_.diamondNumText, ChangeLongNumToStringK(static_cast<double>(diamondNum)));
+  scene().SetText(screen_.diamondNumText, ChangeLongNumToStringK(static_cast<double>(diamondNum)));
 }
 
 void GameControl::UpdateNowStage(int32_t stageAdd) {
@@ -312,13 +312,13 @@ void GameControl::UpdateNowStage(int32_t stageAdd) {
 
 void GameControl::UpdateAutoAddCoinLeftTime(int32_t addTime) {
   GuardedWrite(Guarded::AutoAddCoinLeftTime, 0, GuardedMode::Add, addTime);
-  SetLabel(screen_.autoAddCoinLeftTimeText, ChangeIntToTimeShow(autoAddCoinLeftTime));
+  scene().SetText(screen_.autoAddCoinLeftTimeText, ChangeIntToTimeShow(autoAddCoinLeftTime));
   UpdateAutoAddCoinBtnRedDotShow();
 }
 
 void GameControl::UpdateAutoAddCoinMulLevel(int32_t addLv) {
   GuardedWrite(Guarded::AutoAddCoinMulLevel, 0, GuardedMode::Add, addLv);
-  SetLabel(
+  scene().SetText(
       screen_.autoAddCoinMulText,
       language().GetLanguageText("AutoAddCoinMul", FormatAtMostOneDecimal(GetAutoAddCoinMul())));
 }
@@ -329,7 +329,7 @@ void GameControl::UpdateInfoTrueAdsTimesToday(int32_t addValue) {
 
 void GameControl::UpdateInfoTrueAdsTimesAfterV240(int32_t addValue) {
   GuardedWrite(Guarded::InfoTrueAdsTimesAfterV240, 0, GuardedMode::Add, addValue);
-  SetActive(screen_.moreGameEnterBtn, infoTrueAdsTimesAfterV240 >= 5);
+  scene().SetActive(screen_.moreGameEnterBtn, infoTrueAdsTimesAfterV240 >= 5);
 }
 
 void GameControl::UpdateInfoFreeAdsTimes(int32_t addValue) {

@@ -444,4 +444,12 @@ void Scene::Step(float unscaledDt) {
   inFrame_ = false;
 }
 
+void Scene::SetText(NodeHandle label, std::string_view text) const {
+  if (Node* node = Get(label); node && node->label) node->label->text = text;
+}
+
+void Scene::SetActive(NodeHandle node, bool active) const {
+  if (Node* n = Get(node)) n->active = active;
+}
+
 }  // namespace quorvel

@@ -88,6 +88,11 @@ class Scene {
   // frame the nodes are queued like Destroy() instead, so no running behaviour is freed.
   void Clear();
 
+  // Sets a label's text / a node's active flag; nothing happens for a destroyed node (or, for
+  // the text, a node without a label), so views may refresh widgets that are already gone.
+  void SetText(NodeHandle label, std::string_view text) const;
+  void SetActive(NodeHandle node, bool active) const;
+
   // Active in the hierarchy: the node and all its ancestors are active.
   bool ActiveInHierarchy(NodeHandle node) const;
   // Node names from the root's child down to this node, joined by '/'.

@@ -67,7 +67,7 @@ void GameControl::UpdateAxeUpgradeNeedCoinLeast() {
 }
 
 void GameControl::UpdateAxeRedDot() {
-  SetActive(screen_.axeRedDotObj, coinNum >= axeUpgradeNeedCoinLeast);
+  scene().SetActive(screen_.axeRedDotObj, coinNum >= axeUpgradeNeedCoinLeast);
 }
 
 void GameControl::UpdateAxeProperty(int32_t axeId, const std::string& newProperty) {

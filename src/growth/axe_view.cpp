@@ -76,7 +76,7 @@ void AxeState::Init(GameControl* _gameControl, AxeView* _axeView, int32_t _axeId
 }
 
 void AxeState::Start() {
-  SetText(usedText, Language::Instance().GetLanguageText("AxeUsed"));
+  scene().SetText(usedText, Language::Instance().GetLanguageText("AxeUsed"));
   UpdateAxeLevelShow();
   UpdateAxePropertyQualityShow();
   UpdateAxeUsedShow();
@@ -92,7 +92,8 @@ void AxeState::Update(float) {
 }
 
 void AxeState::UpdateAxeLevelShow() {
-  SetText(levelText, Language::Instance().GetLanguageText("AxeLevel", std::to_string(axeLevel)));
+  scene().SetText(levelText,
+                  Language::Instance().GetLanguageText("AxeLevel", std::to_string(axeLevel)));
 }
 
 void AxeState::UpdateAxePropertyQualityShow() {
@@ -107,36 +108,36 @@ void AxeState::UpdateAxePropertyQualityShow() {
       qualityNow = std::min(qualityNow, PropertyEntryAt(properties, i).quality);
     }
   }
-  SetText(qualityText,
-          ChangeQualityIntToString(qualityNow) + "/" + ChangeQualityIntToString(qualityMax));
+  scene().SetText(qualityText, ChangeQualityIntToString(qualityNow) + "/" +
+                                   ChangeQualityIntToString(qualityMax));
   if (Node* text = scene().Get(qualityText)) text->label->color = QualityColor(qualityNow);
 }
 
 void AxeState::UpdateAxeUsedShow() {
-  SetShown(usedObj, gameControl->GetAxeUsedId() == axeId);
+  scene().SetActive(usedObj, gameControl->GetAxeUsedId() == axeId);
 }
 
 void AxeState::UpdateAxeUnlockShow() {
-  SetShown(levelText, isUnlock);
-  SetShown(qualityText, isUnlock);
-  SetShown(upgradeBtn, isUnlock);
-  SetShown(unlockText, !isUnlock);
-  SetShown(lockObj, !isUnlock);
+  scene().SetActive(levelText, isUnlock);
+  scene().SetActive(qualityText, isUnlock);
+  scene().SetActive(upgradeBtn, isUnlock);
+  scene().SetActive(unlockText, !isUnlock);
+  scene().SetActive(lockObj, !isUnlock);
   if (Node* row = scene().Get(node())) {
     row->image->tint = isUnlock ? palette::kCellPanel : palette::kLockedRow;
   }
   if (!isUnlock) {
-    SetText(unlockText, Language::Instance().GetLanguageText(
-                            "AxeUnlock", std::to_string(AxeUnlockStage(1, axeId))));
+    scene().SetText(unlockText, Language::Instance().GetLanguageText(
+                                    "AxeUnlock", std::to_string(AxeUnlockStage(1, axeId))));
   }
 }
 
 void AxeState::UpdateUpgradeBtnShow() {
   axeUpgradeLevel = gameControl->GetAxeUpgradeLevel();
-  SetText(upgradeBtnText,
-          Language::Instance().GetLanguageText("AxeUpgradeBtn", std::to_string(axeUpgradeLevel)));
+  scene().SetText(upgradeBtnText, Language::Instance().GetLanguageText(
+                                      "AxeUpgradeBtn", std::to_string(axeUpgradeLevel)));
   upgradeCostNum = GameControl::GetAxeUpgradeCost(axeLevel, axeUpgradeLevel);
-  SetText(upgradeCostText, ChangeLongNumToStringK(static_cast<double>(upgradeCostNum)));
+  scene().SetText(upgradeCostText, ChangeLongNumToStringK(static_cast<double>(upgradeCostNum)));
   isEnoughCoin = gameControl->GetCoinNum() >= upgradeCostNum;
   UpdateUpgradeBtnColor();
 }
@@ -187,15 +188,6 @@ void AxeState::ClickToOpenAxePropertyView() {
                                language.GetLanguageText("AxeName" + std::to_string(axeId + 1))));
 }
 
-void AxeState::SetText(NodeHandle label, const std::string& text) {
-  Node* n = scene().Get(label);
-  if (n && n->label) n->label->text = text;
-}
-
-void AxeState::SetShown(NodeHandle node, bool shown) {
-  if (Node* n = scene().Get(node)) n->active = shown;
-}
-
 // --- The list ---
 
 void AxeView::Init(GameControl* _gameControl, int32_t _axeUpgradeLevel) {
@@ -205,13 +197,13 @@ void AxeView::Init(GameControl* _gameControl, int32_t _axeUpgradeLevel) {
 
 void AxeView::Start() {
   const Language& language = Language::Instance();
-  SetText(axeViewTitleText, language.GetLanguageText("AxeViewTitle"));
+  scene().SetText(axeViewTitleText, language.GetLanguageText("AxeViewTitle"));
   for (int32_t id = 0; id < kAxeCount; ++id) {
     AxeState& row = CreateAxeState(scene(), axeStateArea, id);
     row.Init(gameControl, this, id, axePropertyViewArea);
     axeStateArray[id] = Ref<AxeState>(&scene(), row.node());
   }
-  SetText(upgradeLevelBtnText, "X" + std::to_string(axeUpgradeLevel));
+  scene().SetText(upgradeLevelBtnText, "X" + std::to_string(axeUpgradeLevel));
   UpdateHelpPropertyShow();
 }
 
@@ -228,7 +220,7 @@ void AxeView::ClickUpgradeLevelBtn() {
   gameControl->PlayEffectMusic(EffectMusicType::ClickBtn);
   axeUpgradeLevel = NextUpgradeLevel(axeUpgradeLevel);
   gameControl->UpdateAxeUpgradeLevel(axeUpgradeLevel);
-  SetText(upgradeLevelBtnText, "X" + std::to_string(axeUpgradeLevel));
+  scene().SetText(upgradeLevelBtnText, "X" + std::to_string(axeUpgradeLevel));
   for (const Ref<AxeState>& row : axeStateArray) {
     if (row) row->UpdateUpgradeBtnShow();
   }
@@ -237,10 +229,10 @@ void AxeView::ClickUpgradeLevelBtn() {
 }
 
 void AxeView::UpdateHelpPropertyShow() {
-  SetText(helpPropertyText,
-          Language::Instance().GetLanguageText("AxeHelpPropertyTotal",
-                                               std::to_string(gameControl->GetPropertyHpHelp()),
-                                               std::to_string(gameControl->GetPropertyAtkHelp())));
+  scene().SetText(helpPropertyText,
+                  Language::Instance().GetLanguageText(
+                      "AxeHelpPropertyTotal", std::to_string(gameControl->GetPropertyHpHelp()),
+                      std::to_string(gameControl->GetPropertyAtkHelp())));
 }
 
 void AxeView::SetAxeHelpPropertyViewActive(bool isShow) {
@@ -269,11 +261,6 @@ std::string AxeView::CreatAProperty(int32_t axeId) {
   const int32_t type =
       kPropertyTypeCodes[random.Range(0, static_cast<int32_t>(kPropertyTypeCodes.size()))];
   return std::to_string(type) + TwoDigits(quality);
-}
-
-void AxeView::SetText(NodeHandle label, const std::string& text) {
-  Node* n = scene().Get(label);
-  if (n && n->label) n->label->text = text;
 }
 
 // --- Templates ---

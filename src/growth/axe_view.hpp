@@ -38,8 +38,6 @@ class AxeState final : public Behaviour {
   void UpdateAxeLevelShow();
   void UpdateAxePropertyQualityShow();
   void UpdateUpgradeBtnColor();
-  void SetText(NodeHandle label, const std::string& text);
-  void SetShown(NodeHandle node, bool shown);
 
   GameControl* gameControl = nullptr;
   Ref<AxeView> axeView;
@@ -78,8 +76,6 @@ class AxeView final : public View {
       helpPropertyText, axePropertyViewArea;
 
  private:
-  void SetText(NodeHandle label, const std::string& text);
-
   GameControl* gameControl = nullptr;
   std::array<Ref<AxeState>, kAxeCount> axeStateArray;
   int32_t axeUpgradeLevel = 1;

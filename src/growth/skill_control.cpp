@@ -108,7 +108,7 @@ int32_t GameControl::GetSkillPointsEarned(int32_t stage) {
 void GameControl::UpdateSkillRedDot() {
   bool any = false;
   for (int32_t id = 0; id < kSkillCount && !any; ++id) any = GetSkillCanUpgrade(id);
-  SetActive(screen_.skillRedDotObj, any);
+  scene().SetActive(screen_.skillRedDotObj, any);
 }
 
 void GameControl::CorrectSkillPointNum() {

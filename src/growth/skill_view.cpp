@@ -96,22 +96,22 @@ void SkillView::Init(GameControl* _gameControl) {
 
 void SkillView::Start() {
   language = &Language::Instance();
-  SetText(skillViewTitleText, language->GetLanguageText("SkillViewTitle"));
+  scene().SetText(skillViewTitleText, language->GetLanguageText("SkillViewTitle"));
   for (int32_t i = 0; i < kColumnCount; ++i) {
-    SetText(skillTypeNameText[i],
-            language->GetLanguageText("SkillTypeName" + std::to_string(i + 1)));
+    scene().SetText(skillTypeNameText[i],
+                    language->GetLanguageText("SkillTypeName" + std::to_string(i + 1)));
   }
-  SetText(skillSPTipsText, language->GetLanguageText("SkillSPTips"));
-  SetText(skillUpgradeBtnText, language->GetLanguageText("SkillUpgradeBtn"));
-  SetText(skillUpgradeMaxBtnText, language->GetLanguageText("SkillUpgradeMaxBtn"));
-  SetText(skillResetBtnText, language->GetLanguageText("SkillResetBtn"));
+  scene().SetText(skillSPTipsText, language->GetLanguageText("SkillSPTips"));
+  scene().SetText(skillUpgradeBtnText, language->GetLanguageText("SkillUpgradeBtn"));
+  scene().SetText(skillUpgradeMaxBtnText, language->GetLanguageText("SkillUpgradeMaxBtn"));
+  scene().SetText(skillResetBtnText, language->GetLanguageText("SkillResetBtn"));
   for (int32_t id = 0; id < kSkillCount; ++id) {
     SkillState& cell = CreateSkillState(scene(), skillGrid, id);
     cell.Init(gameControl, this, id);
     skillStateArray[id] = Ref<SkillState>(&scene(), cell.node());
   }
-  SetShown(overviewArea, true);
-  SetShown(selectArea, false);
+  scene().SetActive(overviewArea, true);
+  scene().SetActive(selectArea, false);
   UpdateLeftSP();
 }
 
@@ -125,8 +125,9 @@ void SkillView::ClickCloseBtn() {
 }
 
 void SkillView::UpdateLeftSP() {
-  SetText(skillLeftSPText, language->GetLanguageText(
-                               "SkillLeftSP", std::to_string(gameControl->GetSkillPointNum())));
+  scene().SetText(
+      skillLeftSPText,
+      language->GetLanguageText("SkillLeftSP", std::to_string(gameControl->GetSkillPointNum())));
 }
 
 void SkillView::ClickASkillIcon(int32_t skillId) {
@@ -135,8 +136,8 @@ void SkillView::ClickASkillIcon(int32_t skillId) {
     if (cell) cell->UpdateSelectStateShow(false);
   }
   const bool selected = nowSelectSkillId != -1;
-  SetShown(overviewArea, !selected);
-  SetShown(selectArea, selected);
+  scene().SetActive(overviewArea, !selected);
+  scene().SetActive(selectArea, selected);
   if (!selected) return;
   if (SkillState* cell = GetSkillState(nowSelectSkillId)) cell->UpdateSelectStateShow(true);
   UpdateSelectSkillShow();
@@ -146,7 +147,7 @@ void SkillView::UpdateSelectSkillShow() {
   const int32_t id = nowSelectSkillId;
   if (id == -1) return;
   const std::string name = SkillName(*language, id);
-  SetText(selectSkillNameText, name + "（" + SkillLevelShow(*gameControl, id) + "）");
+  scene().SetText(selectSkillNameText, name + "（" + SkillLevelShow(*gameControl, id) + "）");
 
   // A talent still at level 0 describes what its first level gives.
   const int32_t valueLevel = std::max(1, gameControl->GetSkillLevelCapped(id));
@@ -158,21 +159,21 @@ void SkillView::UpdateSelectSkillShow() {
           language->GetLanguageText("SkillUpgradeCondition", SkillName(*language, id - 3)) +
           "</color>\n" + des;
   }
-  SetText(selectSkillDesText, des);
+  scene().SetText(selectSkillDesText, des);
 
   const bool atMax = AtMaxLevel(*gameControl, id);
-  SetShown(skillUpgradeMaxBtnText, atMax);
-  SetShown(skillUpgradeBtnText, !atMax);
-  SetShown(skillUpgradeCostText, !atMax);
+  scene().SetActive(skillUpgradeMaxBtnText, atMax);
+  scene().SetActive(skillUpgradeBtnText, !atMax);
+  scene().SetActive(skillUpgradeCostText, !atMax);
   if (Node* button = scene().Get(skillUpgradeBtn)) {
     button->image->tint = atMax ? palette::kButtonMuted : palette::kButton;
   }
   if (!atMax) {
-    SetText(skillUpgradeCostText,
-            language->GetLanguageText("SkillUpgradeCost",
-                                      std::to_string(GameControl::GetSkillCostTable(id))));
+    scene().SetText(skillUpgradeCostText,
+                    language->GetLanguageText("SkillUpgradeCost",
+                                              std::to_string(GameControl::GetSkillCostTable(id))));
   }
-  SetText(
+  scene().SetText(
       selectSkillLeftSPText,
       language->GetLanguageText("SkillLeftSP", std::to_string(gameControl->GetSkillPointNum())));
 }
@@ -213,15 +214,6 @@ void SkillView::ClickEggBtn() {
     control->ReOpenSkillView();
   }
   control->ShowMsg(tips);
-}
-
-void SkillView::SetText(NodeHandle label, const std::string& text) {
-  Node* node = scene().Get(label);
-  if (node && node->label) node->label->text = text;
-}
-
-void SkillView::SetShown(NodeHandle node, bool shown) {
-  if (Node* n = scene().Get(node)) n->active = shown;
 }
 
 // --- Templates ---

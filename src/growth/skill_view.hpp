@@ -58,9 +58,6 @@ class SkillView final : public View {
   NodeHandle skillResetBtnText;
 
  private:
-  void SetText(NodeHandle label, const std::string& text);
-  void SetShown(NodeHandle node, bool shown);
-
   GameControl* gameControl = nullptr;
   const Language* language = nullptr;
   std::array<Ref<SkillState>, kSkillCount> skillStateArray;

@@ -157,11 +157,11 @@ MainScreenRefs BuildMainScreen(Scene& scene, NodeHandle parent) {
 }
 
 void GameControl::InitUITextLanguage() {
-  SetLabel(screen_.mainFightBtnText, language().GetLanguageText("MainFightBtn"));
-  SetLabel(screen_.mainAxeBtnText, language().GetLanguageText("MainAxeBtn"));
-  SetLabel(screen_.mainShopBtnText, language().GetLanguageText("MainShopBtn"));
-  SetLabel(screen_.mainSettingBtnText, language().GetLanguageText("MainSettingBtn"));
-  SetLabel(screen_.mainTimeFlyBtnText, language().GetLanguageText("MainTimeFlyBtn"));
+  scene().SetText(screen_.mainFightBtnText, language().GetLanguageText("MainFightBtn"));
+  scene().SetText(screen_.mainAxeBtnText, language().GetLanguageText("MainAxeBtn"));
+  scene().SetText(screen_.mainShopBtnText, language().GetLanguageText("MainShopBtn"));
+  scene().SetText(screen_.mainSettingBtnText, language().GetLanguageText("MainSettingBtn"));
+  scene().SetText(screen_.mainTimeFlyBtnText, language().GetLanguageText("MainTimeFlyBtn"));
 }
 
 void GameControl::WireMainButtons() {
@@ -182,15 +182,6 @@ void GameControl::WireMainButtons() {
   }
 }
 
-void GameControl::SetLabel(NodeHandle label, const std::string& text) {
-  Node* node = scene().Get(label);
-  if (node && node->label) node->label->text = text;
-}
-
-void GameControl::SetActive(NodeHandle node, bool active) {
-  if (Node* n = scene().Get(node)) n->active = active;
-}
-
 void GameControl::UpdateMainAxeInHeroSprite() {
   if (Node* axe = scene().Get(screen_.mainAxeInHeroObj)) {
     axe->image->sprite = MainAxeSpriteName(axeUsedId);
@@ -198,7 +189,8 @@ void GameControl::UpdateMainAxeInHeroSprite() {
 }
 
 void GameControl::UpdateStageLabels() {
-  SetLabel(screen_.stageText, language().GetLanguageText("NowStage", std::to_string(nowStage)));
+  scene().SetText(screen_.stageText,
+                  language().GetLanguageText("NowStage", std::to_string(nowStage)));
   UpdateStageTarget();
 }
 

@@ -4,13 +4,14 @@
 namespace quorvel {
 
 void GameControl::UpdateAutoAddCoinBtnRedDotShow() {
-  SetActive(screen_.autoAddCoinRedDotObj,
-            autoAddCoinLeftTime <= 86399 && nowStage >= 3 && isAdsCDFinished);
+  scene().SetActive(screen_.autoAddCoinRedDotObj,
+                    autoAddCoinLeftTime <= 86399 && nowStage >= 3 && isAdsCDFinished);
 }
 
 void GameControl::UpdateShopRedDotShow() {
-  SetActive(screen_.shopRedDotObj, int64_t{shopDiamondTimeDailyMax} - shopDiamondTimeUsed >= 1 &&
-                                       isAdsCDFinished && nowStage >= 4);
+  scene().SetActive(screen_.shopRedDotObj,
+                    int64_t{shopDiamondTimeDailyMax} - shopDiamondTimeUsed >= 1 &&
+                        isAdsCDFinished && nowStage >= 4);
 }
 
 void GameControl::UpdateAdsRedDotShow() {
