@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/game_fixture.hpp"
+#include "core/layout_geometry.hpp"
 #include "growth/axe_facts.hpp"
 #include "text/formats.hpp"
 
@@ -221,20 +222,6 @@ TEST_F(AxeViewTest, LayoutIsReadableAndNothingOverlaps) {
   gc().UpdateAxeUpgradeLevel(1000);
   Open();
   const NodeHandle view = Find("AxeView");
-  auto worldRect = [&](NodeHandle h) {
-    const Affine t = scene().WorldTransform(h);
-    const Rect r = scene().At(h).LocalRect();
-    const Vec2 lo = t.Apply({r.left, r.bottom});
-    const Vec2 hi = t.Apply({r.right, r.top});
-    return Rect{lo.x, lo.y, hi.x, hi.y};
-  };
-  auto overlaps = [](const Rect& a, const Rect& b) {
-    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
-  };
-  auto inside = [](const Rect& inner, const Rect& outer) {
-    return inner.left >= outer.left - 0.5f && inner.right <= outer.right + 0.5f &&
-           inner.bottom >= outer.bottom - 0.5f && inner.top <= outer.top + 0.5f;
-  };
   scene().Walk(view, [&](Node& node) {
     if (!scene().ActiveInHierarchy(node.handle())) return;
     if (node.button) {
@@ -246,7 +233,8 @@ TEST_F(AxeViewTest, LayoutIsReadableAndNothingOverlaps) {
     const bool sized = node.size.x > 0 && node.size.y > 0;
     if (node.handle() != view && node.parent() != view && sized) {
       if (scene().At(node.parent()).size.x > 0) {
-        EXPECT_TRUE(inside(worldRect(node.handle()), worldRect(node.parent()))) << node.name;
+        EXPECT_TRUE(Inside(WorldRect(scene(), node.handle()), WorldRect(scene(), node.parent())))
+            << node.name;
       }
     }
     std::vector<NodeHandle> shown;
@@ -256,7 +244,7 @@ TEST_F(AxeViewTest, LayoutIsReadableAndNothingOverlaps) {
     }
     for (size_t i = 0; i < shown.size(); ++i) {
       for (size_t j = i + 1; j < shown.size(); ++j) {
-        EXPECT_FALSE(overlaps(worldRect(shown[i]), worldRect(shown[j])))
+        EXPECT_FALSE(Overlaps(WorldRect(scene(), shown[i]), WorldRect(scene(), shown[j])))
             << scene().At(shown[i]).name << " / " << scene().At(shown[j]).name;
       }
     }
@@ -264,7 +252,7 @@ TEST_F(AxeViewTest, LayoutIsReadableAndNothingOverlaps) {
   // All twelve rows lie on the canvas: no row needs scrolling to.
   const Rect canvas{-kCanvasWidth / 2, -kCanvasHeight / 2, kCanvasWidth / 2, kCanvasHeight / 2};
   for (int32_t id = 0; id < kAxeCount; ++id) {
-    EXPECT_TRUE(inside(worldRect(Find(Row(id))), canvas)) << id;
+    EXPECT_TRUE(Inside(WorldRect(scene(), Find(Row(id))), canvas)) << id;
   }
 }
 

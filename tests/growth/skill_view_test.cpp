@@ -3,6 +3,7 @@
 #include <map>
 
 #include "core/game_fixture.hpp"
+#include "core/layout_geometry.hpp"
 #include "growth/skill_view.hpp"
 #include "ui/msg_show.hpp"
 
@@ -241,21 +242,6 @@ TEST_F(SkillViewTest, TenthTapOnTheHiddenButtonGrantsTheBonusOnce) {
 TEST_F(SkillViewTest, LayoutIsReadableAndNothingOverlaps) {
   Open();
   const NodeHandle view = Find("SkillView");
-  auto worldRect = [&](NodeHandle h) {
-    const Node& n = scene().At(h);
-    const Affine t = scene().WorldTransform(h);
-    const Rect r = n.LocalRect();
-    const Vec2 lo = t.Apply({r.left, r.bottom});
-    const Vec2 hi = t.Apply({r.right, r.top});
-    return Rect{lo.x, lo.y, hi.x, hi.y};
-  };
-  auto overlaps = [](const Rect& a, const Rect& b) {
-    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
-  };
-  auto inside = [](const Rect& inner, const Rect& outer) {
-    return inner.left >= outer.left - 0.5f && inner.right <= outer.right + 0.5f &&
-           inner.bottom >= outer.bottom - 0.5f && inner.top <= outer.top + 0.5f;
-  };
   auto check = [&] {
     std::map<std::string, int> pressable;
     scene().Walk(view, [&](Node& node) {
@@ -272,7 +258,8 @@ TEST_F(SkillViewTest, LayoutIsReadableAndNothingOverlaps) {
       if (node.parent() != view && sized && node.handle() != view) {
         const Node& parent = scene().At(node.parent());
         if (parent.size.x > 0) {
-          EXPECT_TRUE(inside(worldRect(node.handle()), worldRect(node.parent()))) << node.name;
+          EXPECT_TRUE(Inside(WorldRect(scene(), node.handle()), WorldRect(scene(), node.parent())))
+              << node.name;
         }
       }
       std::vector<NodeHandle> shown;
@@ -283,7 +270,7 @@ TEST_F(SkillViewTest, LayoutIsReadableAndNothingOverlaps) {
       }
       for (size_t i = 0; i < shown.size(); ++i) {
         for (size_t j = i + 1; j < shown.size(); ++j) {
-          EXPECT_FALSE(overlaps(worldRect(shown[i]), worldRect(shown[j])))
+          EXPECT_FALSE(Overlaps(WorldRect(scene(), shown[i]), WorldRect(scene(), shown[j])))
               << scene().At(shown[i]).name << " / " << scene().At(shown[j]).name;
         }
       }
