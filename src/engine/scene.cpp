@@ -292,6 +292,26 @@ Vec2 Scene::WorldCenter(NodeHandle handle) const {
       {(rect.left + rect.right) * 0.5f, (rect.bottom + rect.top) * 0.5f});
 }
 
+std::optional<Vec2> Scene::PressPoint(NodeHandle handle) const {
+  const Node* node = Get(handle);
+  if (node == nullptr) return std::nullopt;
+  const Vec2 centre = WorldCenter(handle);
+  if (HitTest(centre) == handle) return centre;
+  constexpr int kGrid = 9;
+  const Rect rect = node->LocalRect();
+  const Affine world = WorldTransform(handle);
+  for (int row = 0; row < kGrid; ++row) {
+    for (int column = 0; column < kGrid; ++column) {
+      const float fx = (static_cast<float>(column) + 0.5f) / kGrid;
+      const float fy = (static_cast<float>(row) + 0.5f) / kGrid;
+      const Vec2 at = world.Apply(
+          {rect.left + fx * (rect.right - rect.left), rect.top - fy * (rect.top - rect.bottom)});
+      if (HitTest(at) == handle) return at;
+    }
+  }
+  return std::nullopt;
+}
+
 void Scene::PointerDown(Vec2 canvas) {
   pointerQueue_.push_back({true, canvas});
 }

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -124,6 +125,9 @@ class Scene {
   void PointerUp(Vec2 canvas);
   // The node that would receive a pointer at this position, or empty.
   NodeHandle HitTest(Vec2 canvas) const;
+  // Where a finger reaches the node: its centre when nothing covers that, else the first spot of
+  // a 9 x 9 grid over its rectangle (top row first) that the node receives. Empty when none.
+  std::optional<Vec2> PressPoint(NodeHandle node) const;
 
   // Runs one frame of `unscaledDt` seconds; behaviours see unscaledDt * timeScale.
   void Step(float unscaledDt);

@@ -1,6 +1,7 @@
 // Pointer routing: hit testing through the hierarchy, blockers, clicks and held touch areas.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,21 @@ TEST_F(PointerTest, LastInTreeOrderWinsAndBlockersSwallow) {
   EXPECT_TRUE(clicks.empty());
   Click({-25, 20});
   EXPECT_EQ(clicks, (Names{"Front"}));
+}
+
+// Where a finger presses a node: its centre, else a visible part of it, else nowhere.
+TEST_F(PointerTest, PressPointFindsAnUncoveredSpotOfTheNode) {
+  const NodeHandle row = AddButton("Row", {}, 0, 0, 300, 100);
+  EXPECT_EQ(scene.HitTest(*scene.PressPoint(row)), row);
+  EXPECT_EQ(scene.PressPoint(row)->x, 0.0f);    // the centre while nothing covers it
+  AddButton("RowButton", row, 30, 0, 240, 80);  // covers the centre and the right of the row
+  const std::optional<Vec2> at = scene.PressPoint(row);
+  ASSERT_TRUE(at);
+  EXPECT_EQ(scene.HitTest(*at), row);
+  Click(*at);
+  EXPECT_EQ(clicks, (Names{"Row"}));
+  Build(scene, "Cover", {}).Size(400, 200).Blocks();
+  EXPECT_FALSE(scene.PressPoint(row));
 }
 
 TEST_F(PointerTest, InactiveAndNonInteractableNodesAreTransparent) {

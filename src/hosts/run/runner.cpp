@@ -174,15 +174,12 @@ struct Runner::State {
     return found[0];
   }
 
-  // The pointer at the centre of a node, which must be what the pointer reaches there.
+  // Where a finger reaches the node: its centre, or else the first uncovered spot of it.
   Vec2 PointAt(NodeHandle node, std::string_view path) {
-    const Vec2 centre = scene().WorldCenter(node);
-    const NodeHandle hit = scene().HitTest(centre);
-    if (hit != node) {
-      throw CommandError{std::string(path) + " is covered by " +
-                         (hit ? scene().PathOf(hit) : std::string("nothing that takes input"))};
-    }
-    return centre;
+    if (const std::optional<Vec2> at = scene().PressPoint(node)) return *at;
+    const NodeHandle hit = scene().HitTest(scene().WorldCenter(node));
+    throw CommandError{std::string(path) + " is covered by " +
+                       (hit ? scene().PathOf(hit) : std::string("nothing that takes input"))};
   }
 
   Node& Label(std::string_view path) {
@@ -360,7 +357,9 @@ int Runner::Execute(std::istream& script, std::ostream& out, std::ostream& err) 
        }},
       {"up", "up PATH", 1, false,
        [](State& st, Args a, std::ostream&) {
-         st.scene().PointerUp(st.scene().WorldCenter(st.Find(a[0])));
+         // Where `down` pressed; a touch area takes its up anywhere.
+         const NodeHandle node = st.Find(a[0]);
+         st.scene().PointerUp(st.scene().PressPoint(node).value_or(st.scene().WorldCenter(node)));
          st.Frames(1);
        }},
       {"wait", "wait SECONDS", 1, false,
