@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/game.hpp"
 #include "core/save_edit.hpp"
@@ -54,11 +55,28 @@ class GameFixture : public ::testing::Test {
   NodeHandle Find(std::string_view path) { return scene().Find(path); }
   const std::string& Text(std::string_view path) { return scene().At(Find(path)).label->text; }
   bool IsShown(std::string_view path) { return static_cast<bool>(Find(path)); }
+  // Whether a node matches and shows, and the text of a shown label ("<not shown>" when none).
+  bool Shown(std::string_view path) {
+    const NodeHandle node = Find(path);
+    return node && scene().ActiveInHierarchy(node);
+  }
+  std::string ShownText(std::string_view path) {
+    return Shown(path) ? scene().At(Find(path)).label->text : "<not shown>";
+  }
+  // The texts of the live toasts, oldest first.
+  std::vector<std::string> Toasts() {
+    std::vector<std::string> texts;
+    for (NodeHandle toast : scene().FindAll("MsgShow")) {
+      texts.push_back(scene().At(toast).label->text);
+    }
+    return texts;
+  }
   void Tap(std::string_view path) {
     const NodeHandle node = Find(path);
     ASSERT_TRUE(node) << path;
-    const Vec2 at = scene().WorldCenter(node);
-    ASSERT_EQ(scene().HitTest(at), node) << path << " is covered";
+    const std::optional<Vec2> point = scene().PressPoint(node);
+    ASSERT_TRUE(point) << path << " is covered";
+    const Vec2 at = *point;
     scene().PointerDown(at);
     scene().PointerUp(at);
     Frames(1);

@@ -21,24 +21,9 @@ class SkillViewTest : public GameFixture {
     return *view;
   }
   void TapCell(int32_t id) { Tap("skillGrid/ClickSkill" + std::to_string(id)); }
-  // The text of a shown label; "<not shown>" when no shown node matches.
-  std::string ShownText(std::string_view path) {
-    const NodeHandle node = Find(path);
-    return node ? scene().At(node).label->text : "<not shown>";
-  }
   std::string TextOf(NodeHandle label) { return scene().At(label).label->text; }
   std::string CellText(int32_t id, const char* label) {
     return ShownText("skillGrid/ClickSkill" + std::to_string(id) + "/" + label);
-  }
-  bool Shown(std::string_view path) {
-    const NodeHandle node = Find(path);
-    return node && scene().ActiveInHierarchy(node);
-  }
-  std::vector<std::string> Toasts() {
-    std::vector<std::string> texts;
-    for (NodeHandle toast : scene().FindAll("MsgShow"))
-      texts.push_back(scene().At(toast).label->text);
-    return texts;
   }
 };
 
@@ -243,37 +228,11 @@ TEST_F(SkillViewTest, LayoutIsReadableAndNothingOverlaps) {
   Open();
   const NodeHandle view = Find("SkillView");
   auto check = [&] {
+    // The select marker is the cell's background when selected.
+    ExpectReadableLayout(scene(), view, {"selectObj"});
     std::map<std::string, int> pressable;
     scene().Walk(view, [&](Node& node) {
-      if (!scene().ActiveInHierarchy(node.handle())) return;
-      if (node.button) {
-        ++pressable[node.name];
-        EXPECT_GE(node.size.y, 88.0f) << node.name;
-      }
-      if (node.label) {
-        EXPECT_GE(node.label->fontSize, 20.0f) << node.name;
-      }
-      // Areas without a size only group their children.
-      const bool sized = node.size.x > 0 && node.size.y > 0;
-      if (node.parent() != view && sized && node.handle() != view) {
-        const Node& parent = scene().At(node.parent());
-        if (parent.size.x > 0) {
-          EXPECT_TRUE(Inside(WorldRect(scene(), node.handle()), WorldRect(scene(), node.parent())))
-              << node.name;
-        }
-      }
-      std::vector<NodeHandle> shown;
-      for (NodeHandle child : node.children()) {
-        const Node& c = scene().At(child);
-        // The select marker is the cell's background when selected.
-        if (c.active && c.size.x > 0 && c.name != "selectObj") shown.push_back(child);
-      }
-      for (size_t i = 0; i < shown.size(); ++i) {
-        for (size_t j = i + 1; j < shown.size(); ++j) {
-          EXPECT_FALSE(Overlaps(WorldRect(scene(), shown[i]), WorldRect(scene(), shown[j])))
-              << scene().At(shown[i]).name << " / " << scene().At(shown[j]).name;
-        }
-      }
+      if (node.button && scene().ActiveInHierarchy(node.handle())) ++pressable[node.name];
     });
     for (const auto& [name, count] : pressable) EXPECT_EQ(count, 1) << name;
   };
