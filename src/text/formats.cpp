@@ -9,6 +9,7 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <string_view>
 
@@ -114,6 +115,12 @@ std::string ChangeIntToShortTimeShow(int32_t t) {
   text += ':';
   if (t % 60 <= 9) text += '0';
   AppendInt(text, t % 60);
+  return text;
+}
+
+std::string ChangeFloatToPlainString(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.7g", static_cast<double>(value));
   return text;
 }
 

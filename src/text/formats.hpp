@@ -17,4 +17,8 @@ std::string ChangeIntToTimeShow(int32_t t);
 // Short clock text "M:SS", minutes without a leading zero. Negative durations show as 0:00.
 std::string ChangeIntToShortTimeShow(int32_t t);
 
+// A single-precision number as plain text: up to seven significant digits, no trailing zeros
+// (0.6, 1.3, 2, 10).
+std::string ChangeFloatToPlainString(float value);
+
 }  // namespace quorvel

@@ -106,5 +106,18 @@ TEST(ChangeIntToShortTimeShow, WritesMinutesAndTwoDigitSeconds) {
   for (const ClockCase& c : cases) EXPECT_EQ(ChangeIntToShortTimeShow(c.t), c.text) << c.t;
 }
 
+// Single-precision values as the property and base-value texts print them: the float's nearest
+// seven digits, trailing zeros dropped.
+TEST(ChangeFloatToPlainString, KeepsSevenDigitsAndDropsTrailingZeros) {
+  const struct {
+    float value;
+    const char* text;
+  } cases[] = {
+      {60 / 100.0f, "0.6"}, {130 / 100.0f, "1.3"},      {200 / 100.0f, "2"},
+      {10.0f, "10"},        {1.0f / 3.0f, "0.3333333"}, {0.0f, "0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ChangeFloatToPlainString(c.value), c.text) << c.text;
+}
+
 }  // namespace
 }  // namespace quorvel
