@@ -8,6 +8,7 @@
 #include "art/art.hpp"
 #include "engine/builder.hpp"
 #include "growth/axe_facts.hpp"
+#include "growth/axe_property_view.hpp"
 #include "text/formats.hpp"
 #include "ui/palette.hpp"
 
@@ -98,16 +99,15 @@ void AxeState::UpdateAxeLevelShow() {
 
 void AxeState::UpdateAxePropertyQualityShow() {
   qualityMax = nowPropertyStage + 2;
+  // The lowest quality held, at most the cap. An edited entry without a quality (00, or not
+  // digits) holds nothing; with no quality held the text starts at B.
   const std::string& properties = gameControl->GetAxeProperty(axeId);
-  const int32_t count = CountedPropertyEntries(properties);
-  if (count == 0) {
-    qualityNow = 1;
-  } else {
-    qualityNow = qualityMax;
-    for (int32_t i = 0; i < count; ++i) {
-      qualityNow = std::min(qualityNow, PropertyEntryAt(properties, i).quality);
-    }
+  qualityNow = 0;
+  for (int32_t i = 0; i < CountedPropertyEntries(properties); ++i) {
+    const int32_t quality = std::min(PropertyEntryAt(properties, i).quality, qualityMax);
+    if (quality >= 1) qualityNow = qualityNow == 0 ? quality : std::min(qualityNow, quality);
   }
+  if (qualityNow == 0) qualityNow = 1;
   scene().SetText(qualityText, ChangeQualityIntToString(qualityNow) + "/" +
                                    ChangeQualityIntToString(qualityMax));
   if (Node* text = scene().Get(qualityText)) text->label->color = QualityColor(qualityNow);
@@ -164,14 +164,8 @@ void AxeState::ClickUpgradeBtn() {
 
   const int32_t open = GameControl::GetAxeOpenPropertyNum(axeLevel);
   if (propertyNum < open) {
-    std::string properties = gameControl->GetAxeProperty(axeId);
-    properties.resize(static_cast<size_t>(propertyNum) * 4);  // stray characters past the entries
-    if (AxeView* view = axeView.get()) {
-      for (int32_t slot = propertyNum; slot < open; ++slot)
-        properties += view->CreatAProperty(axeId);
-    }
-    gameControl->UpdateAxeProperty(axeId, properties);
-    propertyNum = open;
+    if (AxeView* view = axeView.get()) view->FillPropertySlots(axeId, open);
+    propertyNum = CountedPropertyEntries(gameControl->GetAxeProperty(axeId));
     UpdateAxePropertyQualityShow();
   }
   gameControl->InitHeroProperty();
@@ -181,7 +175,13 @@ void AxeState::ClickUpgradeBtn() {
 
 void AxeState::ClickToOpenAxePropertyView() {
   gameControl->PlayEffectMusic(EffectMusicType::ClickBtn);
-  if (isUnlock) return;  // an unlocked row opens the axe's detail view once that view exists
+  if (isUnlock) {
+    if (AxeView* view = axeView.get()) {
+      CreateAxePropertyView(scene(), axePropertyViewArea)
+          .Init(gameControl, view, this, axeId, axeLevel, nowPropertyStage);
+    }
+    return;
+  }
   const Language& language = Language::Instance();
   gameControl->ShowMsg(
       language.GetLanguageText("AxeUnlockTips", std::to_string(AxeUnlockStage(1, axeId)),
@@ -261,6 +261,15 @@ std::string AxeView::CreatAProperty(int32_t axeId) {
   const int32_t type =
       kPropertyTypeCodes[random.Range(0, static_cast<int32_t>(kPropertyTypeCodes.size()))];
   return std::to_string(type) + TwoDigits(quality);
+}
+
+void AxeView::FillPropertySlots(int32_t axeId, int32_t openNum) {
+  std::string properties = gameControl->GetAxeProperty(axeId);
+  const int32_t have = CountedPropertyEntries(properties);
+  if (have >= openNum) return;
+  properties.resize(static_cast<size_t>(have) * 4);
+  for (int32_t slot = have; slot < openNum; ++slot) properties += CreatAProperty(axeId);
+  gameControl->UpdateAxeProperty(axeId, properties);
 }
 
 // --- Templates ---

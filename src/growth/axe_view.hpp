@@ -67,6 +67,9 @@ class AxeView final : public View {
   void UpdateAllAxeUsedShow();
   // A new random property entry for the axe: type code and quality, two digits each.
   std::string CreatAProperty(int32_t axeId);
+  // Gives every slot below `openNum` that the axe's saved property string lacks a new entry,
+  // in slot order, and saves the string. Characters after its last whole entry are dropped.
+  void FillPropertySlots(int32_t axeId, int32_t openNum);
 
   int32_t GetAxeUpgradeLevel() const { return axeUpgradeLevel; }
   AxeState* GetAxeState(int32_t axeId) const;

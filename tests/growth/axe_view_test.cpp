@@ -21,23 +21,8 @@ class AxeViewTest : public GameFixture {
     if (!child.empty()) path += "/" + std::string(child);
     return path;
   }
-  // The text of a shown label; "<not shown>" when no shown node matches.
-  std::string ShownText(std::string_view path) {
-    const NodeHandle node = Find(path);
-    return node && scene().ActiveInHierarchy(node) ? scene().At(node).label->text : "<not shown>";
-  }
-  bool Shown(std::string_view path) {
-    const NodeHandle node = Find(path);
-    return node && scene().ActiveInHierarchy(node);
-  }
   std::string ButtonSprite(int32_t id) {
     return scene().At(Find(Row(id, "ClickUpgradeBtn"))).image->sprite;
-  }
-  std::vector<std::string> Toasts() {
-    std::vector<std::string> texts;
-    for (NodeHandle toast : scene().FindAll("MsgShow"))
-      texts.push_back(scene().At(toast).label->text);
-    return texts;
   }
 };
 
@@ -221,34 +206,7 @@ TEST_F(AxeViewTest, LayoutIsReadableAndNothingOverlaps) {
   Restart();
   gc().UpdateAxeUpgradeLevel(1000);
   Open();
-  const NodeHandle view = Find("AxeView");
-  scene().Walk(view, [&](Node& node) {
-    if (!scene().ActiveInHierarchy(node.handle())) return;
-    if (node.button) {
-      EXPECT_GE(node.size.y, 88.0f) << node.name;
-    }
-    if (node.label) {
-      EXPECT_GE(node.label->fontSize, 20.0f) << node.name;
-    }
-    const bool sized = node.size.x > 0 && node.size.y > 0;
-    if (node.handle() != view && node.parent() != view && sized) {
-      if (scene().At(node.parent()).size.x > 0) {
-        EXPECT_TRUE(Inside(WorldRect(scene(), node.handle()), WorldRect(scene(), node.parent())))
-            << node.name;
-      }
-    }
-    std::vector<NodeHandle> shown;
-    for (NodeHandle child : node.children()) {
-      const Node& c = scene().At(child);
-      if (c.active && c.size.x > 0) shown.push_back(child);
-    }
-    for (size_t i = 0; i < shown.size(); ++i) {
-      for (size_t j = i + 1; j < shown.size(); ++j) {
-        EXPECT_FALSE(Overlaps(WorldRect(scene(), shown[i]), WorldRect(scene(), shown[j])))
-            << scene().At(shown[i]).name << " / " << scene().At(shown[j]).name;
-      }
-    }
-  });
+  ExpectReadableLayout(scene(), Find("AxeView"));
   // All twelve rows lie on the canvas: no row needs scrolling to.
   const Rect canvas{-kCanvasWidth / 2, -kCanvasHeight / 2, kCanvasWidth / 2, kCanvasHeight / 2};
   for (int32_t id = 0; id < kAxeCount; ++id) {
