@@ -380,7 +380,7 @@ AxePropertyView& CreateAxePropertyView(Scene& scene, NodeHandle parent) {
   view.qualityText = panel.Child("qualityText")
                          .At(130, 548)
                          .Size(110, 52)
-                         .Panel(palette::kPanelEdge, 26)
+                         .Panel(palette::kQualityBack, 26)
                          .Text("", 30);
   view.closeBtn = panel.Child("ClickCloseBtn")
                       .At(282, 548)
@@ -430,7 +430,7 @@ AxePropertyView& CreateAxePropertyView(Scene& scene, NodeHandle parent) {
     NodeBuilder text = slot.Child("propertyText")
                            .At(44, 0)
                            .Size(568, 80)
-                           .Panel(palette::kPanelEdge, 20)
+                           .Panel(palette::kQualityBack, 20)
                            .Text("", 24, palette::kCounterText);
     view.propertyText[k] = text;
     view.strikeLineObj[k] =
@@ -471,7 +471,7 @@ AxePropertyView& CreateAxePropertyView(Scene& scene, NodeHandle parent) {
   view.newPropertyText = pending.Child("newPropertyText")
                              .At(80, 52)
                              .Size(490, 80)
-                             .Panel(palette::kPanelEdge, 20)
+                             .Panel(palette::kQualityBack, 20)
                              .Text("", 24, palette::kCounterText);
   NodeBuilder notSave = pending.Child("ClickNewPropertyNotSaveBtn")
                             .At(-170, -52)

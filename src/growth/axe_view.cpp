@@ -289,8 +289,11 @@ AxeState& CreateAxeState(Scene& scene, NodeHandle area, int32_t axeId) {
   state.levelText =
       row.Child("levelText").At(0, 50).Size(120, 36).Text("", 26, palette::kTitle, TextAlign::Left);
   // Quality colours are bright: they sit on a dark pill.
-  state.qualityText =
-      row.Child("qualityText").At(110, 50).Size(96, 36).Panel(palette::kPanelEdge, 18).Text("", 26);
+  state.qualityText = row.Child("qualityText")
+                          .At(110, 50)
+                          .Size(96, 36)
+                          .Panel(palette::kQualityBack, 18)
+                          .Text("", 26);
   NodeBuilder upgrade =
       row.Child("ClickUpgradeBtn").At(48, -24).Size(220, 88).Sprite("button").OnClick([&state] {
         state.ClickUpgradeBtn();
