@@ -3,6 +3,7 @@
 #include "growth/axe_property_view.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "art/art.hpp"
@@ -356,6 +357,18 @@ namespace {
 constexpr float kFirstSlotY = 20.0f;
 constexpr float kSlotStep = 92.0f;
 
+// One of the view's wide buttons with a centred label.
+NodeBuilder TextButton(NodeBuilder& parent, std::string name, float x, float y, Color tint,
+                       NodeHandle& label, std::function<void()> onClick) {
+  NodeBuilder button = parent.Child(std::move(name))
+                           .At(x, y)
+                           .Size(300, 96)
+                           .Sprite("button", tint)
+                           .OnClick(std::move(onClick));
+  label = button.Child("labelText").Size(280, 80).Text("", 32, palette::kButtonText);
+  return button;
+}
+
 // A button with a title over a cost (an icon and a number), as the upgrade and reroll buttons.
 NodeBuilder CostButton(NodeBuilder& parent, std::string name, float x, float y, const char* icon,
                        NodeHandle& title, NodeHandle& cost) {
@@ -440,21 +453,13 @@ AxePropertyView& CreateAxePropertyView(Scene& scene, NodeHandle parent) {
   // The normal buttons: use and upgrade, tips and reroll.
   NodeBuilder buttons = panel.Child("normalBtnArea").At(0, -500).Size(660, 208);
   view.normalBtnArea = buttons;
-  NodeBuilder use =
-      buttons.Child("ClickUseBtn").At(-170, 52).Size(300, 96).Sprite("button").OnClick([&view] {
-        view.ClickUseBtn();
-      });
-  view.useBtn = use;
-  view.useBtnText = use.Child("useBtnText").Size(280, 80).Text("", 32, palette::kButtonText);
+  view.useBtn = TextButton(buttons, "ClickUseBtn", -170, 52, palette::kUntinted, view.useBtnText,
+                           [&view] { view.ClickUseBtn(); });
   view.upgradeBtn = CostButton(buttons, "ClickUpgradeBtn", 170, 52, "icon_coin",
                                view.upgradeBtnText, view.upgradeCostText)
                         .OnClick([&view] { view.ClickUpgradeBtn(); });
-  NodeBuilder tips = buttons.Child("ClickTipsBtn")
-                         .At(-170, -52)
-                         .Size(300, 96)
-                         .Sprite("button", palette::kButtonMuted)
-                         .OnClick([&view] { view.ClickTipsBtn(); });
-  view.tipsBtnText = tips.Child("tipsBtnText").Size(280, 80).Text("", 30, palette::kButtonText);
+  TextButton(buttons, "ClickTipsBtn", -170, -52, palette::kButtonMuted, view.tipsBtnText,
+             [&view] { view.ClickTipsBtn(); });
   NodeHandle randBtnTitle, randCost;
   CostButton(buttons, "ClickRandBtn", 170, -52, "icon_diamond", randBtnTitle, randCost)
       .OnClick([&view] { view.ClickRandBtn(); });
@@ -473,19 +478,10 @@ AxePropertyView& CreateAxePropertyView(Scene& scene, NodeHandle parent) {
                              .Size(490, 80)
                              .Panel(palette::kQualityBack, 20)
                              .Text("", 24, palette::kCounterText);
-  NodeBuilder notSave = pending.Child("ClickNewPropertyNotSaveBtn")
-                            .At(-170, -52)
-                            .Size(300, 96)
-                            .Sprite("button", palette::kButtonMuted)
-                            .OnClick([&view] { view.ClickNewPropertyNotSaveBtn(); });
-  view.notSaveBtnText =
-      notSave.Child("notSaveBtnText").Size(280, 80).Text("", 32, palette::kButtonText);
-  NodeBuilder save = pending.Child("ClickNewPropertySaveBtn")
-                         .At(170, -52)
-                         .Size(300, 96)
-                         .Sprite("button")
-                         .OnClick([&view] { view.ClickNewPropertySaveBtn(); });
-  view.saveBtnText = save.Child("saveBtnText").Size(280, 80).Text("", 32, palette::kButtonText);
+  TextButton(pending, "ClickNewPropertyNotSaveBtn", -170, -52, palette::kButtonMuted,
+             view.notSaveBtnText, [&view] { view.ClickNewPropertyNotSaveBtn(); });
+  TextButton(pending, "ClickNewPropertySaveBtn", 170, -52, palette::kUntinted, view.saveBtnText,
+             [&view] { view.ClickNewPropertySaveBtn(); });
 
   // The tips cover the whole panel while open.
   NodeBuilder tipsArea =

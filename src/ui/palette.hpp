@@ -24,6 +24,7 @@ inline constexpr Color kSelectMarker{255, 196, 92, 255};  // the selected cell
 inline constexpr Color kButtonGreen{88, 176, 72, 255};    // a button that plays a rewarded ad
 inline constexpr Color kFightGround{92, 64, 44, 255};     // earth under the fight's scenery
 inline constexpr Color kLockedRow{170, 150, 130, 255};    // a list row not yet available
+inline constexpr Color kUntinted{255, 255, 255, 255};     // a sprite in its own colours
 inline constexpr Color kQualityBack{56, 34, 22, 255};     // dark pill under quality colours
 
 }  // namespace quorvel::palette

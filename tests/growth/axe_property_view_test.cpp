@@ -62,12 +62,12 @@ TEST_F(AxePropertyViewTest, OpensWithTheAxesTextsBaseValuesAndSlots) {
   EXPECT_EQ(SlotText(0), "生命和攻击+20% <color=#ff0000> (S)</color>");
   EXPECT_EQ(SlotText(1), "该斧头升到10级时解锁该属性位");
   EXPECT_EQ(SlotText(4), "该斧头升到50级时解锁该属性位");
-  EXPECT_EQ(Panel("normalBtnArea/ClickUseBtn/useBtnText"), "使用中");
+  EXPECT_EQ(Panel("normalBtnArea/ClickUseBtn/labelText"), "使用中");
   EXPECT_EQ(Panel("normalBtnArea/ClickUpgradeBtn/titleText"), "升级1次");
   EXPECT_EQ(Panel("normalBtnArea/ClickUpgradeBtn/costText"), "68");  // ceil(25 * 0.75 + 49)
   EXPECT_EQ(Panel("normalBtnArea/ClickRandBtn/titleText"), "重随一条属性");
   EXPECT_EQ(Panel("normalBtnArea/ClickRandBtn/costText"), "20");
-  EXPECT_EQ(Panel("normalBtnArea/ClickTipsBtn/tipsBtnText"), "查看属性说明");
+  EXPECT_EQ(Panel("normalBtnArea/ClickTipsBtn/labelText"), "查看属性说明");
   EXPECT_FALSE(Shown("newPropertyArea"));
   EXPECT_FALSE(Shown("tipsArea"));
   // The slots already match the level, so nothing was written on opening but the locks.
@@ -121,7 +121,7 @@ TEST_F(AxePropertyViewTest, UseButtonPutsTheAxeInUseEverywhere) {
   Restart();
   OpenAxe(1);
   EXPECT_FALSE(Shown(std::string(kPanel) + "usedObj"));
-  EXPECT_EQ(Panel("normalBtnArea/ClickUseBtn/useBtnText"), "使用");
+  EXPECT_EQ(Panel("normalBtnArea/ClickUseBtn/labelText"), "使用");
   EXPECT_EQ(scene().At(Find("ClickUseBtn")).image->sprite, "button");
   audio.effects.clear();
   TapPanel("normalBtnArea/ClickUseBtn");
@@ -129,7 +129,7 @@ TEST_F(AxePropertyViewTest, UseButtonPutsTheAxeInUseEverywhere) {
   EXPECT_EQ(gc().GetAxeUsedId(), 1);
   EXPECT_EQ(StoredInt("axeUsedId"), 1);
   EXPECT_TRUE(Shown(std::string(kPanel) + "usedObj"));
-  EXPECT_EQ(Panel("normalBtnArea/ClickUseBtn/useBtnText"), "使用中");
+  EXPECT_EQ(Panel("normalBtnArea/ClickUseBtn/labelText"), "使用中");
   EXPECT_EQ(scene().At(Find("ClickUseBtn")).image->sprite, "button_gray");
   EXPECT_EQ(scene().At(gc().screen().mainAxeInHeroObj).image->sprite, gc().GetAxeSprite(1));
   // The list under the view moved its marker.
