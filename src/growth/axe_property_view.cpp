@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <vector>
 
 #include "art/art.hpp"
 #include "engine/builder.hpp"
@@ -190,11 +189,10 @@ void AxePropertyView::ClickUpgradeBtn() {
   axeLevel = level;
   UpdateUpgradeBtnShow();
   UpdateAxeLevelAndNormalProperty();
-  // The row's press may have opened slots; the saved string is what they hold.
-  const std::string& saved = gameControl->GetAxeProperty(axeId);
-  if (CountedPropertyEntries(saved) != propertyNum) {
-    propertyStr = saved;
-    propertyNum = CountedPropertyEntries(saved);
+  // The row's press may have opened slots.
+  if (row->GetPropertyNum() != propertyNum) {
+    propertyNum = row->GetPropertyNum();
+    propertyStr = gameControl->GetAxeProperty(axeId);
     UpdateRandPropertyShow(true, 0);
   }
 }

@@ -294,6 +294,7 @@ TEST_F(AxePropertyViewTest, RerollHitsTheOpenSlotAndWaitsForSaveOrDiscard) {
 
 TEST_F(AxePropertyViewTest, OpeningFillsTheSlotsTheLevelOpenedAndPadsTheLocks) {
   Set("axeLevel", "50", 0);
+  Set("coinNum", "10000");
   Restart();
   OpenAxe(0);
   const std::string saved = gc().GetAxeProperty(0);
@@ -308,6 +309,11 @@ TEST_F(AxePropertyViewTest, OpeningFillsTheSlotsTheLevelOpenedAndPadsTheLocks) {
             Language::Instance().GetLanguageText("AxeHelpPropertyTotal",
                                                  std::to_string(gc().GetPropertyHpHelp()),
                                                  std::to_string(gc().GetPropertyAtkHelp())));
+  // The row counted no entries before the view filled them; an upgrade keeps all five.
+  TapPanel("normalBtnArea/ClickUpgradeBtn");
+  EXPECT_EQ(gc().GetAxeLevel(0), 51);
+  EXPECT_EQ(gc().GetAxeProperty(0), saved);
+  EXPECT_EQ(SlotText(4), View().ChangeARandPropertyToShowText(saved.substr(16, 4)));
 }
 
 TEST_F(AxePropertyViewTest, TipsCoverTheViewAndHideTheListsHelpPanel) {
