@@ -5,6 +5,9 @@
 #include <map>
 
 #include "core/cheat_punish.hpp"
+#include "growth/axe_property_view.hpp"
+#include "growth/axe_view.hpp"
+#include "growth/skill_view.hpp"
 #include "ui/main_screen.hpp"
 #include "ui/msg_show.hpp"
 
@@ -21,6 +24,9 @@ const ViewTemplate kTemplates[] = {
     {"CheatPunish", [](Scene& s, NodeHandle p) { return CreateCheatPunishView(s, p).node(); }},
     {"MsgShow", [](Scene& s, NodeHandle p) { return CreateMsgShow(s, p, "toast").node(); }},
     {"HoldingOn", [](Scene& s, NodeHandle p) { return CreateHoldingOn(s, p).node(); }},
+    {"AxeView", [](Scene& s, NodeHandle p) { return CreateAxeView(s, p).node(); }},
+    {"AxePropertyView", [](Scene& s, NodeHandle p) { return CreateAxePropertyView(s, p).node(); }},
+    {"SkillView", [](Scene& s, NodeHandle p) { return CreateSkillView(s, p).node(); }},
 };
 
 TEST(TemplatesTest, EveryViewBuildsWithUniquePressableNames) {
