@@ -10,9 +10,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/math.hpp"
@@ -182,35 +184,44 @@ class FramePacer {
   bool started_ = false;
 };
 
-// The close button Escape presses: the views are the active nodes with a behaviour other than
-// the controller; each view owns the active, interactable "ClickCloseBtn" buttons below it that
-// no nearer view owns. Of the topmost view (last in draw order) that owns one, its first, when
-// a finger at the button's centre would press it (nothing covers it). Empty otherwise.
+// The buttons that step back out of what is open: a view's close button, the close button of a
+// panel over a view (the axe tips), and a fight's quit button.
+inline bool IsEscapeButton(const Node& node) {
+  static constexpr std::string_view kNames[] = {"ClickCloseBtn", "ClickCloseTipsBtn",
+                                                "ClickFightQuitBtn"};
+  return node.button && node.button->interactable &&
+         std::find(std::begin(kNames), std::end(kNames), node.name) != std::end(kNames);
+}
+
+// The button Escape presses: the views are the active nodes with a behaviour other than the
+// controller; each view owns the active, interactable escape buttons below it that no nearer
+// view owns. Of the topmost view (last in draw order) that owns one, the topmost of its buttons
+// that a finger at its centre would press (nothing covers it). Empty otherwise.
 inline NodeHandle FindEscapeTarget(const Scene& scene, NodeHandle controller) {
   std::vector<NodeHandle> views;  // in draw order
   std::vector<NodeHandle> buttons;
   scene.WalkActive(scene.root(), [&](Node& node, const Affine&) {
     if (node.behaviour() != nullptr && node.handle() != controller) views.push_back(node.handle());
-    if (node.name == "ClickCloseBtn" && node.button && node.button->interactable) {
-      buttons.push_back(node.handle());
-    }
+    if (IsEscapeButton(node)) buttons.push_back(node.handle());
   });
-  NodeHandle best;
-  size_t bestView = 0;
+  size_t topView = 0;
+  std::vector<std::pair<size_t, NodeHandle>> owned;  // (view order, button) in draw order
   for (const NodeHandle button : buttons) {
     for (NodeHandle at = scene.At(button).parent(); at; at = scene.At(at).parent()) {
       const auto view = std::find(views.begin(), views.end(), at);
       if (view == views.end()) continue;
       const size_t order = static_cast<size_t>(view - views.begin()) + 1;
-      if (order > bestView) {
-        bestView = order;
-        best = button;
-      }
+      topView = std::max(topView, order);
+      owned.emplace_back(order, button);
       break;
     }
   }
-  if (!best || scene.HitTest(scene.WorldCenter(best)) != best) return {};
-  return best;
+  for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
+    if (it->first == topView && scene.HitTest(scene.WorldCenter(it->second)) == it->second) {
+      return it->second;
+    }
+  }
+  return {};
 }
 
 }  // namespace quorvel
