@@ -25,11 +25,14 @@ set(quorvel_font_subsets)
 set(quorvel_font_embeds)
 foreach(style Regular Bold)
   set(subset ${quorvel_font_dir}/NotoSansSC-${style}-subset.otf)
+  # Kept: the outlines, kerning, and the names with the copyright and licence (IDs 0-6, 13, 14).
+  # Dropped: hinting, glyph names and the vertical metrics (text is only laid out across).
   add_custom_command(
     OUTPUT ${subset}
     COMMAND ${QUORVEL_PYFTSUBSET} ${QUORVEL_FONT_SOURCE_DIR}/NotoSansCJK-${style}.ttc
             --font-number=${quorvel_font_face} --text-file=${quorvel_font_dir}/charset.txt
-            --layout-features=kern --name-IDs=* --no-hinting --output-file=${subset}
+            --layout-features=kern --name-IDs=0,1,2,3,4,5,6,13,14 --no-glyph-names
+            --drop-tables+=VORG,vhea,vmtx,DSIG --no-hinting --output-file=${subset}
     DEPENDS ${quorvel_font_dir}/charset.txt ${QUORVEL_FONT_SOURCE_DIR}/NotoSansCJK-${style}.ttc
     COMMENT "Subsetting Noto Sans CJK SC ${style}"
     VERBATIM)
