@@ -1,5 +1,7 @@
-// Rendering the game's own frames at 720 x 1280 with its art: the main screen and a fight in
-// progress, each fully redrawn every iteration. Reports the pixels touched per frame.
+// Rendering the game's own frames with its art: the main screen and a fight in progress at
+// 720 x 1280, each fully redrawn every iteration (pixels touched per frame reported); and ten
+// seconds of the main screen left alone in the desktop's default 450 x 800 window, frames and
+// redraws as the window runs them (the idle cost, in milliseconds of work per second).
 #include <benchmark/benchmark.h>
 
 #include "art/art.hpp"
@@ -38,6 +40,33 @@ void BM_RenderGameFrame(benchmark::State& state) {
   state.counters["items"] = renderer.stats().items;
 }
 BENCHMARK(BM_RenderGameFrame)->Arg(0)->Arg(1)->ArgNames({"fight"})->Unit(benchmark::kMillisecond);
+
+void BM_MainScreenIdleTenSeconds(benchmark::State& state) {
+  MemoryPrefStore store;
+  BenchServices services;
+  Game game(services.For(store));
+  SpriteAtlas atlas;
+  GenerateArt(atlas);
+  Renderer renderer;
+  Canvas canvas(450, 800);
+  constexpr float kDt = 1.0f / 60.0f;
+  for (int i = 0; i < 600; ++i) {  // one whole cycle of the axe animation first
+    game.Frame(kDt);
+    renderer.Render(game.scene(), atlas, canvas);
+  }
+  uint64_t pixels = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < 600; ++i) {
+      services.clock.AdvanceSeconds(kDt);
+      game.Frame(kDt);
+      renderer.Render(game.scene(), atlas, canvas);
+      pixels += renderer.stats().pixelsTouched;
+    }
+  }
+  state.counters["pixels_per_s"] =
+      static_cast<double>(pixels) / (10.0 * static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_MainScreenIdleTenSeconds)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quorvel
