@@ -50,6 +50,20 @@ TEST_F(AxeControlTest, MultiplierAndAxeInUseAreSavedAndSurviveARestart) {
   EXPECT_EQ(gc().GetAxeUsedId(), 3);
 }
 
+TEST_F(AxeControlTest, LevelsStopAtTwoBillionWithTheShadowInStep) {
+  Set("axeLevel", "1999999995", 0);
+  Restart();
+  gc().UpdateAxeLevel(0, 10);
+  EXPECT_EQ(gc().GetAxeLevel(0), 2'000'000'000);
+  EXPECT_EQ(StoredInt("axeLevel0"), 2'000'000'000);
+  gc().UpdateAxeLevel(0, 1000);
+  EXPECT_EQ(gc().GetAxeLevel(0), 2'000'000'000);
+  Restart();  // the start-up tamper test finds value and shadow agreeing
+  EXPECT_EQ(gc().GetAxeLevel(0), 2'000'000'000);
+  EXPECT_EQ(gc().GetCheatTimes(), 0);
+  EXPECT_EQ(gc().GetCheatPunishView(), nullptr);
+}
+
 TEST_F(AxeControlTest, PropertyAndLockStringsAreSaved) {
   gc().UpdateAxeProperty(2, "11031502");
   gc().UpdateAxeLock(2, "01");
