@@ -194,6 +194,7 @@ void AxePropertyView::ClickUpgradeBtn() {
     propertyNum = row->GetPropertyNum();
     propertyStr = gameControl->GetAxeProperty(axeId);
     UpdateRandPropertyShow(true, 0);
+    UpdateLockShow(true, 0);  // the new slots' locks are no longer dimmed
   }
 }
 

@@ -9,6 +9,7 @@
 #include "core/game_fixture.hpp"
 #include "core/layout_geometry.hpp"
 #include "growth/axe_view.hpp"
+#include "ui/palette.hpp"
 
 namespace quorvel::testing {
 namespace {
@@ -147,6 +148,10 @@ TEST_F(AxePropertyViewTest, UpgradeButtonBuysALevelAndFillsTheSlotItOpens) {
   Restart();
   OpenAxe(0);
   EXPECT_EQ(SlotText(0), "该斧头升到5级时解锁该属性位");
+  const auto lockTint = [&](int32_t k) {
+    return scene().At(Find("ClickLockBtn" + std::to_string(k))).image->tint;
+  };
+  EXPECT_EQ(lockTint(0), palette::kButtonMuted);
   TapPanel("normalBtnArea/ClickUpgradeBtn");
   EXPECT_EQ(gc().GetAxeLevel(0), 5);
   EXPECT_EQ(gc().GetCoinNum(), 1000 - 61);  // ceil(16 * 0.75 + 49)
@@ -159,6 +164,8 @@ TEST_F(AxePropertyViewTest, UpgradeButtonBuysALevelAndFillsTheSlotItOpens) {
   ASSERT_EQ(saved.size(), 4u);
   EXPECT_EQ(SlotText(0), View().ChangeARandPropertyToShowText(saved));
   EXPECT_EQ(SlotText(1), "该斧头升到10级时解锁该属性位");
+  EXPECT_EQ(lockTint(0), palette::kCellPanel);  // open, not locked
+  EXPECT_EQ(lockTint(1), palette::kButtonMuted);
   // The list's row moved with it.
   EXPECT_EQ(ShownText("ClickToOpenAxePropertyView0/levelText"), "5级");
 
