@@ -1,5 +1,6 @@
 // The axe list and its rows: template, level and quality texts, the in-use marker, locked rows,
-// the multiplier, the row upgrade with the property slots it opens, and the help panel.
+// the multiplier, the row upgrade with the property slots it opens, the new properties, opening
+// an axe's detail view, and the help panel.
 #include "growth/axe_view.hpp"
 
 #include <algorithm>
