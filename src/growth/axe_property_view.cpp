@@ -10,6 +10,7 @@
 #include "growth/axe_view.hpp"
 #include "text/formats.hpp"
 #include "ui/palette.hpp"
+#include "ui/view_frame.hpp"
 
 namespace quorvel {
 
@@ -382,23 +383,18 @@ NodeBuilder CostButton(NodeBuilder& parent, std::string name, float x, float y, 
 
 AxePropertyView& CreateAxePropertyView(Scene& scene, NodeHandle parent) {
   NodeBuilder root = Build(scene, "AxePropertyView", parent);
-  root.Size(kCanvasWidth, kCanvasHeight).Panel(palette::kScrim).Blocks();
   auto& view = scene.Attach<AxePropertyView>(root.handle());
-  NodeBuilder panel = root.Child("panel").Size(684, 1220).Panel(palette::kPanel, 36);
+  NodeBuilder panel = BuildViewPanel(root);
 
   // Header: name, quality cap, close button.
   view.axeNameText =
-      panel.Child("axeNameText").At(-80, 548).Size(280, 70).Text("", 46, palette::kTitle);
+      panel.Child("axeNameText").At(-80, kViewHeaderY).Size(280, 70).Text("", 46, palette::kTitle);
   view.qualityText = panel.Child("qualityText")
-                         .At(130, 548)
+                         .At(130, kViewHeaderY)
                          .Size(110, 52)
                          .Panel(palette::kQualityBack, 26)
                          .Text("", 30);
-  view.closeBtn = panel.Child("ClickCloseBtn")
-                      .At(282, 548)
-                      .Size(96, 96)
-                      .Sprite("close", palette::kButton)
-                      .OnClick([&view] { view.ClickCloseBtn(); });
+  view.closeBtn = BuildCloseButton(panel, "ClickCloseBtn", [&view] { view.ClickCloseBtn(); });
 
   // The axe: icon, level, in-use marker, description.
   view.axeIconObj = panel.Child("axeIconObj").At(-268, 385).Size(85, 170).Sprite("axe0");
@@ -483,16 +479,17 @@ AxePropertyView& CreateAxePropertyView(Scene& scene, NodeHandle parent) {
              [&view] { view.ClickNewPropertySaveBtn(); });
 
   // The tips cover the whole panel while open.
-  NodeBuilder tipsArea =
-      panel.Child("tipsArea").Size(684, 1220).Panel(palette::kPanel, 36).Blocks().Active(false);
+  NodeBuilder tipsArea = panel.Child("tipsArea")
+                             .Size(kViewPanelWidth, kViewPanelHeight)
+                             .Panel(palette::kPanel, 36)
+                             .Blocks()
+                             .Active(false);
   view.tipsArea = tipsArea;
-  view.tipsTitleText =
-      tipsArea.Child("tipsTitleText").At(0, 548).Size(400, 70).Text("", 46, palette::kTitle);
-  tipsArea.Child("ClickCloseTipsBtn")
-      .At(282, 548)
-      .Size(96, 96)
-      .Sprite("close", palette::kButton)
-      .OnClick([&view] { view.ClickCloseTipsBtn(); });
+  view.tipsTitleText = tipsArea.Child("tipsTitleText")
+                           .At(0, kViewHeaderY)
+                           .Size(400, 70)
+                           .Text("", 46, palette::kTitle);
+  BuildCloseButton(tipsArea, "ClickCloseTipsBtn", [&view] { view.ClickCloseTipsBtn(); });
   view.tipsDesText = tipsArea.Child("tipsDesText")
                          .At(0, -50)
                          .Size(640, 1060)

@@ -12,6 +12,7 @@
 #include "growth/axe_property_view.hpp"
 #include "text/formats.hpp"
 #include "ui/palette.hpp"
+#include "ui/view_frame.hpp"
 
 namespace quorvel {
 
@@ -318,25 +319,22 @@ AxeState& CreateAxeState(Scene& scene, NodeHandle area, int32_t axeId) {
 
 AxeView& CreateAxeView(Scene& scene, NodeHandle parent) {
   NodeBuilder root = Build(scene, "AxeView", parent);
-  root.Size(kCanvasWidth, kCanvasHeight).Panel(palette::kScrim).Blocks();
   auto& view = scene.Attach<AxeView>(root.handle());
-  NodeBuilder panel = root.Child("panel").Size(684, 1220).Panel(palette::kPanel, 36);
+  NodeBuilder panel = BuildViewPanel(root);
 
   // Header: multiplier button, title, close button.
   NodeBuilder multiplier = panel.Child("ClickUpgradeLevelBtn")
-                               .At(-250, 548)
+                               .At(-250, kViewHeaderY)
                                .Size(160, 88)
                                .Sprite("button")
                                .OnClick([&view] { view.ClickUpgradeLevelBtn(); });
   view.upgradeLevelBtnText =
       multiplier.Child("upgradeLevelBtnText").Size(150, 80).Text("", 36, palette::kButtonText);
-  view.axeViewTitleText =
-      panel.Child("axeViewTitleText").At(0, 548).Size(300, 70).Text("", 48, palette::kTitle);
-  panel.Child("ClickCloseBtn")
-      .At(282, 548)
-      .Size(96, 96)
-      .Sprite("close", palette::kButton)
-      .OnClick([&view] { view.ClickCloseBtn(); });
+  view.axeViewTitleText = panel.Child("axeViewTitleText")
+                              .At(0, kViewHeaderY)
+                              .Size(300, 70)
+                              .Text("", 48, palette::kTitle);
+  BuildCloseButton(panel, "ClickCloseBtn", [&view] { view.ClickCloseBtn(); });
 
   // The summed support properties of all axes.
   NodeBuilder help =

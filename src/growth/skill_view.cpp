@@ -6,6 +6,7 @@
 
 #include "engine/builder.hpp"
 #include "ui/palette.hpp"
+#include "ui/view_frame.hpp"
 
 namespace quorvel {
 
@@ -244,19 +245,18 @@ SkillState& CreateSkillState(Scene& scene, NodeHandle grid, int32_t skillId) {
 
 SkillView& CreateSkillView(Scene& scene, NodeHandle parent) {
   NodeBuilder root = Build(scene, "SkillView", parent);
-  root.Size(kCanvasWidth, kCanvasHeight).Panel(palette::kScrim).Blocks();
   auto& view = scene.Attach<SkillView>(root.handle());
-  NodeBuilder panel = root.Child("panel").Size(684, 1220).Panel(palette::kPanel, 36);
+  NodeBuilder panel = BuildViewPanel(root);
 
   // Header: the hidden bonus spot (unmarked), title, close button, column headings.
-  panel.Child("ClickEggBtn").At(-282, 548).Size(100, 100).OnClick([&view] { view.ClickEggBtn(); });
-  view.skillViewTitleText =
-      panel.Child("skillViewTitleText").At(0, 548).Size(360, 70).Text("", 48, palette::kTitle);
-  panel.Child("ClickCloseBtn")
-      .At(282, 548)
-      .Size(96, 96)
-      .Sprite("close", palette::kButton)
-      .OnClick([&view] { view.ClickCloseBtn(); });
+  panel.Child("ClickEggBtn").At(-282, kViewHeaderY).Size(100, 100).OnClick([&view] {
+    view.ClickEggBtn();
+  });
+  view.skillViewTitleText = panel.Child("skillViewTitleText")
+                                .At(0, kViewHeaderY)
+                                .Size(360, 70)
+                                .Text("", 48, palette::kTitle);
+  BuildCloseButton(panel, "ClickCloseBtn", [&view] { view.ClickCloseBtn(); });
   for (int32_t i = 0; i < kColumnCount; ++i) {
     view.skillTypeNameText[i] = panel.Child("skillTypeNameText" + std::to_string(i + 1))
                                     .At(kColumnX[i], 472)

@@ -1,0 +1,23 @@
+// The frame the full-screen panel views share: a scrim over the whole canvas that takes the
+// pointer from what lies beneath, the cream panel on it, its header row, and the round close
+// button at the header's right end.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/builder.hpp"
+
+namespace quorvel {
+
+// The panel, centred on the canvas, and the centre line of its header row (panel units).
+inline constexpr float kViewPanelWidth = 684.0f;
+inline constexpr float kViewPanelHeight = 1220.0f;
+inline constexpr float kViewHeaderY = 548.0f;
+
+// Makes `root` the scrim and adds its panel, named "panel"; returns the panel.
+NodeBuilder BuildViewPanel(NodeBuilder& root);
+// The close button in the header of `panel` (a view's panel or one laid over it).
+NodeBuilder BuildCloseButton(NodeBuilder& panel, std::string name, std::function<void()> onClick);
+
+}  // namespace quorvel
