@@ -17,6 +17,7 @@ GameControl::GameControl(Services services, SceneHost& host, MainScreenRefs scre
       cheatDataAddValue(services.settings.shadowAdd),
       cheatDoubleDataAddValue(services.settings.shadowDoubleAdd) {
   GetCustomData();
+  CheckLoadedAxeUpgradeLevel();
 }
 
 void GameControl::Start() {

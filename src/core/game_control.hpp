@@ -348,6 +348,8 @@ class GameControl final : public Behaviour {
   void OnWebTime(const HttpResponse& response);
   void MainAxeAnimation(float dt);
   void UpdateAdsCoolDown();
+  // A saved purchase multiplier other than 1, 10, 100 or 1000 loads as 1 (growth/axe_control.cpp).
+  void CheckLoadedAxeUpgradeLevel();
 
   Services services_;
   SceneHost& host_;

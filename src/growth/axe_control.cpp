@@ -7,6 +7,7 @@
 #include "core/game_control.hpp"
 #include "core/save_access.hpp"
 #include "growth/axe_facts.hpp"
+#include "platform/log.hpp"
 #include "ui/main_screen.hpp"
 
 namespace quorvel {
@@ -44,6 +45,18 @@ int32_t GameControl::GetAxeOpenPropertyNum(int32_t level) {
   return static_cast<int32_t>(std::count_if(kAxeUnlockPropertyTable.begin(),
                                             kAxeUnlockPropertyTable.end(),
                                             [level](int32_t need) { return need <= level; }));
+}
+
+void GameControl::CheckLoadedAxeUpgradeLevel() {
+  // Every cost sums one term per level bought, so an edited multiplier of two billion would stall
+  // the game for seconds at each price (and a negative one would sell levels backwards for free).
+  if (axeUpgradeLevel == 1 || axeUpgradeLevel == 10 || axeUpgradeLevel == 100 ||
+      axeUpgradeLevel == 1000) {
+    return;
+  }
+  LogLine("save: 'axeUpgradeLevel' holds " + std::to_string(axeUpgradeLevel) +
+          ", not 1, 10, 100 or 1000; using 1");
+  axeUpgradeLevel = 1;
 }
 
 void GameControl::UpdateAxeUpgradeLevel(int32_t newLevel) {

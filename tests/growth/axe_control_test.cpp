@@ -64,6 +64,23 @@ TEST_F(AxeControlTest, LevelsStopAtTwoBillionWithTheShadowInStep) {
   EXPECT_EQ(gc().GetCheatPunishView(), nullptr);
 }
 
+// The multiplier is a plain saved number: an edit outside the button's four steps loads as 1,
+// instead of pricing two billion levels at start and for every row of the list.
+TEST_F(AxeControlTest, EditedMultiplierOutsideItsStepsLoadsAsOne) {
+  const struct {
+    const char* stored;
+    int32_t loaded;
+  } cases[] = {{"2147483647", 1}, {"-5", 1}, {"0", 1}, {"7", 1}, {"1000", 1000}, {"10", 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    Tamper("axeUpgradeLevel", c.stored);
+    Restart();
+    EXPECT_EQ(gc().GetAxeUpgradeLevel(), c.loaded);
+    EXPECT_EQ(gc().GetAxeUpgradeNeedCoinLeast(), GameControl::GetAxeUpgradeCost(1, c.loaded));
+    EXPECT_EQ(gc().GetCheatTimes(), 0);
+  }
+}
+
 TEST_F(AxeControlTest, PropertyAndLockStringsAreSaved) {
   gc().UpdateAxeProperty(2, "11031502");
   gc().UpdateAxeLock(2, "01");
