@@ -1,6 +1,10 @@
 // Outside edits of a save store: consistent writes for `set`, raw writes for `tamper`.
 #include "core/save_edit.hpp"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "core/game_control.hpp"
 #include "core/save_access.hpp"
 
@@ -15,29 +19,51 @@ const SaveRow* FindRow(std::string_view key) {
   return nullptr;
 }
 
-// Writes `value` for a row's element under the scrambled key, in the row's stored kind. A raw
-// write stores any text in a long row, as an outside editor can.
-bool WriteValue(PrefStore& store, const Settings& settings, const SaveRow& row, int32_t index,
-                std::string_view value, std::string& error, bool raw = false) {
-  const std::string key = ScrambleKey(settings, IndexedOrPlain(row, index));
-  if (row.kind == StoredKind::String || (raw && row.kind == StoredKind::Long)) {
-    store.SetString(key, value);
-    return true;
-  }
+// One value for a row's element, checked against the row's stored kind before anything is
+// written. A raw write stores any text in a long row, as an outside editor can.
+struct Write {
+  const SaveRow* row;
+  int32_t index;
+  std::string value;
+  bool raw = false;
+};
+
+bool Fits(const Write& w, std::string& error) {
+  if (w.row->kind == StoredKind::String || (w.raw && w.row->kind == StoredKind::Long)) return true;
   int64_t number = 0;
-  if (!ParseLong(value, number)) {
-    error = "'" + std::string(value) + "' is not a whole number";
+  if (!ParseLong(w.value, number)) {
+    error = "'" + w.value + "' is not a whole number";
     return false;
   }
-  if (row.kind == StoredKind::Long) {
-    store.SetString(key, std::to_string(number));
-    return true;
-  }
-  if (number < INT32_MIN || number > INT32_MAX) {
-    error = std::string(row.key) + " holds 32-bit numbers";
+  if (w.row->kind == StoredKind::Int && (number < INT32_MIN || number > INT32_MAX)) {
+    error = std::string(w.row->key) + " holds 32-bit numbers";
     return false;
   }
-  store.SetInt(key, static_cast<int32_t>(number));
+  return true;
+}
+
+// Writes every value under its scrambled key and commits, or, when one does not fit, writes
+// none of them: a save is never left with a value whose shadows were refused.
+bool WriteAll(PrefStore& store, const Settings& settings, const std::vector<Write>& writes,
+              std::string& error) {
+  for (const Write& w : writes) {
+    if (!Fits(w, error)) return false;
+  }
+  for (const Write& w : writes) {
+    const std::string key = ScrambleKey(settings, IndexedOrPlain(*w.row, w.index));
+    if (w.row->kind == StoredKind::Int) {
+      int64_t number = 0;
+      ParseLong(w.value, number);
+      store.SetInt(key, static_cast<int32_t>(number));
+    } else if (w.row->kind == StoredKind::Long && !w.raw) {
+      int64_t number = 0;
+      ParseLong(w.value, number);
+      store.SetString(key, std::to_string(number));
+    } else {
+      store.SetString(key, w.value);
+    }
+  }
+  store.Commit();
   return true;
 }
 
@@ -57,23 +83,20 @@ bool SetSavedField(PrefStore& store, const Settings& settings, std::string_view 
     return false;
   }
   if (!row->IsList()) index = 0;
-  if (!WriteValue(store, settings, *row, index, value, error)) return false;
+  std::vector<Write> writes = {{row, index, std::string(value)}};
+  if (!Fits(writes[0], error)) return false;
   if (const std::optional<GuardedKeys> keys = GuardedKeysOf(field)) {
     int64_t v = 0;
     ParseLong(value, v);
     const int64_t m = keys->multiplied ? settings.shadowMul : 1;
-    const std::string shadow =
-        std::to_string(SaturatingAdd(settings.shadowAdd, SaturatingMul(v, m)));
-    if (!WriteValue(store, settings, *FindRow(keys->shadow), index, shadow, error)) return false;
+    writes.push_back({FindRow(keys->shadow), index,
+                      std::to_string(SaturatingAdd(settings.shadowAdd, SaturatingMul(v, m)))});
     if (!keys->shadow2.empty()) {
-      const std::string shadow2 = std::to_string(SaturatingAdd(settings.shadowDoubleAdd, v));
-      if (!WriteValue(store, settings, *FindRow(keys->shadow2), index, shadow2, error)) {
-        return false;
-      }
+      writes.push_back({FindRow(keys->shadow2), index,
+                        std::to_string(SaturatingAdd(settings.shadowDoubleAdd, v))});
     }
   }
-  store.Commit();
-  return true;
+  return WriteAll(store, settings, writes, error);
 }
 
 bool TamperKey(PrefStore& store, const Settings& settings, std::string_view key,
@@ -81,9 +104,7 @@ bool TamperKey(PrefStore& store, const Settings& settings, std::string_view key,
   for (const SaveRow& row : GameControl::SaveTable()) {
     for (int32_t i = 0; i < row.count; ++i) {
       if (IndexedOrPlain(row, i) != key) continue;
-      if (!WriteValue(store, settings, row, i, value, error, true)) return false;
-      store.Commit();
-      return true;
+      return WriteAll(store, settings, {{&row, i, std::string(value), true}}, error);
     }
   }
   error = "no save key named " + std::string(key);
