@@ -89,8 +89,9 @@ int32_t FightEnemyNum(int32_t stage) {
 int32_t FightSceneryIndex(int32_t stage, int32_t skillJumpValue) {
   if (skillJumpValue == 4) return stage % 10 == 0 ? 4 : 0;
   if (skillJumpValue == 9) return stage % 20 == 0 ? 4 : 0;
-  const int32_t i = (stage - 1) % 5;
-  return i < 0 ? i + 5 : i;
+  // In 64 bits: an edited save can hold the lowest stage there is.
+  const int64_t i = (int64_t{stage} - 1) % 5;
+  return static_cast<int32_t>(i < 0 ? i + 5 : i);
 }
 
 float FightAxeHurtLength(int32_t axeId) {

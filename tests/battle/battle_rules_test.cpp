@@ -52,8 +52,19 @@ TEST(BattleRulesTest, EnemiesPerStageAndScenery) {
   struct Scenery {
     int32_t stage, skip, index;
   };
-  const Scenery cases[] = {{30, 4, 4}, {31, 4, 0}, {40, 9, 4}, {30, 9, 0}, {6, 0, 0},
-                           {10, 0, 4}, {10, 3, 4}, {1, 1, 0},  {8, 5, 2}};
+  const Scenery cases[] = {{30, 4, 4},
+                           {31, 4, 0},
+                           {40, 9, 4},
+                           {30, 9, 0},
+                           {6, 0, 0},
+                           {10, 0, 4},
+                           {10, 3, 4},
+                           {1, 1, 0},
+                           {8, 5, 2},
+                           // Edited saves: stage 0 and the ends of the range.
+                           {0, 0, 4},
+                           {INT32_MIN, 0, 1},
+                           {INT32_MAX, 0, 1}};
   for (const Scenery& c : cases) {
     EXPECT_EQ(FightSceneryIndex(c.stage, c.skip), c.index) << c.stage << " skip " << c.skip;
   }
