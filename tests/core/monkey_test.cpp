@@ -1,6 +1,7 @@
 // A monkey plays: thousands of presses on whatever a finger can reach, held touches in fights,
-// waits and restarts, on a fixed seed. The game must never crash, never punish itself for its own
-// writes, and keep its counters and saved values in step.
+// waits and restarts, on fixed seeds, in a rich game and with a hero strong enough to win. The
+// game must never crash, never punish itself for its own writes, and keep its counters and saved
+// values in step.
 #include <cstddef>
 #include <optional>
 #include <utility>
@@ -32,50 +33,72 @@ class MonkeyTest : public GameFixture {
     }
     return std::nullopt;
   }
+
+  struct Tally {
+    int fights = 0, wins = 0, restarts = 0;
+  };
+
+  // `steps` presses, holds and now and then a restart; every step the game's own writes must
+  // not look like tampering and its counters stay sane.
+  Tally Play(SeededRandom& monkey, int steps, int32_t lowestStage) {
+    Tally tally;
+    for (int step = 0; step < steps; ++step) {
+      const auto target = PickTarget(monkey);
+      EXPECT_TRUE(target) << "nothing to press at step " << step;
+      if (!target) break;
+      const auto [node, at] = *target;
+      const bool touch = scene().At(node).touchArea.has_value();
+      scene().PointerDown(at);
+      if (touch) Frames(monkey.Range(1, 120));  // a hold of up to two seconds
+      scene().PointerUp(at);
+      Frames(1 + monkey.Range(0, 20));
+      if (Find("Fight")) ++tally.fights;
+      if (Find("ClickWinNormalBtn")) ++tally.wins;
+      if (monkey.Range(0, 400) == 0) {
+        Restart();
+        ++tally.restarts;
+      }
+      EXPECT_EQ(gc().GetCheatTimes(), 0) << "step " << step;
+      EXPECT_EQ(gc().GetCheatPunishView(), nullptr) << "step " << step;
+      EXPECT_GE(gc().GetCoinNum(), 0) << "step " << step;
+      EXPECT_GE(gc().GetNowStage(), lowestStage) << "step " << step;
+      if (::testing::Test::HasFailure()) break;
+    }
+    // Whatever it did is what the save holds: once the last flying rewards have landed, a
+    // restart's tamper test passes and keeps the values.
+    Frames(600);
+    const int64_t coins = gc().GetCoinNum(), diamonds = gc().GetDiamondNum();
+    const int32_t stage = gc().GetNowStage();
+    Restart();
+    EXPECT_EQ(gc().GetCheatTimes(), 0);
+    EXPECT_EQ(gc().GetCoinNum(), coins);
+    EXPECT_EQ(gc().GetDiamondNum(), diamonds);
+    EXPECT_EQ(gc().GetNowStage(), stage);
+    return tally;
+  }
 };
 
-TEST_F(MonkeyTest, ThousandsOfPressesKeepTheGameWholeAndHonest) {
+// A rich game at stage 60: the axe views, talents and fights it cannot win.
+TEST_F(MonkeyTest, ARichGameKeepsWholeAndHonest) {
   Set("nowStage", "60");  // axes 0 to 3 open, so the axe views have something to do
   Set("coinNum", "5000000");
   Set("diamondNum", "20000");
   Set("skillPointNum", "30");
   Restart();
   SeededRandom monkey(2024);
-  int fights = 0, restarts = 0;
-  for (int step = 0; step < 4000; ++step) {
-    const auto target = PickTarget(monkey);
-    ASSERT_TRUE(target) << "nothing to press at step " << step;
-    const auto [node, at] = *target;
-    const bool touch = scene().At(node).touchArea.has_value();
-    scene().PointerDown(at);
-    if (touch) Frames(monkey.Range(1, 120));  // a hold of up to two seconds
-    scene().PointerUp(at);
-    Frames(1 + monkey.Range(0, 20));
-    if (Find("Fight")) ++fights;
-    if (monkey.Range(0, 400) == 0) {
-      Restart();
-      ++restarts;
-    }
+  const Tally tally = Play(monkey, 4000, 60);
+  EXPECT_GT(tally.fights, 0);
+  EXPECT_GT(tally.restarts, 0);
+}
 
-    // The game's own writes never look like tampering, and the counters stay sane.
-    ASSERT_EQ(gc().GetCheatTimes(), 0) << "step " << step;
-    ASSERT_EQ(gc().GetCheatPunishView(), nullptr) << "step " << step;
-    ASSERT_GE(gc().GetCoinNum(), 0) << "step " << step;
-    ASSERT_GE(gc().GetNowStage(), 60) << "step " << step;
-  }
-  // Whatever it did is what the save holds: a restart's tamper test passes and keeps the values
-  // (once the last flying rewards have landed).
-  Frames(600);
-  const int64_t coins = gc().GetCoinNum(), diamonds = gc().GetDiamondNum();
-  const int32_t stage = gc().GetNowStage();
+// A strong hero from stage 1: fights won, rewards flying, stages and axes opening.
+TEST_F(MonkeyTest, AStrongHeroWinningFightsKeepsWholeAndHonest) {
+  Set("axeLevel", "3000", 0);
   Restart();
-  EXPECT_EQ(gc().GetCheatTimes(), 0);
-  EXPECT_EQ(gc().GetCoinNum(), coins);
-  EXPECT_EQ(gc().GetDiamondNum(), diamonds);
-  EXPECT_EQ(gc().GetNowStage(), stage);
-  // It got around: into fights, through restarts.
-  EXPECT_GT(fights, 0);
-  EXPECT_GT(restarts, 0);
+  SeededRandom monkey(7);
+  const Tally tally = Play(monkey, 3000, 1);
+  EXPECT_GT(tally.wins, 0);
+  EXPECT_GT(gc().GetNowStage(), 1);
 }
 
 }  // namespace
