@@ -28,8 +28,12 @@ struct Write {
   bool raw = false;
 };
 
+bool StoredAsText(const Write& w) {
+  return w.row->kind == StoredKind::String || (w.raw && w.row->kind == StoredKind::Long);
+}
+
 bool Fits(const Write& w, std::string& error) {
-  if (w.row->kind == StoredKind::String || (w.raw && w.row->kind == StoredKind::Long)) return true;
+  if (StoredAsText(w)) return true;
   int64_t number = 0;
   if (!ParseLong(w.value, number)) {
     error = "'" + w.value + "' is not a whole number";
@@ -51,16 +55,16 @@ bool WriteAll(PrefStore& store, const Settings& settings, const std::vector<Writ
   }
   for (const Write& w : writes) {
     const std::string key = ScrambleKey(settings, IndexedOrPlain(*w.row, w.index));
-    if (w.row->kind == StoredKind::Int) {
-      int64_t number = 0;
-      ParseLong(w.value, number);
-      store.SetInt(key, static_cast<int32_t>(number));
-    } else if (w.row->kind == StoredKind::Long && !w.raw) {
-      int64_t number = 0;
-      ParseLong(w.value, number);
-      store.SetString(key, std::to_string(number));
-    } else {
+    if (StoredAsText(w)) {
       store.SetString(key, w.value);
+      continue;
+    }
+    int64_t number = 0;
+    ParseLong(w.value, number);  // Fits has parsed it once already
+    if (w.row->kind == StoredKind::Int) {
+      store.SetInt(key, static_cast<int32_t>(number));
+    } else {
+      store.SetString(key, std::to_string(number));
     }
   }
   store.Commit();
