@@ -1,4 +1,8 @@
 // Cheat punishment and the clock check.
+#include <iterator>
+#include <optional>
+#include <string>
+
 #include "core/cheat_punish.hpp"
 #include "game_fixture.hpp"
 
@@ -157,6 +161,43 @@ TEST(FormattingGMTTest, AcceptedAndRejectedForms) {
   }
   EXPECT_EQ(FormatHttpDate(1'798'632'000), "Wed, 30 Dec 2026 12:00:00 GMT");
   EXPECT_EQ(FormatHttpDate(0), "Thu, 01 Jan 1970 00:00:00 GMT");
+}
+
+// A header is outside input: accepted forms with characters changed, dropped or doubled, and
+// digits pushed to their widest, give a time within the calendar or none, never a crash.
+TEST(FormattingGMTTest, DamagedHeadersGiveATimeOrNone) {
+  const std::string forms[] = {"Wed, 30 Dec 2026 12:00:00 GMT", "Wed, 30 Dec 2026 20:00:00 +08:00",
+                               "2026-12-30T07:00:00-05:00", "2026/12/30 12:00:00Z"};
+  const std::string swaps = "0123456789 :,-+/TZGMTWedDec9";
+  SeededRandom random(11);
+  int accepted = 0;
+  for (int round = 0; round < 20000; ++round) {
+    std::string text = forms[round % std::size(forms)];
+    for (int edits = random.Range(1, 4); edits > 0 && !text.empty(); --edits) {
+      const size_t at = static_cast<size_t>(random.Range(0, static_cast<int32_t>(text.size())));
+      switch (random.Range(0, 4)) {
+        case 0:
+          text[at] =
+              swaps[static_cast<size_t>(random.Range(0, static_cast<int32_t>(swaps.size())))];
+          break;
+        case 1:
+          text.erase(at, 1);
+          break;
+        case 2:
+          text.insert(at, 1, text[at]);
+          break;
+        default:
+          text.insert(at, "99999999999");
+          break;
+      }
+    }
+    const std::optional<int64_t> ticks = FormattingGMT(text, 480);
+    if (!ticks) continue;
+    ++accepted;
+    EXPECT_GE(*ticks, 0) << text;
+    EXPECT_LT(*ticks, int64_t{10000} * 366 * 86400 * kTicksPerSecond) << text;
+  }
+  EXPECT_GT(accepted, 0);  // some edits leave a valid date (another day, another hour)
 }
 
 }  // namespace
