@@ -46,7 +46,6 @@ class AxePropertyView final : public View {
   void UpdateUpgradeBtnShow();
   void UpdateRandCost();
 
-  int32_t GetRandCostNum() const { return randCostNum; }
   int32_t GetLockNum() const { return lockNum; }
   bool IsPending() const { return !newRandPropertyStr.empty(); }
 
