@@ -8,32 +8,28 @@
 #include <vector>
 
 #include "battle/fight.hpp"
-#include "bench_services.hpp"
-#include "core/game.hpp"
 #include "core/save_edit.hpp"
-#include "platform/memory_pref_store.hpp"
+#include "hosts/headless/headless_game.hpp"
 
 namespace quorvel {
 namespace {
 
 void BM_FightFrameWith200FlyingIcons(benchmark::State& state) {
-  MemoryPrefStore store;
-  BenchServices services;
-  ManualClock& clock = services.clock;
+  HeadlessGame host({});
   std::string error;
-  SetSavedField(store, services.settings, "nowStage", -1, "50", error);
-  SetSavedField(store, services.settings, "axeLevel", 0, "10000000", error);  // outlasts every shot
-  Game game(services.For(store));
-  constexpr float kDt = 1.0f / 60.0f;
-  game.Frame(kDt);
+  SetSavedField(host.store(), host.settings, "nowStage", -1, "50", error);
+  SetSavedField(host.store(), host.settings, "axeLevel", 0, "10000000", error);  // outlasts shots
+  host.Launch();
+  Game& game = host.game();
   game.control().ClickToShowFightView();
-  game.Frame(kDt);
+  host.Frames(1);
   Scene& scene = game.scene();
   const Vec2 touch = scene.WorldCenter(scene.Find("Fight/TouchScreen"));
 
   std::vector<double> frames;
   frames.reserve(1 << 16);
   int64_t frame = 0;
+  constexpr float kDt = 1.0f / 60.0f;
   for (auto _ : state) {
     if (scene.FindAll("Drop").empty()) {
       game.control().DropShow(DropType::Coin, 1'000'000, 200, {0, 0}, 300);
@@ -43,7 +39,7 @@ void BM_FightFrameWith200FlyingIcons(benchmark::State& state) {
       scene.PointerUp(touch);
     }
     ++frame;
-    clock.AdvanceSeconds(kDt);
+    host.clock.AdvanceSeconds(kDt);
     const auto start = std::chrono::steady_clock::now();
     game.Frame(kDt);
     const auto end = std::chrono::steady_clock::now();
@@ -54,7 +50,7 @@ void BM_FightFrameWith200FlyingIcons(benchmark::State& state) {
   if (game.control().GetFightViewObj() == nullptr) state.SkipWithError("the fight ended");
   std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
   state.counters["median_us"] = frames[frames.size() / 2] * 1e6;
-  game.Close();
+  host.Close();
 }
 BENCHMARK(BM_FightFrameWith200FlyingIcons)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -5,27 +5,23 @@
 #include <benchmark/benchmark.h>
 
 #include "art/art.hpp"
-#include "bench_services.hpp"
-#include "core/game.hpp"
 #include "core/save_edit.hpp"
 #include "engine/renderer.hpp"
-#include "platform/memory_pref_store.hpp"
+#include "hosts/headless/headless_game.hpp"
 
 namespace quorvel {
 namespace {
 
 void BM_RenderGameFrame(benchmark::State& state) {
   const bool fight = state.range(0) == 1;
-  MemoryPrefStore store;
-  BenchServices services;
+  HeadlessGame host({});
   std::string error;
-  SetSavedField(store, services.settings, "nowStage", -1, "20", error);
-  Game game(services.For(store));
-  constexpr float kDt = 1.0f / 60.0f;
-  game.Frame(kDt);
+  SetSavedField(host.store(), host.settings, "nowStage", -1, "20", error);
+  host.Launch();
+  Game& game = host.game();
   if (fight) {
     game.control().ClickToShowFightView();
-    for (int i = 0; i < 30; ++i) game.Frame(kDt);  // the enemy is in and the guide is shown
+    host.Frames(30);  // the enemy is in and the guide is shown
   }
   SpriteAtlas atlas;
   GenerateArt(atlas);
@@ -42,9 +38,9 @@ void BM_RenderGameFrame(benchmark::State& state) {
 BENCHMARK(BM_RenderGameFrame)->Arg(0)->Arg(1)->ArgNames({"fight"})->Unit(benchmark::kMillisecond);
 
 void BM_MainScreenIdleTenSeconds(benchmark::State& state) {
-  MemoryPrefStore store;
-  BenchServices services;
-  Game game(services.For(store));
+  HeadlessGame host({});
+  host.Launch();
+  Game& game = host.game();
   SpriteAtlas atlas;
   GenerateArt(atlas);
   Renderer renderer;
@@ -57,8 +53,7 @@ void BM_MainScreenIdleTenSeconds(benchmark::State& state) {
   uint64_t pixels = 0;
   for (auto _ : state) {
     for (int i = 0; i < 600; ++i) {
-      services.clock.AdvanceSeconds(kDt);
-      game.Frame(kDt);
+      host.Frames(1);
       renderer.Render(game.scene(), atlas, canvas);
       pixels += renderer.stats().pixelsTouched;
     }

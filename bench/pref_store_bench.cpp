@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sqlite_pref_store.hpp"
+#include "platform/desktop/sqlite_pref_store.hpp"
 
 namespace quorvel {
 namespace {

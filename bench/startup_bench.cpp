@@ -4,10 +4,9 @@
 
 #include <filesystem>
 
-#include "bench_services.hpp"
-#include "core/game.hpp"
 #include "core/save_edit.hpp"
-#include "platform/sqlite_pref_store.hpp"
+#include "hosts/headless/headless_game.hpp"
+#include "platform/desktop/sqlite_pref_store.hpp"
 
 namespace quorvel {
 namespace {
@@ -33,21 +32,17 @@ void BM_StartUp(benchmark::State& state) {
   const fs::path dir = fs::temp_directory_path() / "quorvel_startup_bench";
   fs::remove_all(dir);
   const std::string path = (dir / "save.db").string();
-  BenchServices s;
   if (full) {
     auto store = SqlitePrefStore::Open(path, nullptr);
-    FillFullSave(*store, s.settings);
+    FillFullSave(*store, Settings::Defaults());
   }
   for (auto _ : state) {
-    auto store = SqlitePrefStore::Open(path, nullptr);
-    Game game(s.For(*store));
-    game.Frame(1.0f / 60.0f);
-    benchmark::DoNotOptimize(game.control().GetCoinNum());
+    HeadlessGame host({}, Settings::Defaults(), SqlitePrefStore::Open(path, nullptr));
+    host.Launch();
+    benchmark::DoNotOptimize(host.control().GetCoinNum());
     state.PauseTiming();
-    game.Close();
-    if (!full) {
-      store->DeleteAll();
-    }
+    host.Close();
+    if (!full) host.store().DeleteAll();
     state.ResumeTiming();
   }
   fs::remove_all(dir);

@@ -2,6 +2,8 @@
 // directly, so the same code runs in the window, in the headless runner and in the browser.
 #pragma once
 
+#include "platform/ad_service.hpp"
+#include "platform/anti_addiction.hpp"
 #include "platform/audio.hpp"
 #include "platform/clock.hpp"
 #include "platform/device.hpp"
@@ -19,6 +21,8 @@ struct Services {
   Audio& audio;
   HttpClient& http;
   Device& device;
+  AdService& ads;
+  AntiAddiction& antiAddiction;
   const Settings& settings;
 };
 

@@ -1,39 +1,16 @@
-// The `quorvel` command: `quorvel run` drives the game headless from a script; anything else
-// opens the desktop window.
+// The `quorvel` command: `quorvel run` drives the game headless from a script, with its save in
+// memory or, with --save, in an SQLite file; anything else opens the desktop window.
 #include <cstring>
-#include <fstream>
 #include <iostream>
 
 #include "hosts/desktop/desktop_app.hpp"
 #include "hosts/run/runner.hpp"
+#include "platform/desktop/sqlite_pref_store.hpp"
 
 namespace {
 
-int RunHeadless(int argc, char** argv) {
-  quorvel::RunOptions options;
-  std::string error;
-  if (!quorvel::ParseRunOptions(argc, argv, options, error)) {
-    std::cerr << "quorvel run: " << error << "\n"
-              << "usage: quorvel run [--save FILE] [--utc SECONDS] [--tz MINUTES] [--seed N] "
-                 "[--fps N] [--settings FILE] [SCRIPT | -]\n";
-    return 2;
-  }
-  std::ifstream file;
-  if (options.script != "-") {
-    file.open(options.script);
-    if (!file) {
-      std::cerr << "quorvel run: cannot read " << options.script << "\n";
-      return 2;
-    }
-  }
-  std::istream& script = options.script == "-" ? std::cin : file;
-  try {
-    quorvel::Runner runner(options);
-    return runner.Execute(script, std::cout, std::cerr);
-  } catch (const std::exception& e) {
-    std::cerr << "quorvel run: " << e.what() << "\n";
-    return 2;
-  }
+std::unique_ptr<quorvel::PrefStore> OpenSqliteSave(const std::string& path, std::string& error) {
+  return quorvel::SqlitePrefStore::Open(path, &error);
 }
 
 int RunDesktop(int argc, char** argv) {
@@ -44,9 +21,7 @@ int RunDesktop(int argc, char** argv) {
     return 2;
   }
   if (options.help) {
-    std::cout << quorvel::kDesktopUsage << "\n"
-              << "       quorvel run [--save FILE] [--utc SECONDS] [--tz MINUTES] [--seed N] "
-                 "[--fps N] [--settings FILE] [SCRIPT | -]\n";
+    std::cout << quorvel::kDesktopUsage << "\n       " << quorvel::kRunUsage << "\n";
     return 0;
   }
   try {
@@ -60,6 +35,8 @@ int RunDesktop(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 2 && std::strcmp(argv[1], "run") == 0) return RunHeadless(argc - 2, argv + 2);
+  if (argc >= 2 && std::strcmp(argv[1], "run") == 0) {
+    return quorvel::RunScriptCommand(argc - 2, argv + 2, OpenSqliteSave);
+  }
   return RunDesktop(argc - 1, argv + 1);
 }

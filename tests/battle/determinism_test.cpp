@@ -67,7 +67,7 @@ TEST_F(DeterminismTest, AFixedSeedFightReplaysExactly) {
   ASSERT_GT(first.size(), 12u);
 
   // The same game on fresh services with the same seed.
-  game.reset();
+  host.Kill();
   store = MemoryPrefStore();
   random = SeededRandom(1);
   clock = ManualClock(kTestUtc, 480);

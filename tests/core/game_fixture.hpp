@@ -1,5 +1,6 @@
-// A game on deterministic test services: memory save, manual clock, fixed seed, recorded audio and
-// device, scripted web time. Tests tap by name and advance the clock as the runner does.
+// A game on the headless host's deterministic services: memory save, manual clock, fixed seed,
+// recorded audio and device, scripted web time. Tests tap by name and advance the clock as the
+// runner does.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,11 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/game.hpp"
 #include "core/save_edit.hpp"
 #include "core/web_time.hpp"
-#include "platform/memory_pref_store.hpp"
-#include "platform/scripted_http_client.hpp"
+#include "hosts/headless/headless_game.hpp"
 
 namespace quorvel::testing {
 
@@ -21,37 +20,22 @@ inline constexpr int64_t kTestUtc = 1'798'632'000;
 
 class GameFixture : public ::testing::Test {
  protected:
-  GameFixture() : clock(kTestUtc, 480), random(1), settings(Settings::Defaults()) {
-    // The time server agrees with the device unless a test says otherwise.
-    http.AnswerWithDate(FormatHttpDate(kTestUtc));
-  }
+  GameFixture() : host(HeadlessOptions{kTestUtc, 480, 1, 60}) {}
 
-  Services services() { return {store, clock, random, audio, http, device, settings}; }
+  Services services() { return host.services(); }
 
   // Starts the game and runs its first frame.
-  void Launch() {
-    game = std::make_unique<Game>(services());
-    Frames(1);
-  }
+  void Launch() { host.Launch(); }
   // Closes the game as a player would and starts it again on the same save.
-  void Restart() {
-    game->Close();
-    game.reset();
-    Launch();
-  }
+  void Restart() { host.Restart(); }
+  // Frames of `dt` seconds, the clock advancing with them.
   void Frames(int count, float dt = 1.0f / 60.0f) {
-    for (int i = 0; i < count; ++i) {
-      clock.AdvanceSeconds(dt);
-      if (http.CurrentMode() == ScriptedHttpClient::Mode::kDate) {
-        http.AnswerWithDate(FormatHttpDate(NowSeconds(clock) + webClockAhead));
-      }
-      game->Frame(dt);
-    }
+    for (int i = 0; i < count; ++i) host.Step(dt, dt);
   }
   void Wait(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
 
-  GameControl& gc() { return game->control(); }
-  Scene& scene() { return game->scene(); }
+  GameControl& gc() { return host.control(); }
+  Scene& scene() { return host.scene(); }
   NodeHandle Find(std::string_view path) { return scene().Find(path); }
   const std::string& Text(std::string_view path) { return scene().At(Find(path)).label->text; }
   bool IsShown(std::string_view path) { return static_cast<bool>(Find(path)); }
@@ -101,15 +85,15 @@ class GameFixture : public ::testing::Test {
   int64_t B() const { return settings.shadowDoubleAdd; }
   int64_t M() const { return settings.shadowMul; }
 
-  MemoryPrefStore store;
-  ManualClock clock;
-  SeededRandom random;
-  RecordingAudio audio;
-  ScriptedHttpClient http;
-  RecordingDevice device;
-  Settings settings;
-  std::unique_ptr<Game> game;
-  int64_t webClockAhead = 0;  // seconds the time server's clock is ahead of the device's
+  HeadlessGame host;
+  MemoryPrefStore& store = host.memoryStore;
+  ManualClock& clock = host.clock;
+  SeededRandom& random = host.random;
+  RecordingAudio& audio = host.audio;
+  ScriptedHttpClient& http = host.http;
+  RecordingDevice& device = host.device;
+  Settings& settings = host.settings;
+  int64_t& webClockAhead = host.webClockAhead;  // seconds the time server is ahead of the device
 };
 
 }  // namespace quorvel::testing

@@ -35,7 +35,7 @@ TEST_F(SaveAndStartupTest, ScramblingKeepsShapeAndNeverCollides) {
 }
 
 TEST_F(SaveAndStartupTest, FreshStartWritesOnlyTheStartCounterAndThePlayerId) {
-  game = std::make_unique<Game>(services());
+  host.Create();
   gc().Start();  // the start-up sequence alone, before any frame
   std::set<std::string> written;
   for (const PrefEntry& e : store.Entries()) written.insert(e.key);
@@ -85,8 +85,8 @@ TEST_F(SaveAndStartupTest, DamagedLongTextLoadsAsDefaultAndIsReportedOnce) {
     Tamper("coinNum", damaged);
     std::vector<std::string> lines;
     LogSink previous = SetLogSink([&](std::string_view line) { lines.emplace_back(line); });
-    game->Close();
-    game = std::make_unique<Game>(services());  // the load alone
+    host.Close();
+    host.Create();  // the load alone
     SetLogSink(previous);
     EXPECT_EQ(gc().GetCoinNum(), 0);
     ASSERT_EQ(lines.size(), 1u);

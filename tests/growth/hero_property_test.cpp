@@ -18,7 +18,7 @@ class HeroPropertyTest : public GameFixture {
     Set("shopBuffLevel", std::to_string(buff));
     for (auto [id, text] : props) Set("axeProperty", text, id);
     for (auto [id, level] : levels) Set("axeLevel", std::to_string(level), id);
-    game.reset();
+    host.Kill();
     Launch();
     return gc().GetHeroProperty();
   }

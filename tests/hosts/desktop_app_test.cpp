@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/sqlite_pref_store.hpp"
 #include "platform/platform_test_support.hpp"
-#include "platform/sqlite_pref_store.hpp"
 
 namespace quorvel {
 namespace {

@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "platform/clock.hpp"
-#include "platform/system_clock.hpp"
+#include "platform/desktop/system_clock.hpp"
 
 namespace quorvel {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/memory_pref_store.hpp"
-#include "platform/sqlite_pref_store.hpp"
+#include "platform/desktop/sqlite_pref_store.hpp"
 #include "platform_test_support.hpp"
 
 namespace quorvel {

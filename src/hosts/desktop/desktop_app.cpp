@@ -1,5 +1,5 @@
 // The desktop host: SDL set-up, the services, the window and its streaming texture, input and the
-// frame loop.
+// frame loop that calls Tick (hosts/host.hpp says what a host supplies).
 #include "hosts/desktop/desktop_app.hpp"
 
 #include <SDL.h>
@@ -11,24 +11,26 @@
 #include <future>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "art/art.hpp"
 #include "art/sound_clips.hpp"
-#include "core/game.hpp"
 #include "engine/png.hpp"
-#include "engine/renderer.hpp"
 #include "engine/sprite.hpp"
-#include "platform/curl_http_client.hpp"
-#include "platform/desktop_device.hpp"
+#include "hosts/host.hpp"
+#include "platform/desktop/curl_http_client.hpp"
+#include "platform/desktop/desktop_device.hpp"
+#include "platform/desktop/sdl_audio.hpp"
+#include "platform/desktop/sqlite_pref_store.hpp"
+#include "platform/desktop/system_clock.hpp"
 #include "platform/log.hpp"
 #include "platform/random.hpp"
-#include "platform/sdl_audio.hpp"
+#include "platform/scripted_ad_service.hpp"
+#include "platform/scripted_anti_addiction.hpp"
 #include "platform/settings.hpp"
-#include "platform/sqlite_pref_store.hpp"
-#include "platform/system_clock.hpp"
 
 namespace quorvel {
 
@@ -308,6 +310,7 @@ class Player {
         clock_(clock),
         device_(device),
         window_(window),
+        input_(game),
         pacer_(window.RefreshRate()) {
     FitFrame();  // so that input before the first frame maps onto the canvas too
   }
@@ -316,25 +319,24 @@ class Player {
     if (shot_.valid()) ReportShot(shot_.get());
   }
 
-  void Loop(StartupTrace& trace) {
-    while (!quit_) {
-      const float dt = pacer_.Begin(Now());
-      SDL_Event event;
-      while (SDL_PollEvent(&event)) Handle(event);
-      if (gStopRequested) quit_ = true;
-      if (quit_) break;
-      game_.Frame(dt);
-      FollowKeepScreenOn();
-      FinishShot();
-      const bool presented = Draw();
-      if (presented) trace.FirstFramePresented();
-      const double wait = pacer_.End(Now(), presented && window_.vsync());
-      if (wait > 0.0) SDL_Delay(static_cast<uint32_t>(wait * 1000.0));
-    }
+  // One frame: the events that came in, the game's step, drawing and presenting what changed.
+  // Returns the seconds to wait before the next one, or nothing once the player has quit.
+  std::optional<double> Tick(StartupTrace& trace) {
+    const float dt = pacer_.Begin(Now());
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) Handle(event);
+    if (gStopRequested) quit_ = true;
+    if (quit_) return std::nullopt;
+    game_.Frame(dt);
+    FollowKeepScreenOn();
+    FinishShot();
+    const bool presented = Draw();
+    if (presented) trace.FirstFramePresented();
+    return pacer_.End(Now(), presented && window_.vsync());
   }
 
  private:
-  enum class Holder : uint8_t { None, Mouse, Finger, Space };
+  using Pointer = HostInput::Pointer;
 
   Scene& scene() { return game_.scene(); }
 
@@ -354,28 +356,26 @@ class Player {
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
           break;
         }
-        Press(Holder::Mouse, MouseToCanvas(event.button.x, event.button.y));
+        input_.PointerDown(Pointer::Mouse, 0, MouseToCanvas(event.button.x, event.button.y));
         break;
       case SDL_MOUSEBUTTONUP:
-        if (holder_ == Holder::Mouse && event.button.button == SDL_BUTTON_LEFT) {
-          Release(MouseToCanvas(event.button.x, event.button.y));
+        if (event.button.button == SDL_BUTTON_LEFT) {
+          input_.PointerUp(Pointer::Mouse, 0, MouseToCanvas(event.button.x, event.button.y));
         }
         break;
       case SDL_FINGERDOWN:
-        if (holder_ != Holder::None) break;
-        finger_ = event.tfinger.fingerId;
-        Press(Holder::Finger, FingerToCanvas(event.tfinger.x, event.tfinger.y));
+        input_.PointerDown(Pointer::Touch, event.tfinger.fingerId,
+                           FingerToCanvas(event.tfinger.x, event.tfinger.y));
         break;
       case SDL_FINGERUP:
-        if (holder_ == Holder::Finger && event.tfinger.fingerId == finger_) {
-          Release(FingerToCanvas(event.tfinger.x, event.tfinger.y));
-        }
+        input_.PointerUp(Pointer::Touch, event.tfinger.fingerId,
+                         FingerToCanvas(event.tfinger.x, event.tfinger.y));
         break;
       case SDL_KEYDOWN:
         if (event.key.repeat == 0) HandleKeyDown(event.key.keysym.sym);
         break;
       case SDL_KEYUP:
-        if (event.key.keysym.sym == SDLK_SPACE && holder_ == Holder::Space) Release(heldAt_);
+        if (event.key.keysym.sym == SDLK_SPACE) input_.SpaceUp();
         break;
       default:
         break;
@@ -402,7 +402,7 @@ class Player {
         break;
       case SDL_WINDOWEVENT_FOCUS_LOST:
         // A key or button let go in another window never reports its release here.
-        if (holder_ != Holder::None) Release(heldAt_);
+        input_.ReleaseHeld();
         break;
       default:
         break;
@@ -412,32 +412,11 @@ class Player {
   void HandleKeyDown(SDL_Keycode key) {
     if (key == SDLK_F12) {
       Screenshot();
-      return;
-    }
-    if (holder_ != Holder::None) return;
-    if (key == SDLK_SPACE) {
-      // Held as a finger on the fight's full-screen touch area, where there is one.
-      const NodeHandle area = scene().Find("TouchScreen");
-      if (area) Press(Holder::Space, scene().WorldCenter(area));
+    } else if (key == SDLK_SPACE) {
+      input_.SpaceDown();
     } else if (key == SDLK_ESCAPE) {
-      const NodeHandle button = FindEscapeTarget(scene(), game_.control().node());
-      if (!button) return;
-      const Vec2 at = scene().WorldCenter(button);
-      scene().PointerDown(at);
-      scene().PointerUp(at);
+      input_.EscapeDown();
     }
-  }
-
-  void Press(Holder holder, Vec2 canvas) {
-    if (holder_ != Holder::None) return;
-    holder_ = holder;
-    heldAt_ = canvas;
-    scene().PointerDown(canvas);
-  }
-
-  void Release(Vec2 canvas) {
-    holder_ = Holder::None;
-    scene().PointerUp(canvas);
   }
 
   Vec2 MouseToCanvas(int x, int y) const {
@@ -532,6 +511,7 @@ class Player {
   const Clock& clock_;
   const DesktopDevice& device_;
   Window& window_;
+  HostInput input_;
   FramePacer pacer_;
   Renderer renderer_;
   std::vector<uint8_t> pixels_;
@@ -543,9 +523,6 @@ class Player {
   bool exposed_ = true;
   bool quit_ = false;
   bool screenSaverOff_ = false;
-  Holder holder_ = Holder::None;
-  SDL_FingerID finger_ = 0;
-  Vec2 heldAt_;
   std::future<ShotResult> shot_;
 };
 
@@ -601,15 +578,20 @@ int DesktopApp::Run() {
   DesktopPaths paths = DefaultDesktopPaths();
   paths.savePath = savePath;  // cleaning the caches must never reach the save in use
   DesktopDevice device(paths);
+  // Until the local stand-ins exist, the scripted services answer: nothing asks them yet.
+  ScriptedAdService ads;
+  ScriptedAntiAddiction antiAddiction;
   trace.Mark("services");
 
-  Game game(Services{*store, clock, random, audio, http, device, settings});
+  Game game(Services{*store, clock, random, audio, http, device, ads, antiAddiction, settings});
   trace.Mark("game");
   const SpriteAtlas atlas = art.get();
   trace.Mark("art");
   {
     Player player(game, atlas, clock, device, window);
-    player.Loop(trace);
+    while (const std::optional<double> wait = player.Tick(trace)) {
+      if (*wait > 0.0) SDL_Delay(static_cast<uint32_t>(*wait * 1000.0));
+    }
   }
   game.Close();
   return 0;

@@ -1,5 +1,5 @@
 // The desktop host's pure parts: command-line options, where files go, the window's size,
-// pointer coordinates, frame pacing and the close button that Escape presses. Nothing here
+// pointer coordinates and frame pacing. Nothing here
 // touches SDL or the OS, so the tests (which link the game but not the hosts) use this header
 // directly; that is why it is header-only.
 #pragma once
@@ -183,45 +183,5 @@ class FramePacer {
   double next_ = 0.0;
   bool started_ = false;
 };
-
-// The buttons that step back out of what is open: a view's close button, the close button of a
-// panel over a view (the axe tips), and a fight's quit button.
-inline bool IsEscapeButton(const Node& node) {
-  static constexpr std::string_view kNames[] = {"ClickCloseBtn", "ClickCloseTipsBtn",
-                                                "ClickFightQuitBtn"};
-  return node.button && node.button->interactable &&
-         std::find(std::begin(kNames), std::end(kNames), node.name) != std::end(kNames);
-}
-
-// The button Escape presses: the views are the active nodes with a behaviour other than the
-// controller; each view owns the active, interactable escape buttons below it that no nearer
-// view owns. Of the topmost view (last in draw order) that owns one, the topmost of its buttons
-// that a finger at its centre would press (nothing covers it). Empty otherwise.
-inline NodeHandle FindEscapeTarget(const Scene& scene, NodeHandle controller) {
-  std::vector<NodeHandle> views;  // in draw order
-  std::vector<NodeHandle> buttons;
-  scene.WalkActive(scene.root(), [&](Node& node, const Affine&) {
-    if (node.behaviour() != nullptr && node.handle() != controller) views.push_back(node.handle());
-    if (IsEscapeButton(node)) buttons.push_back(node.handle());
-  });
-  size_t topView = 0;
-  std::vector<std::pair<size_t, NodeHandle>> owned;  // (view order, button) in draw order
-  for (const NodeHandle button : buttons) {
-    for (NodeHandle at = scene.At(button).parent(); at; at = scene.At(at).parent()) {
-      const auto view = std::find(views.begin(), views.end(), at);
-      if (view == views.end()) continue;
-      const size_t order = static_cast<size_t>(view - views.begin()) + 1;
-      topView = std::max(topView, order);
-      owned.emplace_back(order, button);
-      break;
-    }
-  }
-  for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
-    if (it->first == topView && scene.HitTest(scene.WorldCenter(it->second)) == it->second) {
-      return it->second;
-    }
-  }
-  return {};
-}
 
 }  // namespace quorvel

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -14,14 +15,11 @@
 #include "art/art.hpp"
 #include "battle/enemy.hpp"
 #include "battle/fight.hpp"
-#include "core/game.hpp"
 #include "core/save_edit.hpp"
 #include "core/web_time.hpp"
 #include "engine/png.hpp"
 #include "engine/renderer.hpp"
-#include "platform/memory_pref_store.hpp"
-#include "platform/scripted_http_client.hpp"
-#include "platform/sqlite_pref_store.hpp"
+#include "hosts/headless/headless_game.hpp"
 #include "ui/msg_show.hpp"
 
 namespace quorvel {
@@ -121,48 +119,31 @@ bool ParseRunOptions(int argc, char** argv, RunOptions& options, std::string& er
 }
 
 struct Runner::State {
-  explicit State(const RunOptions& o)
+  State(const RunOptions& o, const SaveOpener& openSave)
       : options(o),
-        settings(o.settingsPath.empty() ? Settings::Defaults() : LoadSettingsFile(o.settingsPath)),
-        clock(o.utcSeconds.value_or(std::chrono::duration_cast<std::chrono::seconds>(
-                                        std::chrono::system_clock::now().time_since_epoch())
-                                        .count()),
-              o.tzMinutes),
-        random(o.seed) {
-    if (!o.savePath.empty()) {
-      std::string error;
-      sqliteStore = SqlitePrefStore::Open(o.savePath, &error);
-      if (!sqliteStore) throw CommandError{"cannot open the save " + o.savePath + ": " + error};
-    }
-    http.reachable = true;
-    Launch();
+        host(HeadlessOptions{o.utcSeconds.value_or(
+                                 std::chrono::duration_cast<std::chrono::seconds>(
+                                     std::chrono::system_clock::now().time_since_epoch())
+                                     .count()),
+                             o.tzMinutes, o.seed, o.fps},
+             o.settingsPath.empty() ? Settings::Defaults() : LoadSettingsFile(o.settingsPath),
+             OpenSave(o.savePath, openSave)) {
+    host.Launch();
   }
 
-  PrefStore& store() { return sqliteStore ? static_cast<PrefStore&>(*sqliteStore) : memoryStore; }
-  Services services() { return Services{store(), clock, random, audio, http, device, settings}; }
-
-  void Launch() {
-    game = std::make_unique<Game>(services());
-    Frames(1);
+  static std::unique_ptr<PrefStore> OpenSave(const std::string& path, const SaveOpener& open) {
+    if (path.empty()) return nullptr;
+    if (!open) throw CommandError{"this runner keeps its save in memory only (no --save)"};
+    std::string error;
+    std::unique_ptr<PrefStore> store = open(path, error);
+    if (!store) throw CommandError{"cannot open the save " + path + ": " + error};
+    return store;
   }
 
-  // The time server's clock runs with the virtual clock, `webOffset` seconds apart.
-  void AnswerWebTime() {
-    if (webMode == ScriptedHttpClient::Mode::kDate) {
-      http.AnswerWithDate(FormatHttpDate(NowSeconds(clock) + webOffset));
-    }
-  }
-
-  void Frames(int64_t count) {
-    const float dt = 1.0f / static_cast<float>(options.fps);
-    for (int64_t i = 0; i < count; ++i) {
-      clock.AdvanceSeconds(1.0 / options.fps);
-      AnswerWebTime();
-      game->Frame(dt);
-    }
-  }
-
-  Scene& scene() { return game->scene(); }
+  PrefStore& store() { return host.store(); }
+  void Frames(int64_t count) { host.Frames(count); }
+  Scene& scene() { return host.scene(); }
+  GameControl& control() { return host.control(); }
 
   NodeHandle Find(std::string_view path) {
     const std::vector<NodeHandle> found = scene().FindAll(path);
@@ -190,7 +171,7 @@ struct Runner::State {
 
   Json StateJson() {
     Json j = Json::object();
-    game->control().VisitSavedFields([&](const SavedField& field) {
+    control().VisitSavedFields([&](const SavedField& field) {
       auto scalar = [](const SavedScalar& v) -> Json {
         if (const int64_t* n = std::get_if<int64_t>(&v)) return *n;
         return std::get<std::string>(v);
@@ -203,7 +184,7 @@ struct Runner::State {
       for (const SavedScalar& v : field.values) list.push_back(scalar(v));
       j[std::string(field.name)] = list;
     });
-    const GameControl::HeroProperty h = game->control().GetHeroProperty();
+    const GameControl::HeroProperty h = control().GetHeroProperty();
     j["hero"] = {{"axeLevelTotal", h.axeLevelTotal},
                  {"propertyHp", h.propertyHp},
                  {"propertyAtk", h.propertyAtk},
@@ -230,15 +211,15 @@ struct Runner::State {
     });
     j["views"] = views;
     j["toasts"] = toasts;
-    if (const Fight* fight = game->control().GetFightViewObj()) j["fight"] = FightJson(*fight);
-    j["paused"] = game->control().GetIsGamePause();
-    j["music"] = audio.IsPlaying() ? audio.Clip() : "";
+    if (const Fight* fight = control().GetFightViewObj()) j["fight"] = FightJson(*fight);
+    j["paused"] = control().GetIsGamePause();
+    j["music"] = host.audio.IsPlaying() ? host.audio.Clip() : "";
     j["musicStarted"] =
-        std::vector<std::string>(audio.music.begin() + musicSeen, audio.music.end());
-    j["effects"] =
-        std::vector<std::string>(audio.effects.begin() + effectsSeen, audio.effects.end());
-    musicSeen = audio.music.size();
-    effectsSeen = audio.effects.size();
+        std::vector<std::string>(host.audio.music.begin() + musicSeen, host.audio.music.end());
+    j["effects"] = std::vector<std::string>(host.audio.effects.begin() + effectsSeen,
+                                            host.audio.effects.end());
+    musicSeen = host.audio.music.size();
+    effectsSeen = host.audio.effects.size();
     return j;
   }
 
@@ -301,18 +282,8 @@ struct Runner::State {
   };
 
   RunOptions options;
-  Settings settings;
-  ManualClock clock;
-  SeededRandom random;
-  RecordingAudio audio;
-  ScriptedHttpClient http;
-  RecordingDevice device;
-  MemoryPrefStore memoryStore;
-  std::unique_ptr<SqlitePrefStore> sqliteStore;
-  std::unique_ptr<Game> game;
+  HeadlessGame host;
   std::unique_ptr<RenderKit> renderKit;
-  ScriptedHttpClient::Mode webMode = ScriptedHttpClient::Mode::kDate;
-  int64_t webOffset = 0;
   size_t musicSeen = 0;
   size_t effectsSeen = 0;
 };
@@ -331,7 +302,8 @@ struct Command {
 
 }  // namespace
 
-Runner::Runner(const RunOptions& options) : state_(std::make_unique<State>(options)) {}
+Runner::Runner(const RunOptions& options, const SaveOpener& openSave)
+    : state_(std::make_unique<State>(options, openSave)) {}
 Runner::~Runner() = default;
 
 int Runner::Execute(std::istream& script, std::ostream& out, std::ostream& err) {
@@ -364,7 +336,7 @@ int Runner::Execute(std::istream& script, std::ostream& out, std::ostream& err) 
        }},
       {"wait", "wait SECONDS", 1, false,
        [](State& st, Args a, std::ostream&) {
-         st.Frames(std::llround(ParseSeconds(a[0]) * st.options.fps));
+         st.Frames(std::llround(ParseSeconds(a[0]) * st.host.fps()));
        }},
       {"frames", "frames N", 1, false,
        [](State& st, Args a, std::ostream&) {
@@ -373,13 +345,8 @@ int Runner::Execute(std::istream& script, std::ostream& out, std::ostream& err) 
          st.Frames(n);
        }},
       {"sleep", "sleep SECONDS", 1, false,
-       [](State& st, Args a, std::ostream&) { st.clock.AdvanceSeconds(ParseSeconds(a[0])); }},
-      {"restart", "restart", 0, false,
-       [](State& st, Args, std::ostream&) {
-         st.game->Close();
-         st.game.reset();
-         st.Launch();
-       }},
+       [](State& st, Args a, std::ostream&) { st.host.clock.AdvanceSeconds(ParseSeconds(a[0])); }},
+      {"restart", "restart", 0, false, [](State& st, Args, std::ostream&) { st.host.Restart(); }},
       {"text", "text PATH", 1, false,
        [](State& st, Args a, std::ostream& o) { o << st.Label(a[0]).label->text << "\n"; }},
       {"expect", "expect PATH TEXT", 1, true,
@@ -407,7 +374,7 @@ int Runner::Execute(std::istream& script, std::ostream& out, std::ostream& err) 
            field = field.substr(0, open);
          }
          std::string error;
-         if (!SetSavedField(st.store(), st.settings, field, static_cast<int32_t>(index), a[1],
+         if (!SetSavedField(st.store(), st.host.settings, field, static_cast<int32_t>(index), a[1],
                             error)) {
            throw CommandError{error};
          }
@@ -415,12 +382,12 @@ int Runner::Execute(std::istream& script, std::ostream& out, std::ostream& err) 
       {"tamper", "tamper KEY VALUE", 1, true,
        [](State& st, Args a, std::ostream&) {
          std::string error;
-         if (!TamperKey(st.store(), st.settings, a[0], a[1], error)) throw CommandError{error};
+         if (!TamperKey(st.store(), st.host.settings, a[0], a[1], error)) throw CommandError{error};
        }},
       {"net", "net on|off", 1, false,
        [](State& st, Args a, std::ostream&) {
          if (a[0] != "on" && a[0] != "off") throw CommandError{"net takes on or off"};
-         st.device.networkReachable = st.http.reachable = a[0] == "on";
+         st.host.device.networkReachable = st.host.http.reachable = a[0] == "on";
        }},
       {"shot", "shot FILE.png", 0, true,
        [](State& st, Args a, std::ostream&) { st.Shot(std::string(a[0])); }},
@@ -430,15 +397,11 @@ int Runner::Execute(std::istream& script, std::ostream& out, std::ostream& err) 
        [](State& st, Args a, std::ostream&) {
          int64_t seconds = 0;
          if (a[0] == "nodate") {
-           st.webMode = ScriptedHttpClient::Mode::kNoDate;
-           st.http.AnswerWithoutDate();
+           st.host.http.AnswerWithoutDate();
          } else if (a[0] == "fail") {
-           st.webMode = ScriptedHttpClient::Mode::kFail;
-           st.http.FailRequests();
+           st.host.http.FailRequests();
          } else if (ParseInt64(a[0], seconds)) {
-           st.webMode = ScriptedHttpClient::Mode::kDate;
-           st.webOffset = seconds - NowSeconds(st.clock);
-           st.AnswerWebTime();
+           st.host.AnswerWebTime(seconds - NowSeconds(st.host.clock));
          } else {
            throw CommandError{"webtime takes UTC seconds, nodate or fail"};
          }
@@ -489,8 +452,37 @@ int Runner::Execute(std::istream& script, std::ostream& out, std::ostream& err) 
       return 1;
     }
   }
-  s.game->Close();
+  s.host.Close();
   return 0;
+}
+
+int RunScriptCommand(int argc, char** argv, const SaveOpener& openSave) {
+  RunOptions options;
+  std::string error;
+  if (!ParseRunOptions(argc, argv, options, error)) {
+    std::cerr << "quorvel run: " << error << "\n"
+              << "usage: " << kRunUsage << "\n";
+    return 2;
+  }
+  std::ifstream file;
+  if (options.script != "-") {
+    file.open(options.script);
+    if (!file) {
+      std::cerr << "quorvel run: cannot read " << options.script << "\n";
+      return 2;
+    }
+  }
+  std::istream& script = options.script == "-" ? std::cin : file;
+  try {
+    Runner runner(options, openSave);
+    return runner.Execute(script, std::cout, std::cerr);
+  } catch (const CommandError& e) {
+    std::cerr << "quorvel run: " << e.reason << "\n";
+    return 1;
+  } catch (const std::exception& e) {
+    std::cerr << "quorvel run: " << e.what() << "\n";
+    return 2;
+  }
 }
 
 }  // namespace quorvel

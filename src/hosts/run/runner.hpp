@@ -3,10 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "platform/pref_store.hpp"
 
 namespace quorvel {
 
@@ -20,12 +23,21 @@ struct RunOptions {
   std::string script = "-";  // "-" reads standard input
 };
 
+inline constexpr const char* kRunUsage =
+    "quorvel run [--save FILE] [--utc SECONDS] [--tz MINUTES] [--seed N] [--fps N] "
+    "[--settings FILE] [SCRIPT | -]";
+
+// Opens the save file of `--save`; null with `error` set when it cannot. A runner without one
+// keeps its save in memory only.
+using SaveOpener =
+    std::function<std::unique_ptr<PrefStore>(const std::string& path, std::string& error)>;
+
 // Parses `quorvel run` arguments (after "run"). False with a message on bad arguments.
 bool ParseRunOptions(int argc, char** argv, RunOptions& options, std::string& error);
 
 class Runner {
  public:
-  explicit Runner(const RunOptions& options);
+  Runner(const RunOptions& options, const SaveOpener& openSave);
   ~Runner();
 
   // Runs the script; returns the process exit code (0, or 1 after the first failing command,
@@ -37,5 +49,9 @@ class Runner {
  private:
   std::unique_ptr<State> state_;
 };
+
+// `quorvel run ARGS...` (the arguments after "run"): runs the script file or standard input and
+// returns the process exit code (2 for bad arguments or a script that cannot be read).
+int RunScriptCommand(int argc, char** argv, const SaveOpener& openSave);
 
 }  // namespace quorvel

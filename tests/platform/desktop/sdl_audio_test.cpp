@@ -1,6 +1,6 @@
 // The SDL audio player: the mixer on its own, the Audio contract on SDL's dummy driver, and the
 // silent fallback when no driver can start.
-#include "platform/sdl_audio.hpp"
+#include "platform/desktop/sdl_audio.hpp"
 
 #include <gtest/gtest.h>
 

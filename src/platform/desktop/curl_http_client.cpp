@@ -1,6 +1,6 @@
 // libcurl multi transfers driven from the game thread. Callbacks run only from Poll(), after the
 // transfer has been detached, so they may start or cancel requests freely.
-#include "platform/curl_http_client.hpp"
+#include "platform/desktop/curl_http_client.hpp"
 
 #include <mutex>
 #include <utility>

@@ -1,5 +1,5 @@
 // The system clock on POSIX: clock_gettime for UTC, localtime_r's tm_gmtoff for the zone offset.
-#include "platform/system_clock.hpp"
+#include "platform/desktop/system_clock.hpp"
 
 #include <ctime>
 

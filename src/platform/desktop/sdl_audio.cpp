@@ -1,7 +1,7 @@
 // The SDL2 audio player and its mixer. The game thread changes the voices only while holding the
 // device lock, for a few assignments; the callback (which SDL runs under that lock) mixes them
 // without allocating.
-#include "platform/sdl_audio.hpp"
+#include "platform/desktop/sdl_audio.hpp"
 
 #include <SDL.h>
 

@@ -1,5 +1,5 @@
 // Desktop device services on POSIX.
-#include "platform/desktop_device.hpp"
+#include "platform/desktop/desktop_device.hpp"
 
 #include <ifaddrs.h>
 #include <net/if.h>

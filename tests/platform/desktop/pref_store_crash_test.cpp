@@ -13,8 +13,8 @@
 #include <thread>
 
 #include "platform/random.hpp"
-#include "platform/sqlite_pref_store.hpp"
-#include "platform_test_support.hpp"
+#include "platform/desktop/sqlite_pref_store.hpp"
+#include "platform/platform_test_support.hpp"
 
 namespace quorvel {
 namespace {

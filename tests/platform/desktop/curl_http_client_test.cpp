@@ -15,8 +15,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/curl_http_client.hpp"
-#include "platform_test_support.hpp"
+#include "platform/desktop/curl_http_client.hpp"
+#include "platform/platform_test_support.hpp"
 
 extern char** environ;
 

@@ -1,7 +1,7 @@
 // SQLite-backed preference store. One table, one row per key:
 //   prefs(key TEXT PRIMARY KEY, kind INTEGER, intValue INTEGER, textValue TEXT) WITHOUT ROWID
 // kind 0 holds a 32-bit integer in intValue, kind 1 a string in textValue.
-#include "platform/sqlite_pref_store.hpp"
+#include "platform/desktop/sqlite_pref_store.hpp"
 
 #include <sqlite3.h>
 
@@ -100,6 +100,7 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::string& path,
                          nullptr) != SQLITE_OK) {
     return sqliteFailure("cannot read the save");
   }
+  std::map<std::string, PrefValue, std::less<>> entries;
   int rc = SQLITE_ROW;
   int damagedRows = 0;
   while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
@@ -114,19 +115,20 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::string& path,
       const sqlite3_int64 value = sqlite3_column_int64(select, 2);
       if (value >= std::numeric_limits<int32_t>::min() &&
           value <= std::numeric_limits<int32_t>::max()) {
-        store->slots_.emplace(std::move(key), Slot{static_cast<int32_t>(value)});
+        entries.emplace(std::move(key), static_cast<int32_t>(value));
         continue;
       }
     } else if (kind == kKindText && sqlite3_column_type(select, 3) == SQLITE_TEXT) {
       std::string value(reinterpret_cast<const char*>(sqlite3_column_text(select, 3)),
                         static_cast<size_t>(sqlite3_column_bytes(select, 3)));
-      store->slots_.emplace(std::move(key), Slot{std::move(value)});
+      entries.emplace(std::move(key), std::move(value));
       continue;
     }
     ++damagedRows;
   }
   sqlite3_finalize(select);
   if (rc != SQLITE_DONE) return sqliteFailure("cannot read the save");
+  store->Reset(std::move(entries));
   if (damagedRows > 0) {
     LogLine("save store " + path + ": ignored " + std::to_string(damagedRows) +
             " damaged entries (kept in the file)");
@@ -156,51 +158,10 @@ SqlitePrefStore::~SqlitePrefStore() {
   sqlite3_close(db_);
 }
 
-int32_t SqlitePrefStore::GetInt(std::string_view key, int32_t defaultValue) const {
-  const auto found = slots_.find(key);
-  if (found == slots_.end()) return defaultValue;
-  const auto* value = std::get_if<int32_t>(&found->second.value);
-  return value != nullptr ? *value : defaultValue;
-}
-
-std::string SqlitePrefStore::GetString(std::string_view key, std::string_view defaultValue) const {
-  const auto found = slots_.find(key);
-  if (found == slots_.end()) return std::string(defaultValue);
-  const auto* value = std::get_if<std::string>(&found->second.value);
-  return value != nullptr ? *value : std::string(defaultValue);
-}
-
-bool SqlitePrefStore::HasKey(std::string_view key) const {
-  return slots_.contains(key);
-}
-
-void SqlitePrefStore::Set(std::string_view key, PrefValue value) {
-  auto found = slots_.find(key);
-  if (found == slots_.end()) {
-    found = slots_.emplace(std::string(key), Slot{std::move(value)}).first;
-  } else if (found->second.value == value) {
-    return;
-  } else {
-    found->second.value = std::move(value);
-  }
-  if (!found->second.dirty) {
-    found->second.dirty = true;
-    dirty_.push_back(found);
-  }
-}
-
-void SqlitePrefStore::SetInt(std::string_view key, int32_t value) {
-  Set(key, value);
-}
-
-void SqlitePrefStore::SetString(std::string_view key, std::string_view value) {
-  Set(key, std::string(value));
-}
-
-bool SqlitePrefStore::WritePending() {
+bool SqlitePrefStore::Write(const Changes& changes) {
   if (!Step(begin_)) return false;
-  if (deleteAllPending_ && !Step(deleteAll_)) return false;
-  for (const SlotMap::iterator& slot : dirty_) {
+  if (changes.eraseAll && !Step(deleteAll_)) return false;
+  for (const SlotMap::iterator& slot : changes.written) {
     const std::string& key = slot->first;
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (const auto* number = std::get_if<int32_t>(&slot->second.value)) {
@@ -218,33 +179,14 @@ bool SqlitePrefStore::WritePending() {
   return Step(commit_);
 }
 
-bool SqlitePrefStore::Commit() {
-  if (dirty_.empty() && !deleteAllPending_) return true;
-  if (!WritePending()) {
-    const std::string reason = sqlite3_errmsg(db_);
-    if (!sqlite3_get_autocommit(db_)) Step(rollback_);
-    LogLine("save store " + path_ + ": commit failed (" + reason + "); " +
-            std::to_string(dirty_.size()) + " writes kept for the next commit");
-    return false;
-  }
-  for (const SlotMap::iterator& slot : dirty_) slot->second.dirty = false;
-  dirty_.clear();
-  deleteAllPending_ = false;
-  return true;
-}
-
-void SqlitePrefStore::DeleteAll() {
-  dirty_.clear();
-  slots_.clear();
-  deleteAllPending_ = true;
-  Commit();
-}
-
-std::vector<PrefEntry> SqlitePrefStore::Entries() const {
-  std::vector<PrefEntry> entries;
-  entries.reserve(slots_.size());
-  for (const auto& [key, slot] : slots_) entries.push_back({key, slot.value});
-  return entries;
+bool SqlitePrefStore::Persist(const Changes& changes) {
+  if (changes.empty()) return true;
+  if (Write(changes)) return true;
+  const std::string reason = sqlite3_errmsg(db_);
+  if (!sqlite3_get_autocommit(db_)) Step(rollback_);
+  LogLine("save store " + path_ + ": commit failed (" + reason + "); " +
+          std::to_string(changes.written.size()) + " writes kept for the next commit");
+  return false;
 }
 
 }  // namespace quorvel

@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/desktop_device.hpp"
-#include "platform_test_support.hpp"
+#include "platform/desktop/desktop_device.hpp"
+#include "platform/platform_test_support.hpp"
 
 namespace quorvel {
 namespace {

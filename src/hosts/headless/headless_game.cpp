@@ -1,0 +1,71 @@
+// The game on deterministic services, stepped on a virtual clock.
+#include "hosts/headless/headless_game.hpp"
+
+#include <utility>
+
+#include "core/web_time.hpp"
+
+namespace quorvel {
+
+HeadlessGame::HeadlessGame(const HeadlessOptions& options, Settings settings_,
+                           std::unique_ptr<PrefStore> fileStore)
+    : clock(options.utcSeconds, options.tzMinutes),
+      random(options.seed),
+      settings(std::move(settings_)),
+      fps_(options.fps),
+      fileStore_(std::move(fileStore)) {
+  AnswerWebTime(0);  // the time server agrees with the device until told otherwise
+}
+
+HeadlessGame::~HeadlessGame() = default;
+
+Services HeadlessGame::services() {
+  return {store(), clock, random, audio, http, device, ads, antiAddiction, settings};
+}
+
+void HeadlessGame::Create() {
+  game_.reset();  // one game at a time on the services
+  game_ = std::make_unique<Game>(services());
+}
+
+void HeadlessGame::Launch() {
+  Create();
+  Frames(1);
+}
+
+void HeadlessGame::Close() {
+  game_->Close();
+}
+
+void HeadlessGame::Kill() {
+  game_.reset();
+}
+
+void HeadlessGame::Restart() {
+  game_->Close();
+  Kill();
+  Launch();
+}
+
+void HeadlessGame::Frames(int64_t count) {
+  for (int64_t i = 0; i < count; ++i) Step(1.0 / fps_, 1.0f / static_cast<float>(fps_));
+}
+
+void HeadlessGame::Step(double clockSeconds, float dt) {
+  clock.AdvanceSeconds(clockSeconds);
+  ads.Advance(clockSeconds);
+  antiAddiction.Poll();
+  AnswerWebTimeNow();
+  game_->Frame(dt);
+}
+
+void HeadlessGame::AnswerWebTime(int64_t secondsAhead) {
+  webClockAhead = secondsAhead;
+  http.AnswerWithDate(FormatHttpDate(NowSeconds(clock) + webClockAhead));
+}
+
+void HeadlessGame::AnswerWebTimeNow() {
+  if (http.CurrentMode() == ScriptedHttpClient::Mode::kDate) AnswerWebTime(webClockAhead);
+}
+
+}  // namespace quorvel
