@@ -66,7 +66,7 @@ TEST(RunnerTest, ScenariosReplayToTheirRecordedOutput) {
 
 TEST(RunnerTest, BrokenScriptsNameTheLineAndTheReason) {
   struct Case {
-    const char* script;
+    std::string script;
     const char* error;
   };
   const Case cases[] = {
@@ -83,6 +83,16 @@ TEST(RunnerTest, BrokenScriptsNameTheLineAndTheReason) {
       {"tamper nowStage 1.5\n", "line 1: '1.5' is not a whole number\n"},
       {"net maybe\n", "line 1: net takes on or off\n"},
       {"state extra\n", "line 1: usage: state\n"},
+      // Values outside what the commands can do.
+      {"wait 1e300\n", "line 1: at most a week (604800 seconds) of frames runs at once\n"},
+      {"wait 1e17\n", "line 1: at most a week"},
+      {"frames 9223372036854775807\n", "line 1: at most a week"},
+      {"wait 0.5\nframes 36288001\n", "line 2: at most a week"},
+      {"sleep 1e17\n", "line 1: the clock would pass 2038-01-19 03:14:07 UTC"},
+      {"sleep 348851647\nwait 1\n", "line 2: the clock would pass 2038-01-19"},
+      {"webtime 99999999999\n", "line 1: webtime takes UTC seconds (0 to 2147483647)"},
+      {"webtime -1\n", "line 1: webtime takes UTC seconds"},
+      {"state\n" + std::string(1 << 20, '#') + "x\n", "line 2: the line is longer than 1 MB\n"},
   };
   const fs::path script =
       fs::temp_directory_path() / ("quorvel_runner_script_" + std::to_string(getpid()));
@@ -94,6 +104,38 @@ TEST(RunnerTest, BrokenScriptsNameTheLineAndTheReason) {
     EXPECT_EQ(result.err.rfind(c.error, 0), 0u) << result.err;
   }
   fs::remove(script);
+}
+
+// A saved text that is not UTF-8 (an outside edit) still prints: its stray bytes as \xHH.
+TEST(RunnerTest, DamagedTextPrintsInStateAndStore) {
+  const fs::path script =
+      fs::temp_directory_path() / ("quorvel_runner_utf8_" + std::to_string(getpid()));
+  // A stray byte, a lead byte without its continuation, then a whole character.
+  std::ofstream(script) << "tamper userId 12\xff\xc3(\xe4\xb8\xad"
+                           "34\nrestart\nstate\nstore\n";
+  const RunResult result = RunQuorvel("--utc 1798632000", script);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  const std::string shown = R"("12\\xFF\\xC3(中34")";
+  EXPECT_NE(result.out.find("\"userId\":" + shown + ","), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find(":" + shown + ","), result.out.rfind(":" + shown + ","))
+      << "the store shows it too";
+  fs::remove(script);
+}
+
+// A save that cannot be opened is reported with the store's reason, not as a crash.
+TEST(RunnerTest, RefusedSaveNamesTheReason) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("quorvel_runner_refused_" + std::to_string(getpid()));
+  fs::create_directories(dir / "save.db");  // a folder where the file should be
+  const fs::path script = dir / "script";
+  std::ofstream(script) << "state\n";
+  const RunResult result = RunQuorvel("--save '" + (dir / "save.db").string() + "'", script);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err.rfind("quorvel run: cannot open the save " + (dir / "save.db").string(), 0),
+            0u)
+      << result.err;
+  EXPECT_EQ(result.out, "");
+  fs::remove_all(dir);
 }
 
 TEST(RunnerTest, CommittedSaveCarriesOverToTheNextRun) {

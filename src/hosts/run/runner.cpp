@@ -1,6 +1,7 @@
 // The headless runner: services on a virtual clock, the command table and the `state` JSON.
 #include "hosts/run/runner.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -37,6 +38,13 @@ bool ParseInt64(std::string_view text, int64_t& out) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
+// The longest a script line may be; a longer one is refused rather than read into memory.
+constexpr size_t kMaxLineBytes = size_t{1} << 20;
+// The longest stretch one `wait` or `frames` runs: a week of play.
+constexpr double kMaxRunSeconds = 7 * 86400.0;
+// The game counts time in whole seconds since 1970 in 32 bits.
+constexpr int64_t kLastUtcSecond = INT32_MAX;
+
 double ParseSeconds(std::string_view text) {
   char* end = nullptr;
   const std::string s(text);
@@ -45,6 +53,61 @@ double ParseSeconds(std::string_view text) {
     throw CommandError{"'" + s + "' is not a number of seconds"};
   }
   return value;
+}
+
+// Reads one line (without its '\n') into `line`; false at the end of the script. A line longer
+// than kMaxLineBytes is refused.
+bool ReadLine(std::istream& in, std::string& line) {
+  line.clear();
+  std::streambuf* buffer = in.rdbuf();
+  int c = buffer->sbumpc();
+  if (c == std::char_traits<char>::eof()) return false;
+  for (; c != std::char_traits<char>::eof() && c != '\n'; c = buffer->sbumpc()) {
+    if (line.size() == kMaxLineBytes) throw CommandError{"the line is longer than 1 MB"};
+    line.push_back(static_cast<char>(c));
+  }
+  return true;
+}
+
+// The length of the well-formed UTF-8 sequence that starts at text[i], or 0 when none does.
+size_t Utf8SequenceLength(std::string_view text, size_t i) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  if (lead < 0x80) return 1;
+  const size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                        : lead >= 0xE0 && lead <= 0xEF ? 3
+                        : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                       : 0;
+  if (length == 0 || i + length > text.size()) return 0;
+  // The second byte's range excludes overlong forms, surrogates and code points past U+10FFFF.
+  const unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+  const unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+  const auto second = static_cast<unsigned char>(text[i + 1]);
+  if (second < low || second > high) return 0;
+  for (size_t k = 2; k < length; ++k) {
+    if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
+// A text as JSON can hold it: each byte that is not part of well-formed UTF-8 is written as the
+// four characters \xHH, so a damaged saved text still prints and shows where it is damaged.
+std::string Utf8Safe(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const size_t length = Utf8SequenceLength(text, i);
+    if (length == 0) {
+      const auto byte = static_cast<unsigned char>(text[i++]);
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
+    } else {
+      out.append(text.substr(i, length));
+      i += length;
+    }
+  }
+  return out;
 }
 
 std::string Unescape(std::string_view text) {
@@ -174,7 +237,7 @@ struct Runner::State {
     control().VisitSavedFields([&](const SavedField& field) {
       auto scalar = [](const SavedScalar& v) -> Json {
         if (const int64_t* n = std::get_if<int64_t>(&v)) return *n;
-        return std::get<std::string>(v);
+        return Utf8Safe(std::get<std::string>(v));
       };
       if (!field.isList) {
         j[std::string(field.name)] = scalar(field.values[0]);
@@ -204,7 +267,7 @@ struct Runner::State {
     scene().Walk(scene().root(), [&](Node& node) {
       if (!node.behaviour() || !scene().ActiveInHierarchy(node.handle())) return;
       if (dynamic_cast<MsgShow*>(node.behaviour())) {
-        toasts.push_back(node.label ? node.label->text : "");
+        toasts.push_back(node.label ? Utf8Safe(node.label->text) : "");
       } else if (dynamic_cast<View*>(node.behaviour())) {
         views.push_back(node.name);
       }
@@ -247,9 +310,9 @@ struct Runner::State {
     Json j = Json::object();
     for (const PrefEntry& e : store().Entries()) {
       if (const int32_t* n = std::get_if<int32_t>(&e.value)) {
-        j[e.key] = *n;
+        j[Utf8Safe(e.key)] = *n;
       } else {
-        j[e.key] = std::get<std::string>(e.value);
+        j[Utf8Safe(e.key)] = Utf8Safe(std::get<std::string>(e.value));
       }
     }
     return j;
@@ -290,15 +353,176 @@ struct Runner::State {
 
 namespace {
 
-// One command: its name, how many words it takes before the rest of the line (-1: the rest of
-// the line is one argument, 0 with rest: nothing), and its handler.
+// One command: its name, its usage line, the words it takes, whether the rest of the line (which
+// may hold spaces) is one more argument, and its handler, which throws CommandError to fail.
 struct Command {
+  using Args = std::span<const std::string_view>;
   std::string_view name;
   std::string_view usage;
-  int words;  // arguments before the rest of the line
-  bool rest;  // the rest of the line is one more argument (may hold spaces)
-  std::function<void(Runner::State&, std::span<const std::string_view>, std::ostream&)> run;
+  int words;
+  bool rest;
+  void (*run)(Runner::State&, Args, std::ostream&);
 };
+
+using Args = Command::Args;
+using State = Runner::State;
+
+// Refuses to move the clock past the last second the game can count.
+void CheckClockReaches(State& st, double seconds) {
+  if (NowSeconds(st.host.clock) + seconds > static_cast<double>(kLastUtcSecond)) {
+    throw CommandError{"the clock would pass 2038-01-19 03:14:07 UTC, the last second it keeps"};
+  }
+}
+
+// Runs `frames` frames, `seconds` of play, within a week and the clock's range.
+void RunFor(State& st, double seconds, int64_t frames) {
+  if (seconds > kMaxRunSeconds) {
+    throw CommandError{"at most a week (604800 seconds) of frames runs at once"};
+  }
+  CheckClockReaches(st, seconds);
+  st.Frames(frames);
+}
+
+constexpr Command kCommands[] = {
+    {"tap", "tap PATH", 1, false,
+     [](State& st, Args a, std::ostream&) {
+       const NodeHandle node = st.Find(a[0]);
+       const Node& n = st.scene().At(node);
+       if (!n.button || !n.button->interactable) {
+         throw CommandError{std::string(a[0]) + " is not an active button"};
+       }
+       const Vec2 at = st.PointAt(node, a[0]);
+       st.scene().PointerDown(at);
+       st.scene().PointerUp(at);
+       st.Frames(1);
+     }},
+    {"down", "down PATH", 1, false,
+     [](State& st, Args a, std::ostream&) {
+       st.scene().PointerDown(st.PointAt(st.Find(a[0]), a[0]));
+       st.Frames(1);
+     }},
+    {"up", "up PATH", 1, false,
+     [](State& st, Args a, std::ostream&) {
+       // Where `down` pressed; a touch area takes its up anywhere.
+       const NodeHandle node = st.Find(a[0]);
+       st.scene().PointerUp(st.scene().PressPoint(node).value_or(st.scene().WorldCenter(node)));
+       st.Frames(1);
+     }},
+    {"wait", "wait SECONDS", 1, false,
+     [](State& st, Args a, std::ostream&) {
+       const double seconds = ParseSeconds(a[0]);
+       RunFor(st, seconds, seconds > kMaxRunSeconds ? 0 : std::llround(seconds * st.host.fps()));
+     }},
+    {"frames", "frames N", 1, false,
+     [](State& st, Args a, std::ostream&) {
+       int64_t n = 0;
+       if (!ParseInt64(a[0], n) || n < 0) throw CommandError{"frames takes a count"};
+       RunFor(st, static_cast<double>(n) / st.host.fps(), n);
+     }},
+    {"sleep", "sleep SECONDS", 1, false,
+     [](State& st, Args a, std::ostream&) {
+       const double seconds = ParseSeconds(a[0]);
+       CheckClockReaches(st, seconds);
+       st.host.clock.AdvanceSeconds(seconds);
+     }},
+    {"restart", "restart", 0, false, [](State& st, Args, std::ostream&) { st.host.Restart(); }},
+    {"text", "text PATH", 1, false,
+     [](State& st, Args a, std::ostream& o) { o << st.Label(a[0]).label->text << "\n"; }},
+    {"expect", "expect PATH TEXT", 1, true,
+     [](State& st, Args a, std::ostream&) {
+       const std::string expected = Unescape(a[1]);
+       const std::string& actual = st.Label(a[0]).label->text;
+       if (actual != expected) {
+         throw CommandError{"expected \"" + expected + "\", " + std::string(a[0]) + " shows \"" +
+                            actual + "\""};
+       }
+     }},
+    {"state", "state", 0, false,
+     [](State& st, Args, std::ostream& o) { o << st.StateJson().dump() << "\n"; }},
+    {"store", "store", 0, false,
+     [](State& st, Args, std::ostream& o) { o << st.StoreJson().dump() << "\n"; }},
+    {"set", "set FIELD VALUE", 1, true,
+     [](State& st, Args a, std::ostream&) {
+       std::string_view field = a[0];
+       int64_t index = -1;
+       if (const size_t open = field.find('['); open != std::string_view::npos) {
+         if (field.back() != ']' ||
+             !ParseInt64(field.substr(open + 1, field.size() - open - 2), index)) {
+           throw CommandError{"a list entry is written name[index]"};
+         }
+         field = field.substr(0, open);
+       }
+       std::string error;
+       if (!SetSavedField(st.store(), st.host.settings, field, static_cast<int32_t>(index), a[1],
+                          error)) {
+         throw CommandError{error};
+       }
+     }},
+    {"tamper", "tamper KEY VALUE", 1, true,
+     [](State& st, Args a, std::ostream&) {
+       std::string error;
+       if (!TamperKey(st.store(), st.host.settings, a[0], a[1], error)) throw CommandError{error};
+     }},
+    {"net", "net on|off", 1, false,
+     [](State& st, Args a, std::ostream&) {
+       if (a[0] != "on" && a[0] != "off") throw CommandError{"net takes on or off"};
+       st.host.device.networkReachable = st.host.http.reachable = a[0] == "on";
+     }},
+    {"shot", "shot FILE.png", 0, true,
+     [](State& st, Args a, std::ostream&) { st.Shot(std::string(a[0])); }},
+    {"artsheet", "artsheet FILE.png", 0, true,
+     [](State& st, Args a, std::ostream&) { st.ArtSheet(std::string(a[0])); }},
+    {"webtime", "webtime SECONDS|nodate|fail", 1, false,
+     [](State& st, Args a, std::ostream&) {
+       int64_t seconds = 0;
+       if (a[0] == "nodate") {
+         st.host.http.AnswerWithoutDate();
+       } else if (a[0] == "fail") {
+         st.host.http.FailRequests();
+       } else if (ParseInt64(a[0], seconds) && seconds >= 0 && seconds <= kLastUtcSecond) {
+         st.host.AnswerWebTime(seconds - NowSeconds(st.host.clock));
+       } else {
+         throw CommandError{"webtime takes UTC seconds (0 to 2147483647), nodate or fail"};
+       }
+     }},
+};
+
+// Splits a script line into its command and arguments; null for a blank line or a comment.
+const Command* ParseLine(std::string_view rest, std::vector<std::string_view>& args) {
+  auto trimFront = [&] {
+    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+  };
+  auto word = [&] {
+    trimFront();
+    const size_t end = rest.find_first_of(" \t");
+    const std::string_view w = rest.substr(0, end);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
+    return w;
+  };
+  trimFront();
+  if (rest.empty() || rest.front() == '#') return nullptr;
+  const std::string_view name = word();
+  const Command* command = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                        [&](const Command& c) { return c.name == name; });
+  if (command == std::end(kCommands)) {
+    throw CommandError{"unknown command '" + std::string(name) + "'"};
+  }
+  const CommandError usage{"usage: " + std::string(command->usage)};
+  args.clear();
+  for (int i = 0; i < command->words; ++i) {
+    const std::string_view w = word();
+    if (w.empty()) throw usage;
+    args.push_back(w);
+  }
+  trimFront();
+  if (command->rest) {
+    if (rest.empty()) throw usage;
+    args.push_back(rest);
+  } else if (!rest.empty()) {
+    throw usage;
+  }
+  return command;
+}
 
 }  // namespace
 
@@ -307,152 +531,19 @@ Runner::Runner(const RunOptions& options, const SaveOpener& openSave)
 Runner::~Runner() = default;
 
 int Runner::Execute(std::istream& script, std::ostream& out, std::ostream& err) {
-  using Args = std::span<const std::string_view>;
-  State& s = *state_;
-  static const Command kCommands[] = {
-      {"tap", "tap PATH", 1, false,
-       [](State& st, Args a, std::ostream&) {
-         const NodeHandle node = st.Find(a[0]);
-         const Node& n = st.scene().At(node);
-         if (!n.button || !n.button->interactable) {
-           throw CommandError{std::string(a[0]) + " is not an active button"};
-         }
-         const Vec2 at = st.PointAt(node, a[0]);
-         st.scene().PointerDown(at);
-         st.scene().PointerUp(at);
-         st.Frames(1);
-       }},
-      {"down", "down PATH", 1, false,
-       [](State& st, Args a, std::ostream&) {
-         st.scene().PointerDown(st.PointAt(st.Find(a[0]), a[0]));
-         st.Frames(1);
-       }},
-      {"up", "up PATH", 1, false,
-       [](State& st, Args a, std::ostream&) {
-         // Where `down` pressed; a touch area takes its up anywhere.
-         const NodeHandle node = st.Find(a[0]);
-         st.scene().PointerUp(st.scene().PressPoint(node).value_or(st.scene().WorldCenter(node)));
-         st.Frames(1);
-       }},
-      {"wait", "wait SECONDS", 1, false,
-       [](State& st, Args a, std::ostream&) {
-         st.Frames(std::llround(ParseSeconds(a[0]) * st.host.fps()));
-       }},
-      {"frames", "frames N", 1, false,
-       [](State& st, Args a, std::ostream&) {
-         int64_t n = 0;
-         if (!ParseInt64(a[0], n) || n < 0) throw CommandError{"frames takes a count"};
-         st.Frames(n);
-       }},
-      {"sleep", "sleep SECONDS", 1, false,
-       [](State& st, Args a, std::ostream&) { st.host.clock.AdvanceSeconds(ParseSeconds(a[0])); }},
-      {"restart", "restart", 0, false, [](State& st, Args, std::ostream&) { st.host.Restart(); }},
-      {"text", "text PATH", 1, false,
-       [](State& st, Args a, std::ostream& o) { o << st.Label(a[0]).label->text << "\n"; }},
-      {"expect", "expect PATH TEXT", 1, true,
-       [](State& st, Args a, std::ostream&) {
-         const std::string expected = Unescape(a[1]);
-         const std::string& actual = st.Label(a[0]).label->text;
-         if (actual != expected) {
-           throw CommandError{"expected \"" + expected + "\", " + std::string(a[0]) + " shows \"" +
-                              actual + "\""};
-         }
-       }},
-      {"state", "state", 0, false,
-       [](State& st, Args, std::ostream& o) { o << st.StateJson().dump() << "\n"; }},
-      {"store", "store", 0, false,
-       [](State& st, Args, std::ostream& o) { o << st.StoreJson().dump() << "\n"; }},
-      {"set", "set FIELD VALUE", 1, true,
-       [](State& st, Args a, std::ostream&) {
-         std::string_view field = a[0];
-         int64_t index = -1;
-         if (const size_t open = field.find('['); open != std::string_view::npos) {
-           if (field.back() != ']' ||
-               !ParseInt64(field.substr(open + 1, field.size() - open - 2), index)) {
-             throw CommandError{"a list entry is written name[index]"};
-           }
-           field = field.substr(0, open);
-         }
-         std::string error;
-         if (!SetSavedField(st.store(), st.host.settings, field, static_cast<int32_t>(index), a[1],
-                            error)) {
-           throw CommandError{error};
-         }
-       }},
-      {"tamper", "tamper KEY VALUE", 1, true,
-       [](State& st, Args a, std::ostream&) {
-         std::string error;
-         if (!TamperKey(st.store(), st.host.settings, a[0], a[1], error)) throw CommandError{error};
-       }},
-      {"net", "net on|off", 1, false,
-       [](State& st, Args a, std::ostream&) {
-         if (a[0] != "on" && a[0] != "off") throw CommandError{"net takes on or off"};
-         st.host.device.networkReachable = st.host.http.reachable = a[0] == "on";
-       }},
-      {"shot", "shot FILE.png", 0, true,
-       [](State& st, Args a, std::ostream&) { st.Shot(std::string(a[0])); }},
-      {"artsheet", "artsheet FILE.png", 0, true,
-       [](State& st, Args a, std::ostream&) { st.ArtSheet(std::string(a[0])); }},
-      {"webtime", "webtime SECONDS|nodate|fail", 1, false,
-       [](State& st, Args a, std::ostream&) {
-         int64_t seconds = 0;
-         if (a[0] == "nodate") {
-           st.host.http.AnswerWithoutDate();
-         } else if (a[0] == "fail") {
-           st.host.http.FailRequests();
-         } else if (ParseInt64(a[0], seconds)) {
-           st.host.AnswerWebTime(seconds - NowSeconds(st.host.clock));
-         } else {
-           throw CommandError{"webtime takes UTC seconds, nodate or fail"};
-         }
-       }},
-  };
-
   std::string line;
-  int lineNumber = 0;
-  while (std::getline(script, line)) {
-    ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::string_view rest = line;
-    auto trimFront = [&] {
-      while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
-    };
-    auto word = [&] {
-      trimFront();
-      const size_t end = rest.find_first_of(" \t");
-      const std::string_view w = rest.substr(0, end);
-      rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
-      return w;
-    };
-    trimFront();
-    if (rest.empty() || rest.front() == '#') continue;
-    const std::string_view name = word();
-    const Command* command = nullptr;
-    for (const Command& c : kCommands) {
-      if (c.name == name) command = &c;
-    }
+  std::vector<std::string_view> args;
+  for (int lineNumber = 1;; ++lineNumber) {
     try {
-      if (!command) throw CommandError{"unknown command '" + std::string(name) + "'"};
-      std::vector<std::string_view> args;
-      for (int i = 0; i < command->words; ++i) {
-        const std::string_view w = word();
-        if (w.empty()) throw CommandError{"usage: " + std::string(command->usage)};
-        args.push_back(w);
-      }
-      trimFront();
-      if (command->rest) {
-        if (rest.empty()) throw CommandError{"usage: " + std::string(command->usage)};
-        args.push_back(rest);
-      } else if (!rest.empty()) {
-        throw CommandError{"usage: " + std::string(command->usage)};
-      }
-      command->run(s, args, out);
+      if (!ReadLine(script, line)) break;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (const Command* command = ParseLine(line, args)) command->run(*state_, args, out);
     } catch (const CommandError& e) {
       err << "line " << lineNumber << ": " << e.reason << "\n";
       return 1;
     }
   }
-  s.host.Close();
+  state_->host.Close();
   return 0;
 }
 
