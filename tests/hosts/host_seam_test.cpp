@@ -1,13 +1,12 @@
 // The seam between the game and its hosts: the engine, the neutral services, the game, the shared
 // host parts and the headless runner build without SQLite, libcurl or SDL2. Checked on the
-// compiler's own record of the headers every object read and on the runner's link command, and
-// the runner alone replays the scenarios exactly as the desktop program's runner does.
+// compiler's own record of the headers every object read and on the runner's link command. (The
+// runner alone replays the scenarios as the desktop program does: tests/hosts/runner_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -87,29 +86,6 @@ TEST_F(HostSeam, HeadlessRunnerLinksNoDesktopLibrary) {
   }
   ASSERT_FALSE(link.empty()) << "no link command for quorvel_headless";
   EXPECT_FALSE(NamesDesktopLibrary(link)) << link;
-}
-
-TEST_F(HostSeam, HeadlessRunnerReplaysTheScenarios) {
-  const fs::path dir = fs::path(QUORVEL_SOURCE_DIR) / "tests" / "scenarios";
-  int scenarios = 0;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    if (entry.path().extension() != ".run") continue;
-    SCOPED_TRACE(entry.path().filename().string());
-    std::ifstream script(entry.path());
-    std::string firstLine;
-    std::getline(script, firstLine);
-    const std::string prefix = "# args: ";
-    const std::string args = firstLine.rfind(prefix, 0) == 0 ? firstLine.substr(prefix.size()) : "";
-    int exitCode = -1;
-    const std::string out = Capture(
-        std::string(QUORVEL_HEADLESS_BINARY) + " run " + args + " '" + entry.path().string() + "'",
-        &exitCode);
-    std::ifstream expected(fs::path(entry.path()).replace_extension(".out"));
-    EXPECT_EQ(exitCode, 0);
-    EXPECT_EQ(out, std::string(std::istreambuf_iterator<char>(expected), {}));
-    ++scenarios;
-  }
-  EXPECT_GT(scenarios, 0) << "no scenario found in " << dir;
 }
 
 TEST_F(HostSeam, HeadlessRunnerRefusesAFileSave) {

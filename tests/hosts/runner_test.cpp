@@ -19,12 +19,13 @@ struct RunResult {
   std::string err;
 };
 
-// Runs `quorvel run ARGS SCRIPT` and collects its output.
-RunResult RunQuorvel(const std::string& args, const fs::path& script) {
+// Runs `PROGRAM run ARGS SCRIPT` (the desktop program by default) and collects its output.
+RunResult RunQuorvel(const std::string& args, const fs::path& script,
+                     const std::string& program = QUORVEL_BINARY) {
   const fs::path errFile =
       fs::temp_directory_path() / ("quorvel_runner_err_" + std::to_string(getpid()));
-  const std::string command = std::string(QUORVEL_BINARY) + " run " + args + " '" +
-                              script.string() + "' 2>'" + errFile.string() + "'";
+  const std::string command =
+      program + " run " + args + " '" + script.string() + "' 2>'" + errFile.string() + "'";
   RunResult result{-1, "", ""};
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return result;
@@ -45,6 +46,7 @@ std::string ReadFile(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// Both programs replay them: the desktop one and the runner built without desktop libraries.
 TEST(RunnerTest, ScenariosReplayToTheirRecordedOutput) {
   const fs::path dir = fs::path(QUORVEL_SOURCE_DIR) / "tests" / "scenarios";
   int scenarios = 0;
@@ -56,9 +58,13 @@ TEST(RunnerTest, ScenariosReplayToTheirRecordedOutput) {
     std::getline(script, firstLine);
     const std::string prefix = "# args: ";
     const std::string args = firstLine.rfind(prefix, 0) == 0 ? firstLine.substr(prefix.size()) : "";
-    const RunResult result = RunQuorvel(args, entry.path());
-    EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.out, ReadFile(fs::path(entry.path()).replace_extension(".out")));
+    const std::string expected = ReadFile(fs::path(entry.path()).replace_extension(".out"));
+    for (const char* program : {QUORVEL_BINARY, QUORVEL_HEADLESS_BINARY}) {
+      SCOPED_TRACE(program);
+      const RunResult result = RunQuorvel(args, entry.path(), program);
+      EXPECT_EQ(result.exitCode, 0) << result.err;
+      EXPECT_EQ(result.out, expected);
+    }
     ++scenarios;
   }
   EXPECT_GT(scenarios, 0) << "no scenario found in " << dir;
