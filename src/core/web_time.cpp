@@ -1,4 +1,5 @@
-// Date header parsing for the clock check.
+// Date header parsing for the clock check: one parser per accepted form, all built from the same
+// field readers and ending in the same calendar checks.
 #include "core/web_time.hpp"
 
 #include <array>
@@ -17,6 +18,14 @@ constexpr std::array<std::string_view, 7> kDayNames = {"Sun", "Mon", "Tue", "Wed
 constexpr std::array<std::string_view, 12> kMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
+// Ticks of 10000-01-01 00:00:00 UTC. Every parsed time lies in [0, kCalendarEndTicks).
+constexpr int64_t kCalendarEndTicks = 3'155'378'976'000'000'000;
+
+// Day of the week of a day count since 1970-01-01 (a Thursday), 0 = Sunday.
+int32_t WeekdayOf(int64_t daysSinceEpoch) {
+  return static_cast<int32_t>((daysSinceEpoch % 7 + 7 + 4) % 7);
+}
+
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -28,7 +37,12 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// A cursor over the text that reads fixed fields and fails on the first mismatch.
+struct DateTime {
+  int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+
+// A cursor over the text that reads fixed fields and fails on the first mismatch. It never reads
+// past the end of the text.
 class Reader {
  public:
   explicit Reader(std::string_view text) : text_(text) {}
@@ -63,14 +77,32 @@ class Reader {
     }
     return false;
   }
+  // An English month name, as 1..12.
+  bool Month(int32_t& month) {
+    if (!Name(kMonthNames, month)) return false;
+    ++month;
+    return true;
+  }
+  // "HH:mm:ss", two digits each.
+  bool TimeOfDay(DateTime& t) {
+    return Number(2, t.hour) && Literal(":") && Number(2, t.minute) && Literal(":") &&
+           Number(2, t.second);
+  }
   // "+hh:mm" or "-hh:mm", as minutes east of UTC.
   bool Offset(int32_t& minutes) {
-    if (pos_ >= text_.size() || (text_[pos_] != '+' && text_[pos_] != '-')) return false;
+    if (!Peek('+') && !Peek('-')) return false;
     const int sign = text_[pos_++] == '-' ? -1 : 1;
     int32_t h = 0, m = 0;
     if (!Number(2, h) || !Literal(":") || !Number(2, m) || h > 14 || m > 59) return false;
     minutes = sign * (h * 60 + m);
     return true;
+  }
+  // "GMT", or an offset with or without "GMT" written before it.
+  bool Zone(int32_t& minutes) {
+    const bool gmt = Literal("GMT");
+    if (Peek('+') || Peek('-')) return Offset(minutes);
+    minutes = 0;
+    return gmt;
   }
   bool AtEnd() const { return pos_ == text_.size(); }
   bool Peek(char c) const { return pos_ < text_.size() && text_[pos_] == c; }
@@ -86,45 +118,39 @@ int32_t DaysInMonth(int32_t year, int32_t month) {
   return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
-struct DateTime {
-  int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-};
-
-std::optional<int64_t> ToTicks(const DateTime& t, int32_t offsetMinutes) {
-  if (t.year < 1 || t.year > 9999 || t.month < 1 || t.month > 12 || t.day < 1 ||
+// The checks every form ends with: nothing left over, every field within the calendar, a written
+// day name (0 = Sunday) naming the written date, and the instant, offset applied, within years 1
+// to 9999.
+std::optional<int64_t> Finish(const Reader& r, const DateTime& t, int32_t offsetMinutes,
+                              std::optional<int32_t> dayName) {
+  if (!r.AtEnd() || t.year < 1 || t.year > 9999 || t.month < 1 || t.month > 12 || t.day < 1 ||
       t.day > DaysInMonth(t.year, t.month) || t.hour > 23 || t.minute > 59 || t.second > 59) {
     return std::nullopt;
   }
   const int64_t days = DaysFromCivil({t.year, t.month, t.day});
+  if (dayName && WeekdayOf(days) != *dayName) return std::nullopt;
   const int64_t seconds =
       days * 86400 + t.hour * 3600 + t.minute * 60 + t.second - int64_t{offsetMinutes} * 60;
-  return kUnixEpochTicks + seconds * kTicksPerSecond;
+  const int64_t ticks = kUnixEpochTicks + seconds * kTicksPerSecond;
+  if (ticks < 0 || ticks >= kCalendarEndTicks) return std::nullopt;
+  return ticks;
 }
 
-// "ddd, dd MMM yyyy HH:mm:ss" followed by " GMT" or by " +hh:mm".
-std::optional<int64_t> ParseHttpForm(std::string_view text, bool gmtSuffix) {
+// "ddd, dd MMM yyyy HH:mm:ss" and a zone: "GMT" (the standard HTTP form) or an offset.
+std::optional<int64_t> ParseFixdate(std::string_view text) {
   Reader r(text);
   DateTime t;
   int32_t dayName = 0, offset = 0;
   if (!r.Name(kDayNames, dayName) || !r.Literal(", ") || !r.Number(2, t.day) || !r.Literal(" ") ||
-      !r.Name(kMonthNames, t.month) || !r.Literal(" ") || !r.Number(4, t.year) || !r.Literal(" ") ||
-      !r.Number(2, t.hour) || !r.Literal(":") || !r.Number(2, t.minute) || !r.Literal(":") ||
-      !r.Number(2, t.second) || !r.Literal(" ")) {
+      !r.Month(t.month) || !r.Literal(" ") || !r.Number(4, t.year) || !r.Literal(" ") ||
+      !r.TimeOfDay(t) || !r.Literal(" ") || !r.Zone(offset)) {
     return std::nullopt;
   }
-  t.month += 1;
-  if (gmtSuffix ? !r.Literal("GMT") : !r.Offset(offset)) return std::nullopt;
-  if (!r.AtEnd()) return std::nullopt;
-  const std::optional<int64_t> ticks = ToTicks(t, offset);
-  if (!ticks) return std::nullopt;
-  // The day name must agree with the date (1970-01-01 was a Thursday).
-  const int64_t days = DaysFromCivil({t.year, t.month, t.day});
-  if ((days % 7 + 7 + 4) % 7 != dayName) return std::nullopt;
-  return ticks;
+  return Finish(r, t, offset, dayName);
 }
 
 // The general form: "yyyy-MM-dd HH:mm:ss" or "yyyy/M/d H:mm:ss", 'T' allowed between date and
-// time, seconds optional, then nothing (local time), "Z" or "+hh:mm".
+// time, seconds optional, then nothing (local time), "Z" or an offset.
 std::optional<int64_t> ParseGeneral(std::string_view text, int32_t localOffsetMinutes) {
   Reader r(text);
   DateTime t;
@@ -148,31 +174,16 @@ std::optional<int64_t> ParseGeneral(std::string_view text, int32_t localOffsetMi
       if (!r.Offset(offset)) return std::nullopt;
     }
   }
-  if (!r.AtEnd()) return std::nullopt;
-  return ToTicks(t, offset);
+  return Finish(r, t, offset, std::nullopt);
 }
 
 }  // namespace
 
 std::optional<int64_t> FormattingGMT(std::string_view gmt, int32_t localOffsetMinutes) {
-  std::string text(gmt);
-  enum class Pattern { None, Offset, Gmt } pattern = Pattern::None;
-  if (text.find("+0") != std::string::npos) {
-    for (size_t at; (at = text.find("GMT")) != std::string::npos;) text.erase(at, 3);
-    pattern = Pattern::Offset;
-  }
-  std::string upper = text;
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (upper.find("GMT") != std::string::npos) pattern = Pattern::Gmt;
-  switch (pattern) {
-    case Pattern::Gmt:
-      return ParseHttpForm(text, true);
-    case Pattern::Offset:
-      return ParseHttpForm(text, false);
-    case Pattern::None:
-      break;
-  }
-  return ParseGeneral(text, localOffsetMinutes);
+  // Both parsers read the whole text, and the forms differ in their first character, so at most
+  // one of them accepts it.
+  if (const std::optional<int64_t> ticks = ParseFixdate(gmt)) return ticks;
+  return ParseGeneral(gmt, localOffsetMinutes);
 }
 
 }  // namespace quorvel
@@ -185,7 +196,7 @@ std::string FormatHttpDate(int64_t utcSeconds) {
   const CivilDate date = CivilFromDays(days);
   char text[40];
   std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT",
-                std::string(kDayNames[(days % 7 + 7 + 4) % 7]).c_str(), date.day,
+                std::string(kDayNames[WeekdayOf(days)]).c_str(), date.day,
                 std::string(kMonthNames[date.month - 1]).c_str(), date.year,
                 static_cast<int>(secondOfDay / 3600), static_cast<int>(secondOfDay / 60 % 60),
                 static_cast<int>(secondOfDay % 60));

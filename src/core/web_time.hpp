@@ -10,12 +10,14 @@ namespace quorvel {
 
 // Parses a Date header into UTC ticks (100 ns since 0001-01-01). Accepted:
 //  - "ddd, dd MMM yyyy HH:mm:ss GMT", the standard HTTP form, read as UTC;
-//  - a text containing "+0": every "GMT" removed, then "ddd, dd MMM yyyy HH:mm:ss +hh:mm" with the
-//    offset applied;
+//  - the same with an offset in place of "GMT": "+hh:mm" or "-hh:mm", with or without "GMT"
+//    right before it ("GMT+08:00"), applied;
 //  - anything else through a general parser ("yyyy-MM-dd HH:mm:ss", "yyyy/M/d H:mm:ss", an
-//    optional 'T', and an optional "Z" or "+hh:mm"); a time without zone is local time, at
-//    `localOffsetMinutes` east of UTC.
-// Day and month names are English; the day name must match the date. Nothing else parses.
+//    optional 'T', seconds or the whole time optional, and an optional "Z" or offset); a time
+//    without zone is local time, at `localOffsetMinutes` east of UTC.
+// Day and month names are English in either case; the day name must match the date as written.
+// Offsets reach 14 hours. Every time returned lies in years 1 to 9999 UTC. Any bytes are safe
+// input: nothing is read outside `gmt`, and nothing else parses.
 std::optional<int64_t> FormattingGMT(std::string_view gmt, int32_t localOffsetMinutes);
 
 }  // namespace quorvel

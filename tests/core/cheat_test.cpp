@@ -147,7 +147,7 @@ TEST(FormattingGMTTest, AcceptedAndRejectedForms) {
       {"2026/12/30 12:00:00Z", noon},
       {"2026-12-30T12:00:00Z", noon},
       {"2026-12-30T07:00:00-05:00", noon},
-      {"2026-12-30T13:00:00+01:00", std::nullopt},      // holds "+0": only the day-name form
+      {"2026-12-30T13:00:00+01:00", noon},
       {"Thu, 30 Dec 2026 12:00:00 GMT", std::nullopt},  // wrong day name
       {"Wed, 30 Dec 2026 12:00 GMT", std::nullopt},
       {"Wed, 31 Nov 2026 12:00:00 GMT", std::nullopt},
@@ -164,11 +164,20 @@ TEST(FormattingGMTTest, AcceptedAndRejectedForms) {
 }
 
 // A header is outside input: accepted forms with characters changed, dropped or doubled, and
-// digits pushed to their widest, give a time within the calendar or none, never a crash.
+// digits pushed to their widest, give a time within the calendar (years 1 to 9999) or none, never
+// a crash.
 TEST(FormattingGMTTest, DamagedHeadersGiveATimeOrNone) {
   const std::string forms[] = {"Wed, 30 Dec 2026 12:00:00 GMT", "Wed, 30 Dec 2026 20:00:00 +08:00",
-                               "2026-12-30T07:00:00-05:00", "2026/12/30 12:00:00Z"};
-  const std::string swaps = "0123456789 :,-+/TZGMTWedDec9";
+                               "2026-12-30T07:00:00-05:00", "2026/12/30 12:00:00Z",
+                               "Tue, 29 Dec 2026 23:00:00 GMT-13:00", "2026-12-30T20:00:00+08:00",
+                               // At the ends of the calendar, where a changed offset digit or
+                               // the local time zone pushes the time outside it.
+                               "Mon, 01 Jan 0001 00:00:00 +00:00", "0001-01-01 08:00:00",
+                               "Fri, 31 Dec 9999 23:59:59 GMT", "9999-12-31T23:59:59-00:00"};
+  const std::string swaps = "0123456789 :,-+/TZGMTWedDec9FriJa";
+  const int64_t calendarEnd =
+      kUnixEpochTicks + DaysFromCivil({10000, 1, 1}) * 86400 * kTicksPerSecond;
+  for (const std::string& form : forms) ASSERT_NE(FormattingGMT(form, 480), std::nullopt) << form;
   SeededRandom random(11);
   int accepted = 0;
   for (int round = 0; round < 20000; ++round) {
@@ -195,7 +204,7 @@ TEST(FormattingGMTTest, DamagedHeadersGiveATimeOrNone) {
     if (!ticks) continue;
     ++accepted;
     EXPECT_GE(*ticks, 0) << text;
-    EXPECT_LT(*ticks, int64_t{10000} * 366 * 86400 * kTicksPerSecond) << text;
+    EXPECT_LT(*ticks, calendarEnd) << text;
   }
   EXPECT_GT(accepted, 0);  // some edits leave a valid date (another day, another hour)
 }
