@@ -15,8 +15,17 @@ namespace {
 
 constexpr std::array<std::string_view, 7> kDayNames = {"Sun", "Mon", "Tue", "Wed",
                                                        "Thu", "Fri", "Sat"};
+constexpr std::array<std::string_view, 7> kFullDayNames = {
+    "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 constexpr std::array<std::string_view, 12> kMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// A two-digit year is the year ending in those digits among the hundred starting here. HTTP reads
+// such a year against the current one (more than 50 years ahead means the century before), but
+// the only clock at hand is the device's, the very clock this header is checked against; a fixed
+// window keeps the reading independent of it and gives a server's own date its right century
+// until 2070.
+constexpr int32_t kFirstTwoDigitYear = 1970;
 
 // Ticks of 10000-01-01 00:00:00 UTC. Every parsed time lies in [0, kCalendarEndTicks).
 constexpr int64_t kCalendarEndTicks = 3'155'378'976'000'000'000;
@@ -83,6 +92,8 @@ class Reader {
     ++month;
     return true;
   }
+  // The day of month padded to two places, with a zero or with a space before it.
+  bool PaddedDay(int32_t& day) { return Literal(" ") ? Number(1, day) : Number(2, day); }
   // "HH:mm:ss", two digits each.
   bool TimeOfDay(DateTime& t) {
     return Number(2, t.hour) && Literal(":") && Number(2, t.minute) && Literal(":") &&
@@ -149,6 +160,33 @@ std::optional<int64_t> ParseFixdate(std::string_view text) {
   return Finish(r, t, offset, dayName);
 }
 
+// The obsolete "dddd, dd-MMM-yy HH:mm:ss GMT".
+std::optional<int64_t> ParseRfc850(std::string_view text) {
+  Reader r(text);
+  DateTime t;
+  int32_t dayName = 0, shortYear = 0;
+  if (!r.Name(kFullDayNames, dayName) || !r.Literal(", ") || !r.Number(2, t.day) ||
+      !r.Literal("-") || !r.Month(t.month) || !r.Literal("-") || !r.Number(2, shortYear) ||
+      !r.Literal(" ") || !r.TimeOfDay(t) || !r.Literal(" GMT")) {
+    return std::nullopt;
+  }
+  t.year = kFirstTwoDigitYear + (shortYear - kFirstTwoDigitYear % 100 + 100) % 100;
+  return Finish(r, t, 0, dayName);
+}
+
+// The obsolete C library form "ddd MMM dd HH:mm:ss yyyy", in UTC.
+std::optional<int64_t> ParseAsctime(std::string_view text) {
+  Reader r(text);
+  DateTime t;
+  int32_t dayName = 0;
+  if (!r.Name(kDayNames, dayName) || !r.Literal(" ") || !r.Month(t.month) || !r.Literal(" ") ||
+      !r.PaddedDay(t.day) || !r.Literal(" ") || !r.TimeOfDay(t) || !r.Literal(" ") ||
+      !r.Number(4, t.year)) {
+    return std::nullopt;
+  }
+  return Finish(r, t, 0, dayName);
+}
+
 // The general form: "yyyy-MM-dd HH:mm:ss" or "yyyy/M/d H:mm:ss", 'T' allowed between date and
 // time, seconds optional, then nothing (local time), "Z" or an offset.
 std::optional<int64_t> ParseGeneral(std::string_view text, int32_t localOffsetMinutes) {
@@ -180,9 +218,11 @@ std::optional<int64_t> ParseGeneral(std::string_view text, int32_t localOffsetMi
 }  // namespace
 
 std::optional<int64_t> FormattingGMT(std::string_view gmt, int32_t localOffsetMinutes) {
-  // Both parsers read the whole text, and the forms differ in their first character, so at most
+  // Every parser reads the whole text, and the forms differ within their first word, so at most
   // one of them accepts it.
-  if (const std::optional<int64_t> ticks = ParseFixdate(gmt)) return ticks;
+  for (const auto parse : {ParseFixdate, ParseRfc850, ParseAsctime}) {
+    if (const std::optional<int64_t> ticks = parse(gmt)) return ticks;
+  }
   return ParseGeneral(gmt, localOffsetMinutes);
 }
 

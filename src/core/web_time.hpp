@@ -12,6 +12,9 @@ namespace quorvel {
 //  - "ddd, dd MMM yyyy HH:mm:ss GMT", the standard HTTP form, read as UTC;
 //  - the same with an offset in place of "GMT": "+hh:mm" or "-hh:mm", with or without "GMT"
 //    right before it ("GMT+08:00"), applied;
+//  - the two obsolete HTTP forms, both UTC: "dddd, dd-MMM-yy HH:mm:ss GMT", its two-digit year
+//    read as one of 1970..2069, and "ddd MMM dd HH:mm:ss yyyy", the day padded with a space or a
+//    zero ("Nov  6");
 //  - anything else through a general parser ("yyyy-MM-dd HH:mm:ss", "yyyy/M/d H:mm:ss", an
 //    optional 'T', seconds or the whole time optional, and an optional "Z" or offset); a time
 //    without zone is local time, at `localOffsetMinutes` east of UTC.

@@ -169,12 +169,14 @@ TEST(FormattingGMTTest, AcceptedAndRejectedForms) {
 TEST(FormattingGMTTest, DamagedHeadersGiveATimeOrNone) {
   const std::string forms[] = {"Wed, 30 Dec 2026 12:00:00 GMT", "Wed, 30 Dec 2026 20:00:00 +08:00",
                                "2026-12-30T07:00:00-05:00", "2026/12/30 12:00:00Z",
+                               "Wednesday, 30-Dec-26 12:00:00 GMT", "Wed Dec 30 12:00:00 2026",
                                "Tue, 29 Dec 2026 23:00:00 GMT-13:00", "2026-12-30T20:00:00+08:00",
                                // At the ends of the calendar, where a changed offset digit or
                                // the local time zone pushes the time outside it.
                                "Mon, 01 Jan 0001 00:00:00 +00:00", "0001-01-01 08:00:00",
-                               "Fri, 31 Dec 9999 23:59:59 GMT", "9999-12-31T23:59:59-00:00"};
-  const std::string swaps = "0123456789 :,-+/TZGMTWedDec9FriJa";
+                               "Fri, 31 Dec 9999 23:59:59 GMT", "Fri Dec 31 23:59:59 9999",
+                               "9999-12-31T23:59:59-00:00"};
+  const std::string swaps = "0123456789 :,-+/TZGMTWedDec9nsdayFriJa";
   const int64_t calendarEnd =
       kUnixEpochTicks + DaysFromCivil({10000, 1, 1}) * 86400 * kTicksPerSecond;
   for (const std::string& form : forms) ASSERT_NE(FormattingGMT(form, 480), std::nullopt) << form;
