@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/save_access.hpp"
+#include "core/saturating.hpp"
 #include "engine/builder.hpp"
 
 namespace quorvel {

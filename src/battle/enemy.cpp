@@ -8,7 +8,7 @@
 #include "art/art.hpp"
 #include "battle/bullet.hpp"
 #include "battle/fight.hpp"
-#include "core/save_access.hpp"
+#include "core/saturating.hpp"
 #include "engine/animation.hpp"
 #include "engine/builder.hpp"
 #include "text/formats.hpp"

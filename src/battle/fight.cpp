@@ -10,7 +10,7 @@
 #include "battle/enemy.hpp"
 #include "battle/fight_result.hpp"
 #include "battle/hurt_show.hpp"
-#include "core/save_access.hpp"
+#include "core/saturating.hpp"
 #include "engine/animation.hpp"
 #include "engine/builder.hpp"
 #include "text/formats.hpp"

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "battle/fight.hpp"
-#include "core/save_access.hpp"
+#include "core/saturating.hpp"
 #include "engine/builder.hpp"
 #include "text/formats.hpp"
 #include "ui/main_screen.hpp"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/game_control.hpp"
-#include "core/save_access.hpp"
+#include "core/saturating.hpp"
 #include "growth/axe_facts.hpp"
 #include "platform/log.hpp"
 #include "ui/main_screen.hpp"

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "core/game_control.hpp"
-#include "core/save_access.hpp"
+#include "core/saturating.hpp"
 
 namespace quorvel {
 
