@@ -37,10 +37,9 @@ float BladeOverlap(float reach, float blade, float distance, float zone);
 // Hit percentage 0..100 of an overlap: rounded up, raised by the aim talent's bonus when it hit.
 int32_t HitPercent(float overlap, float blade, float zone, int32_t rangeAdd);
 
-// A random factor from `lo` to `hi` in steps of 0.01, truncated toward zero (single precision),
-// and its text with two decimals.
+// A random factor from `lo` to `hi` in steps of 0.01, truncated toward zero (single precision);
+// FormatHundredths (text/formats.hpp) writes it.
 float RandomHundredths(Random& random, float lo, float hi);
-std::string FormatHundredths(float factor);
 
 // The blade of each axe, in reach units: 70, 50 for axe 1, 100 for axe 7.
 float FightAxeHurtLength(int32_t axeId);

@@ -3,7 +3,6 @@
 // rules of the twelve axes, life steal, and the three attack talents on a perfect hit.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "battle/enemy.hpp"
 #include "battle/fight.hpp"
@@ -47,12 +46,6 @@ int32_t HitPercent(float overlap, float blade, float zone, int32_t rangeAdd) {
   int32_t d = static_cast<int32_t>(std::ceil(overlap / std::min(blade, zone) * 100.0f));
   if (d > 0) d = static_cast<int32_t>(std::min<int64_t>(100, int64_t{d} + rangeAdd));
   return d;
-}
-
-std::string FormatHundredths(float factor) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", static_cast<double>(factor));
-  return text;
 }
 
 std::string Fight::RatingText(int32_t d) const {

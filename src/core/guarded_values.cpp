@@ -8,7 +8,6 @@
 #include "core/game_control.hpp"
 #include "core/save_access.hpp"
 #include "text/formats.hpp"
-#include "ui/main_screen.hpp"
 
 namespace quorvel {
 

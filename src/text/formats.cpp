@@ -1,4 +1,4 @@
-// Display formats for big numbers and durations.
+// Display formats for big numbers, durations and small decimals.
 //
 // The big-number text rounds the scaled value to two decimals half away from zero, judged on the
 // double's exact binary value (1.005 is stored as 1.00499999999999989… and shows as 1), then reads
@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <string_view>
 
@@ -115,6 +116,20 @@ std::string ChangeIntToShortTimeShow(int32_t t) {
   text += ':';
   if (t % 60 <= 9) text += '0';
   AppendInt(text, t % 60);
+  return text;
+}
+
+std::string FormatAtMostOneDecimal(double value) {
+  const int64_t tenths = static_cast<int64_t>(std::round(value * 10.0));
+  std::string out = std::to_string(tenths / 10);
+  if (tenths < 0 && tenths > -10) out = "-" + out;
+  if (tenths % 10 != 0) out += "." + std::to_string(std::llabs(tenths % 10));
+  return out;
+}
+
+std::string FormatHundredths(float factor) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", static_cast<double>(factor));
   return text;
 }
 

@@ -1,4 +1,5 @@
-// Display formats for big numbers (coins, diamonds, costs, damage) and for durations.
+// Display formats for big numbers (coins, diamonds, costs, damage), for durations and for small
+// decimals (multipliers, factors).
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,13 @@ std::string ChangeIntToTimeShow(int32_t t);
 
 // Short clock text "M:SS", minutes without a leading zero. Negative durations show as 0:00.
 std::string ChangeIntToShortTimeShow(int32_t t);
+
+// A number with at most one decimal, rounded half away from zero, no trailing zero (2 -> "2",
+// 2.2 -> "2.2").
+std::string FormatAtMostOneDecimal(double value);
+
+// A factor with exactly two decimals (1.5 -> "1.50").
+std::string FormatHundredths(float factor);
 
 // A single-precision number as plain text: up to seven significant digits, no trailing zeros
 // (0.6, 1.3, 2, 10).

@@ -2,9 +2,6 @@
 // labels, and the label and visibility helpers the controller fills it with.
 #include "ui/main_screen.hpp"
 
-#include <cmath>
-#include <cstdlib>
-
 #include "art/art.hpp"
 #include "engine/animation.hpp"
 #include "engine/builder.hpp"
@@ -192,16 +189,6 @@ void GameControl::UpdateStageLabels() {
   scene().SetText(screen_.stageText,
                   language().GetLanguageText("NowStage", std::to_string(nowStage)));
   UpdateStageTarget();
-}
-
-std::string FormatAtMostOneDecimal(double value) {
-  // Rounded half away from zero to tenths.
-  const double tenths = std::round(value * 10.0);
-  const int64_t whole = static_cast<int64_t>(tenths);
-  std::string out = std::to_string(whole / 10);
-  if (whole < 0 && whole > -10) out = "-" + out;
-  if (whole % 10 != 0) out += "." + std::to_string(std::llabs(whole % 10));
-  return out;
 }
 
 float GameControl::GetAutoAddCoinMul() const {

@@ -13,7 +13,4 @@ MainScreenRefs BuildMainScreen(Scene& scene, NodeHandle parent);
 // Sprite of axe `axeId` as the hero holds it.
 std::string MainAxeSpriteName(int32_t axeId);
 
-// A number with at most one decimal and no trailing zero (2 -> "2", 2.2 -> "2.2").
-std::string FormatAtMostOneDecimal(double value);
-
 }  // namespace quorvel

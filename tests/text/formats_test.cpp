@@ -1,5 +1,5 @@
-// Big-number and clock texts: the examples the game's screens rely on, the scale boundaries and
-// the two-decimal rounding judged on the double's exact value.
+// Big-number, clock and decimal texts: the examples the game's screens rely on, the scale
+// boundaries and the two-decimal rounding judged on the double's exact value.
 #include "text/formats.hpp"
 
 #include <gtest/gtest.h>
@@ -117,6 +117,25 @@ TEST(ChangeFloatToPlainString, KeepsSevenDigitsAndDropsTrailingZeros) {
       {10.0f, "10"},        {1.0f / 3.0f, "0.3333333"}, {0.0f, "0"},
   };
   for (const auto& c : cases) EXPECT_EQ(ChangeFloatToPlainString(c.value), c.text) << c.text;
+}
+
+// The speed-up multiplier's text: tenths rounded half away from zero, a whole number bare, and the
+// sign kept for values that round to a negative fraction.
+TEST(FormatAtMostOneDecimal, RoundsToTenthsAndDropsAZeroTenth) {
+  const NumCase cases[] = {
+      {2, "2"},       {2.2f, "2.2"},  // the multiplier in single precision, 2.2000000476...
+      {2.25, "2.3"},  {2.04, "2"},   {19.96, "20"},   {0, "0"},
+      {-0.5, "-0.5"}, {-0.04, "0"},  {-1.25, "-1.3"},
+  };
+  for (const NumCase& c : cases) EXPECT_EQ(FormatAtMostOneDecimal(c.num), c.text) << c.num;
+}
+
+TEST(FormatHundredths, AlwaysWritesTwoDecimals) {
+  const struct {
+    float value;
+    const char* text;
+  } cases[] = {{1.5f, "1.50"}, {0.0f, "0.00"}, {9.99f, "9.99"}, {1.0f, "1.00"}, {0.07f, "0.07"}};
+  for (const auto& c : cases) EXPECT_EQ(FormatHundredths(c.value), c.text) << c.text;
 }
 
 }  // namespace
