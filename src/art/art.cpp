@@ -136,6 +136,10 @@ std::vector<AnimationClip> AnimatorClips(std::string_view spriteBase) {
   return out;
 }
 
+std::string MainAxeSpriteName(int32_t axeId) {
+  return "axe" + std::to_string(axeId);
+}
+
 Color AxeTrailColor(int axeId) {
   Color c;
   if (axeId < 0 || axeId >= kArtAxeCount) return c;
@@ -155,7 +159,7 @@ Color QualityColor(int quality) {
 std::vector<std::string> ArtSpriteNames() {
   std::vector<std::string> names{"main_bg"};
   AddFrames(names, "hero_");
-  for (int i = 0; i < kArtAxeCount; ++i) names.push_back("axe" + std::to_string(i));
+  for (int i = 0; i < kArtAxeCount; ++i) names.push_back(MainAxeSpriteName(i));
   for (int k = 0; k < kArtEnemyLookCount; ++k) {
     AddFrames(names, "enemy" + std::to_string(k) + "_");
     names.push_back("bullet" + std::to_string(k));

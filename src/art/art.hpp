@@ -20,6 +20,7 @@
 //                                    block, double_block), news_rays 300 x 300
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -77,6 +78,8 @@ std::span<const ClipInfo> AnimationClips();
 // in upper camel case ("Idle", "Hited", "DoubleBlock"), for Animator::clips.
 std::vector<AnimationClip> AnimatorClips(std::string_view spriteBase);
 
+// Sprite name of axe `axeId`: "axe0" .. "axe11", as the hero holds it and the views show it.
+std::string MainAxeSpriteName(int32_t axeId);
 // The swing trail's colour of an axe (0..11); white for an unknown id.
 Color AxeTrailColor(int axeId);
 // Blade length of an axe: 70, 50 for axe 1, 100 for axe 7; the axe image's top 3 x this many

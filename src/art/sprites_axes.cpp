@@ -384,7 +384,7 @@ Sprite MakeAxe(int id) {
 void AddAxeTasks(std::vector<ArtTask>& tasks) {
   for (int id = 0; id < kArtAxeCount; ++id) {
     tasks.push_back(
-        [id](SpriteList& out) { out.emplace_back("axe" + std::to_string(id), MakeAxe(id)); });
+        [id](SpriteList& out) { out.emplace_back(MainAxeSpriteName(id), MakeAxe(id)); });
   }
 }
 

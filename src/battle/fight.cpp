@@ -14,7 +14,6 @@
 #include "engine/animation.hpp"
 #include "engine/builder.hpp"
 #include "text/formats.hpp"
-#include "ui/main_screen.hpp"
 #include "ui/palette.hpp"
 
 namespace quorvel {

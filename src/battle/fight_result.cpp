@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "art/art.hpp"
 #include "battle/fight.hpp"
 #include "core/saturating.hpp"
 #include "engine/builder.hpp"
 #include "text/formats.hpp"
-#include "ui/main_screen.hpp"
 #include "ui/palette.hpp"
 
 namespace quorvel {

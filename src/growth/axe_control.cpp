@@ -4,11 +4,11 @@
 #include <array>
 #include <cmath>
 
+#include "art/art.hpp"
 #include "core/game_control.hpp"
 #include "core/saturating.hpp"
 #include "growth/axe_facts.hpp"
 #include "platform/log.hpp"
-#include "ui/main_screen.hpp"
 
 namespace quorvel {
 

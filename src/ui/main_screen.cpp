@@ -44,10 +44,6 @@ class MainHeroAnimation final : public Behaviour {
 
 }  // namespace
 
-std::string MainAxeSpriteName(int32_t axeId) {
-  return "axe" + std::to_string(axeId);
-}
-
 MainScreenRefs BuildMainScreen(Scene& scene, NodeHandle parent) {
   MainScreenRefs refs;
   NodeBuilder main = Build(scene, "Main", parent);

@@ -10,7 +10,4 @@ namespace quorvel {
 // Builds the main screen under `parent` and returns the widgets the controller fills.
 MainScreenRefs BuildMainScreen(Scene& scene, NodeHandle parent);
 
-// Sprite of axe `axeId` as the hero holds it.
-std::string MainAxeSpriteName(int32_t axeId);
-
 }  // namespace quorvel
