@@ -18,7 +18,7 @@ namespace {
 constexpr const char* kAxeTrailColorTable[kArtAxeCount] = {
     "#7466F7", "#58BEE0", "#D4A655", "#A830FE", "#FE9937", "#6ED2B9",
     "#B1A6A5", "#8DE26E", "#37404F", "#FDEB95", "#6C87EC", "#02A972"};
-// Blade length per axe, canvas units.
+// Blade length per axe, in the fight's reach units.
 constexpr float kAxeHurtLength[kArtAxeCount] = {70, 50, 70, 70, 70, 70, 70, 100, 70, 70, 70, 70};
 
 // Property quality colours 1..12: B, A, S, then 2S .. 10S from violet through magenta to gold.

@@ -82,8 +82,9 @@ std::vector<AnimationClip> AnimatorClips(std::string_view spriteBase);
 std::string MainAxeSpriteName(int32_t axeId);
 // The swing trail's colour of an axe (0..11); white for an unknown id.
 Color AxeTrailColor(int axeId);
-// Blade length of an axe: 70, 50 for axe 1, 100 for axe 7; the axe image's top 3 x this many
-// pixels are its blade. 70 for an unknown id.
+// Blade length of an axe in the fight's reach units: 70, 50 for axe 1, 100 for axe 7; the swing's
+// hit test and trail width use it, and the axe image's top 3 x this many pixels are its blade. 70
+// for an unknown id.
 float AxeBladeLength(int axeId);
 // Colour of a property quality 1..12 (B, A, S, 2S .. 10S), rising from green through blue, red
 // and violet to gold; clamped outside.

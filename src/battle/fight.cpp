@@ -37,12 +37,6 @@ constexpr float kBossHurtLength = 105.0f;
 constexpr Vec2 kScenerySize[3] = {{1500, 300}, {1500, 500}, {1500, 700}};
 constexpr float kEnemyHurtLength = 70.0f;
 
-// The blade of each axe, in reach units.
-constexpr float kAxeHurtLength[kAxeCount] = {70, 50, 70, 70, 70, 70, 70, 100, 70, 70, 70, 70};
-constexpr const char* kAxeTrailColorTable[kAxeCount] = {"#7466F7", "#58BEE0", "#D4A655", "#A830FE",
-                                                        "#FE9937", "#6ED2B9", "#B1A6A5", "#8DE26E",
-                                                        "#37404F", "#FDEB95", "#6C87EC", "#02A972"};
-
 std::string Red24(const std::string& text) {
   return "<color=#EA6359><size=24>" + text + "</size></color>";
 }
@@ -91,10 +85,6 @@ int32_t FightSceneryIndex(int32_t stage, int32_t skillJumpValue) {
   // In 64 bits: an edited save can hold the lowest stage there is.
   const int64_t i = (int64_t{stage} - 1) % 5;
   return static_cast<int32_t>(i < 0 ? i + 5 : i);
-}
-
-float FightAxeHurtLength(int32_t axeId) {
-  return axeId >= 0 && axeId < kAxeCount ? kAxeHurtLength[axeId] : kAxeHurtLength[0];
 }
 
 // --- Opening ---
@@ -157,12 +147,11 @@ void Fight::Init(GameControl* _gameControl, NodeHandle _fightResultViewArea, Nod
   SetAxeLength(axeLengthMin);
   if (Node* axe = scene().Get(axeObj)) axe->image->sprite = MainAxeSpriteName(axeUsedId);
   if (Node* trail = scene().Get(axeTrailObj)) {
-    const float blade = kAxeHurtLength[axeUsedId];
+    const float blade = AxeBladeLength(axeUsedId);
     trail->position = {0.0f, axeLengthNow - 0.5f * blade * axeTextureScaleMul};
     // The trail is as wide as the blade is long, in canvas units.
     trail->trail->startWidth = trail->trail->endWidth = blade;
-    const char* colour = kAxeTrailColorTable[axeUsedId];
-    ParseHexColor(colour, 7, trail->trail->startColor);
+    trail->trail->startColor = AxeTrailColor(axeUsedId);
   }
 
   const EnemyStrength strength = StageEnemyStrength(nowStage);
@@ -322,7 +311,7 @@ void Fight::SetAxeLength(float length) {
   if (Node* axe = scene().Get(axeObj)) axe->size.y = axeLengthNow;
   // The trail rides on the blade's middle.
   if (Node* trail = scene().Get(axeTrailObj)) {
-    trail->position.y = axeLengthNow - 0.5f * kAxeHurtLength[axeUsedId] * axeTextureScaleMul;
+    trail->position.y = axeLengthNow - 0.5f * AxeBladeLength(axeUsedId) * axeTextureScaleMul;
   }
 }
 

@@ -41,9 +41,6 @@ int32_t HitPercent(float overlap, float blade, float zone, int32_t rangeAdd);
 // FormatHundredths (text/formats.hpp) writes it.
 float RandomHundredths(Random& random, float lo, float hi);
 
-// The blade of each axe, in reach units: 70, 50 for axe 1, 100 for axe 7.
-float FightAxeHurtLength(int32_t axeId);
-
 // Layout of the fight, in battlefield units (the battlefield, the effect layer and the
 // floating-text layer share one transform: kBattleScale about kBattleOffset on the canvas, so
 // that the hero and the farthest enemy both fit on screen).

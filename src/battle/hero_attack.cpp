@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "art/art.hpp"
 #include "battle/enemy.hpp"
 #include "battle/fight.hpp"
 #include "text/formats.hpp"
@@ -67,7 +68,7 @@ void Fight::HeroAttack() {
 
   // Reach and overlap.
   const float reach = axeLengthNow / axeTextureScaleMul;
-  const float blade = FightAxeHurtLength(axeUsedId);
+  const float blade = AxeBladeLength(axeUsedId);
   const float zone = enemy->GetEnemyHurtLength();
   const float distance = enemyAt.x - (heroAt.x + (axe ? axe->position.x : 0.0f));
   const int32_t d =

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "art/art.hpp"
 #include "battle/enemy.hpp"
 #include "battle/fight.hpp"
 #include "battle/fight_result.hpp"
@@ -172,7 +173,7 @@ TEST(BattleRulesTest, LayoutMakesTheSwingASkill) {
   const float frame = 1.0f / 60.0f;
   for (float zone : {70.0f, 105.0f}) {
     for (int axe = 0; axe < kAxeCount; ++axe) {
-      const float blade = FightAxeHurtLength(axe);
+      const float blade = AxeBladeLength(axe);
       int tapHits = 0;
       int samples = 0;
       float earliest = 1e9f;
