@@ -8,14 +8,12 @@
 
 #include "core/saturating.hpp"
 #include "engine/builder.hpp"
+#include "ui/main_screen.hpp"
 
 namespace quorvel {
 
 namespace {
 
-// The main screen's counters, where the icons land.
-constexpr Vec2 kCoinTarget{31.0f, 619.0f};
-constexpr Vec2 kDiamondTarget{207.0f, 619.0f};
 constexpr float kLandDistance = 10.0f;
 constexpr float kIconSize = 44.0f;
 
@@ -32,7 +30,7 @@ void Drop::Init(GameControl* _gameControl, DropType _dropType, int64_t _realDrop
   r = _r;
   Node& node = self();
   node.image->sprite = dropType == DropType::Coin ? "icon_coin" : "icon_diamond";
-  targetPos = dropType == DropType::Coin ? kCoinTarget : kDiamondTarget;
+  targetPos = dropType == DropType::Coin ? kCoinIconPos : kDiamondIconPos;
   Random& random = gameControl->services().random;
   const float dx = random.Range(-r, r);
   const float dy = random.Range(-r, r);

@@ -11,9 +11,11 @@ namespace quorvel {
 
 namespace {
 
-constexpr float kCounterY = 619.0f;  // coins and diamonds fly to their icons here
-constexpr float kCoinIconX = 31.0f;
-constexpr float kDiamondIconX = 207.0f;
+// The counters' row and icons, where coins and diamonds fly to (main_screen.hpp).
+constexpr float kCounterY = kCoinIconPos.y;
+constexpr float kCoinIconX = kCoinIconPos.x;
+constexpr float kDiamondIconX = kDiamondIconPos.x;
+static_assert(kDiamondIconPos.y == kCounterY, "both counters sit on one row");
 
 NodeHandle RedDot(NodeBuilder& parent, float x, float y) {
   return parent.Child("redDot").At(x, y).Size(30, 30).Sprite("red_dot").Active(false);
