@@ -11,6 +11,7 @@
 #include "core/saturating.hpp"
 #include "engine/animation.hpp"
 #include "engine/builder.hpp"
+#include "growth/skill_ids.hpp"
 #include "text/formats.hpp"
 
 namespace quorvel {
@@ -188,11 +189,11 @@ void Fight::EnemyAttack() {
 void Fight::ActiveSkillShield() {
   skillShieldType = 0;
   const Vec2 hero = HeroPos();
-  if (gameControl->GetSkillLevel(1) != 0) {
+  if (gameControl->GetSkillLevel(kSkillBlock) != 0) {
     skillShieldType = 1;
-    if (gameControl->GetSkillLevel(4) != 0) {
+    if (gameControl->GetSkillLevel(kSkillDoubleBlock) != 0) {
       const int32_t r = gameControl->services().random.Range(0, 100);
-      if (r < SkillValue(4)) {
+      if (r < SkillValue(kSkillDoubleBlock)) {
         skillShieldType = 2;
         CreatSkillShied2Effect(hero.x + kBlockFxOffsetX, hero.y + kBlockFxOffsetY);
         return;
@@ -218,7 +219,7 @@ void Fight::HurtedByEnemy(double _hurt) {
                1.0);
 
   // Percent blocked by this shot's block.
-  const int32_t blockValue = SkillValue(1);
+  const int32_t blockValue = SkillValue(kSkillBlock);
   const int32_t p = skillShieldType == 1 ? blockValue : skillShieldType == 2 ? 2 * blockValue : 0;
   if (axeUsedId == 9 && heroLeastPercentHpLeftTimes >= 1) {
     --heroLeastPercentHpLeftTimes;
@@ -246,8 +247,8 @@ void Fight::HurtedByEnemy(double _hurt) {
   UpdateHeroHp(-damage);
   ShowHurt(hero, TextAt("#EA6359", 30, "-" + ChangeLongNumToStringK(damage)));
 
-  if (skillShieldType != 0 && gameControl->GetSkillLevel(7) != 0 && isHeroAlive) {
-    if (random.Range(0, 100) < SkillValue(7)) {
+  if (skillShieldType != 0 && gameControl->GetSkillLevel(kSkillBlockHeal) != 0 && isHeroAlive) {
+    if (random.Range(0, 100) < SkillValue(kSkillBlockHeal)) {
       const double amount = std::max(healBase, 1.0);
       After(0.25f, [this, amount] {
         UpdateHeroHp(amount);

@@ -13,6 +13,7 @@
 #include "core/saturating.hpp"
 #include "engine/animation.hpp"
 #include "engine/builder.hpp"
+#include "growth/skill_ids.hpp"
 #include "text/formats.hpp"
 #include "ui/palette.hpp"
 
@@ -133,7 +134,7 @@ void Fight::Init(GameControl* _gameControl, NodeHandle _fightResultViewArea, Nod
   nowStage = gameControl->GetNowStage();
   leftEnemyNum = FightEnemyNum(nowStage);
 
-  sceneryIndex = FightSceneryIndex(nowStage, SkillValue(5));
+  sceneryIndex = FightSceneryIndex(nowStage, SkillValue(kSkillStageJump));
   const NodeHandle pieces[6] = {bgNear1, bgNear2, bgMiddle1, bgMiddle2, bgFar1, bgFar2};
   const std::vector<std::string>* lists[3] = {&bgNearSprite, &bgMiddleSprite, &bgFarSprite};
   for (int i = 0; i < 6; ++i) {
@@ -160,7 +161,7 @@ void Fight::Init(GameControl* _gameControl, NodeHandle _fightResultViewArea, Nod
   enemyBossHp = strength.bossHp;
   enemyBossAtk = strength.bossAtk;
 
-  skillAttackRangeAdd = gameControl->GetSkillValue(2);
+  skillAttackRangeAdd = gameControl->GetSkillValue(kSkillAim);
 }
 
 void Fight::Start() {

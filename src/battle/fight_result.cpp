@@ -9,6 +9,7 @@
 #include "battle/fight.hpp"
 #include "core/saturating.hpp"
 #include "engine/builder.hpp"
+#include "growth/skill_ids.hpp"
 #include "text/formats.hpp"
 #include "ui/palette.hpp"
 
@@ -108,7 +109,8 @@ void FightResult::Init(GameControl* _gameControl, Fight* _fight, bool _isResultW
   scene().SetActive(fightLoseView, !isResultWin);
   scene().SetActive(fightLoseAdsBtnArea, canAdsContinue);
   scene().SetActive(fightLoseNormalBtnArea, !canAdsContinue);
-  skillJumpStage = GameControl::GetSkillValueAtLevel(5, gameControl->GetSkillLevel(5));
+  skillJumpStage = GameControl::GetSkillValueAtLevel(kSkillStageJump,
+                                                     gameControl->GetSkillLevel(kSkillStageJump));
 }
 
 void FightResult::Start() {
@@ -149,7 +151,8 @@ void FightResult::WinSetUp() {
 
   // The coin talent counts here at its stored level only.
   rewardCoinNum = StageCoins(s, winCoinMinute, SpeedUpLeft(), gameControl->GetAutoAddCoinMul(),
-                             GameControl::GetSkillValueAtLevel(8, gameControl->GetSkillLevel(8)));
+                             GameControl::GetSkillValueAtLevel(
+                                 kSkillCoinIncome, gameControl->GetSkillLevel(kSkillCoinIncome)));
   scene().SetText(coinNumText, ChangeLongNumToStringK(static_cast<double>(rewardCoinNum)));
   scene().SetText(diamondNumText, ChangeLongNumToStringK(static_cast<double>(rewardDiamondNum)));
 
@@ -202,8 +205,9 @@ void FightResult::ClickWinNormalBtn(bool isAdsBtn) {
   }
   const int32_t s = nowStage;
   const int32_t next = NextStageAfterWin(s, skillJumpStage);
-  const StageSkipBonus bonus = GetStageSkipBonus(
-      s, next, SpeedUpLeft(), gameControl->GetAutoAddCoinMul(), gameControl->GetSkillValue(8));
+  const StageSkipBonus bonus =
+      GetStageSkipBonus(s, next, SpeedUpLeft(), gameControl->GetAutoAddCoinMul(),
+                        gameControl->GetSkillValue(kSkillCoinIncome));
   if (next - s - 1 > 0) {
     gameControl->ShowMsg(language->GetLanguageText(
         "SkillJumpFightResultTips", ChangeLongNumToStringK(static_cast<double>(bonus.coins)),

@@ -7,6 +7,7 @@
 #include "art/art.hpp"
 #include "battle/enemy.hpp"
 #include "battle/fight.hpp"
+#include "growth/skill_ids.hpp"
 #include "text/formats.hpp"
 
 namespace quorvel {
@@ -162,10 +163,10 @@ void Fight::HeroAttack() {
   if (d < kPerfectHit) return;
 
   // Lightning, on every perfect hit once learnt.
-  if (gameControl->GetSkillLevel(0) != 0) {
+  if (gameControl->GetSkillLevel(kSkillLightning) != 0) {
     CreatSkillLightEffect(enemyAt.x, enemyAt.y + 150.0f);
-    const double damage =
-        std::max(base * static_cast<double>(static_cast<float>(SkillValue(0)) * 0.01f), 1.0);
+    const double damage = std::max(
+        base * static_cast<double>(static_cast<float>(SkillValue(kSkillLightning)) * 0.01f), 1.0);
     ShowHurt(
         {enemyAt.x + 50.0f, enemyAt.y - 110.0f},
         White24(language->GetLanguageText("SkillName1") + "-" + ChangeLongNumToStringK(damage)));
@@ -173,9 +174,9 @@ void Fight::HeroAttack() {
   }
 
   // Tornado, by chance.
-  if (gameControl->GetSkillLevel(3) != 0) {
+  if (gameControl->GetSkillLevel(kSkillTornado) != 0) {
     const int32_t r3 = random.Range(0, 100);
-    if (r3 < SkillValue(3)) {
+    if (r3 < SkillValue(kSkillTornado)) {
       CreatSkillWindEffect(enemyAt.x, enemyAt.y);
       const double damage = std::max(base, 1.0);
       ShowHurt(
@@ -186,9 +187,9 @@ void Fight::HeroAttack() {
   }
 
   // Wildfire, by chance; its damage steals life too.
-  if (gameControl->GetSkillLevel(6) != 0) {
+  if (gameControl->GetSkillLevel(kSkillWildfire) != 0) {
     const int32_t r4 = random.Range(0, 100);
-    if (r4 >= SkillValue(6)) return;
+    if (r4 >= SkillValue(kSkillWildfire)) return;
     CreatSkillFireEffect(enemyAt.x, enemyAt.y);
     const double damage = std::max(base * 1.5, 1.0);
     ShowHurt(
