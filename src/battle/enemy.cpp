@@ -209,14 +209,14 @@ void Fight::HurtedByEnemy(double _hurt) {
   Random& random = gameControl->services().random;
   const Vec2 hero = HeroPos();
   const float r = random.Range(0.9f, 1.1f);
-  if (random.Range(0, 100) < propertyDodge) {
+  if (random.Range(0, 100) < heroProperty.propertyDodge) {
     ShowHurt(hero, TextAt("#83F259", 24, language->GetLanguageText("fightHurtShowDodge")));
     return;
   }
-  double damage =
-      std::max(static_cast<double>(r) * _hurt *
-                   static_cast<double>(1.0f - static_cast<float>(propertyDmgReduce) / 100.0f),
-               1.0);
+  double damage = std::max(
+      static_cast<double>(r) * _hurt *
+          static_cast<double>(1.0f - static_cast<float>(heroProperty.propertyDmgReduce) / 100.0f),
+      1.0);
 
   // Percent blocked by this shot's block.
   const int32_t blockValue = SkillValue(kSkillBlock);
@@ -224,7 +224,7 @@ void Fight::HurtedByEnemy(double _hurt) {
   if (axeUsedId == 9 && heroLeastPercentHpLeftTimes >= 1) {
     --heroLeastPercentHpLeftTimes;
     const float keep = 1.0f - static_cast<float>(p) / 100.0f;
-    const double cap = propertyHpMax / static_cast<double>(keep) * static_cast<double>(0.3f);
+    const double cap = GetPropertyHpMax() / static_cast<double>(keep) * static_cast<double>(0.3f);
     damage = std::min(damage, cap);
   }
   if (axeUsedId == 8) {

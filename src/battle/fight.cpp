@@ -104,9 +104,7 @@ void GameControl::ClickToShowFightView() {
   }
   Fight& fight = CreateFightView(scene(), screen_.fightViewArea, screen_.fightResultViewArea);
   fightViewObj = Ref<Fight>(&scene(), fight.node());
-  fight.Init(this, screen_.fightResultViewArea, screen_.effectArea, screen_.hurtArea, propertyHp,
-             propertyAtk, propertyCrit, propertyCritHurt, propertyVampiric, propertyDodge,
-             propertyDmgReduce, propertyFinalHurt, propertyStun);
+  fight.Init(this, screen_.fightResultViewArea, screen_.effectArea, screen_.hurtArea, heroProperty);
 }
 
 Fight* GameControl::GetFightViewObj() const {
@@ -114,22 +112,13 @@ Fight* GameControl::GetFightViewObj() const {
 }
 
 void Fight::Init(GameControl* _gameControl, NodeHandle _fightResultViewArea, NodeHandle _effectArea,
-                 NodeHandle _hurtArea, double _hp, double _atk, int32_t _crit, int32_t _critHurt,
-                 int32_t _vampiric, int32_t _dodge, int32_t _dmgReduce, int32_t _finalHurt,
-                 int32_t _stun) {
+                 NodeHandle _hurtArea, const HeroProperty& _heroProperty) {
   gameControl = _gameControl;
   fightResultViewArea = _fightResultViewArea;
   effectArea = _effectArea;
   hurtArea = _hurtArea;
-  propertyHpNow = propertyHpMax = _hp;
-  propertyAtk = _atk;
-  propertyCrit = _crit;
-  propertyCritHurt = _critHurt;
-  propertyVampiric = _vampiric;
-  propertyDodge = _dodge;
-  propertyDmgReduce = _dmgReduce;
-  propertyFinalHurt = _finalHurt;
-  propertyStun = _stun;
+  heroProperty = _heroProperty;
+  propertyHpNow = heroProperty.propertyHp;
   axeUsedId = std::clamp(gameControl->GetAxeUsedId(), 0, kAxeCount - 1);
   nowStage = gameControl->GetNowStage();
   leftEnemyNum = FightEnemyNum(nowStage);
@@ -331,7 +320,7 @@ void Fight::HeroAttackFinished() {
   enemyObj.reset();
   EnemyDie();
   if (axeUsedId == 4) {
-    const double heal = propertyHpMax * static_cast<double>(0.15f);
+    const double heal = GetPropertyHpMax() * static_cast<double>(0.15f);
     UpdateHeroHp(heal);
     ShowHurt(HeroPos(),
              "<color=#83F259><size=30>+" + ChangeLongNumToStringK(heal) + "</size></color>");
@@ -414,11 +403,11 @@ void Fight::UpdateHeroHp(double hpAdd) {
                  kHeroTextDelay);
       }
     }
-    propertyHpNow = std::min(propertyHpNow, propertyHpMax);
+    propertyHpNow = std::min(propertyHpNow, GetPropertyHpMax());
   }
   if (Node* bar = scene().Get(heroHpBar)) {
-    bar->image->fillAmount =
-        propertyHpMax > 0.0 ? static_cast<float>(propertyHpNow / propertyHpMax) : 0.0f;
+    const double hpMax = GetPropertyHpMax();
+    bar->image->fillAmount = hpMax > 0.0 ? static_cast<float>(propertyHpNow / hpMax) : 0.0f;
   }
   if (propertyHpNow <= 0.0 && fightState != FightState::FightOver) {
     ShowHurt(HeroPos(), Red24(language->GetLanguageText("fightHeroDie")), kHeroTextDelay);
@@ -473,7 +462,7 @@ void Fight::AdsSucessToFightLoseContinue() {
   if (Node* axe = scene().Get(axeObj)) axe->rotation = 0.0f;
   isChangingAxeLength = false;
   isHeroAlive = true;
-  UpdateHeroHp(propertyHpMax);
+  UpdateHeroHp(GetPropertyHpMax());
   ChangeFightState(FightState::PlayerTime);
   // A death during a walk would leave the next enemy out of reach: the walk goes on.
   if (moveDistanceNow < moveDistanceNeed) {

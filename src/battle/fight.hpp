@@ -73,10 +73,9 @@ inline constexpr Vec2 kBattleOffset{40.0f, 25.0f};
 
 class Fight final : public View {
  public:
+  // The fight keeps its own copy of the hero's attributes, taken as it opens.
   void Init(GameControl* _gameControl, NodeHandle _fightResultViewArea, NodeHandle _effectArea,
-            NodeHandle _hurtArea, double _hp, double _atk, int32_t _crit, int32_t _critHurt,
-            int32_t _vampiric, int32_t _dodge, int32_t _dmgReduce, int32_t _finalHurt,
-            int32_t _stun);
+            NodeHandle _hurtArea, const HeroProperty& _heroProperty);
   void Start() override;
   void Update(float dt) override;
   void OnDestroy() override;
@@ -119,7 +118,7 @@ class Fight final : public View {
   FightState GetFightState() const { return fightState; }
   bool GetIsHeroAlive() const { return isHeroAlive; }
   double GetPropertyHpNow() const { return propertyHpNow; }
-  double GetPropertyHpMax() const { return propertyHpMax; }
+  double GetPropertyHpMax() const { return heroProperty.propertyHp; }
   int32_t GetLeftEnemyNum() const { return leftEnemyNum; }
   float GetAxeLengthNow() const { return axeLengthNow; }
   int32_t GetCanAdsContinueTimes() const { return canAdsContinueTimes; }
@@ -178,16 +177,8 @@ class Fight final : public View {
   // --- State, in the game's order ---
   FightState fightState = FightState::PlayerTime;
   bool isHeroAlive = true;
-  double propertyHpMax = 0.0;
+  HeroProperty heroProperty;  // its propertyHp is the most hit points the hero can have
   double propertyHpNow = 0.0;
-  double propertyAtk = 0.0;
-  int32_t propertyCrit = 0;
-  int32_t propertyCritHurt = 0;
-  int32_t propertyVampiric = 0;
-  int32_t propertyDodge = 0;
-  int32_t propertyDmgReduce = 0;
-  int32_t propertyFinalHurt = 0;
-  int32_t propertyStun = 0;
   int32_t axeUsedId = 0;
   int32_t nowStage = 1;
   int32_t leftEnemyNum = 0;

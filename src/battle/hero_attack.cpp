@@ -81,21 +81,21 @@ void Fight::HeroAttack() {
     return;
   }
   const std::string rating = RatingText(d);
-  double h = propertyAtk * d / 100.0;
+  double h = heroProperty.propertyAtk * d / 100.0;
 
   // Critical: by chance, or the first swing at each enemy with axe 11.
   std::string critPrefix;
   const int32_t r1 = random.Range(0, 100);
-  if (r1 < propertyCrit || (axeUsedId == 11 && heroAlreadyAttackTimes == 1)) {
+  if (r1 < heroProperty.propertyCrit || (axeUsedId == 11 && heroAlreadyAttackTimes == 1)) {
     critPrefix = "<color=#FFFFFF><size=30>" + language->GetLanguageText("fightHurtShowCrit") +
                  " </size></color>";
-    h *= static_cast<double>(1.5f + static_cast<float>(propertyCritHurt) / 100.0f);
+    h *= static_cast<double>(1.5f + static_cast<float>(heroProperty.propertyCritHurt) / 100.0f);
   }
 
   // Stun: the enemy skips its next shot.
-  if (enemy->GetEnemyIsAlive() && propertyStun != 0) {
+  if (enemy->GetEnemyIsAlive() && heroProperty.propertyStun != 0) {
     const int32_t r2 = random.Range(0, 100);
-    if (r2 < propertyStun) {
+    if (r2 < heroProperty.propertyStun) {
       enemy->UpdateEnemyStunTimeLeft(1);
       ShowHurt(enemyAt,
                "<color=#EA6359><size=24>" + language->GetLanguageText("fightStunShow") +
@@ -104,14 +104,15 @@ void Fight::HeroAttack() {
     }
   }
 
-  h *= static_cast<double>(1.0f + static_cast<float>(propertyFinalHurt) / 100.0f);
+  h *= static_cast<double>(1.0f + static_cast<float>(heroProperty.propertyFinalHurt) / 100.0f);
 
   // The axe's own rule; `base` is what the attack talents build on.
   double dealt = h;
   double base = h;
   switch (axeUsedId) {
     case 0:
-      if (propertyHpMax > 0.0) h *= 1.0 + (propertyHpMax - propertyHpNow) / propertyHpMax;
+      if (GetPropertyHpMax() > 0.0)
+        h *= 1.0 + (GetPropertyHpMax() - propertyHpNow) / GetPropertyHpMax();
       dealt = base = h;
       break;
     case 2: {
@@ -150,11 +151,11 @@ void Fight::HeroAttack() {
 
   // Life steal.
   auto lifeSteal = [&](double damage) {
-    double heal = damage * propertyVampiric / 10000.0;
+    double heal = damage * heroProperty.propertyVampiric / 10000.0;
     if (axeUsedId == 4) heal *= static_cast<double>(1.2f);
     return std::max(heal, 1.0);
   };
-  if (propertyVampiric != 0) {
+  if (heroProperty.propertyVampiric != 0) {
     const double heal = lifeSteal(dealt);
     UpdateHeroHp(heal);
     ShowHurt(heroAt, Green(30, "+" + ChangeLongNumToStringK(heal)));
@@ -196,7 +197,7 @@ void Fight::HeroAttack() {
         {enemyAt.x + 50.0f, enemyAt.y - 170.0f},
         White24(language->GetLanguageText("SkillName7") + "-" + ChangeLongNumToStringK(damage)));
     enemy->UpdateEnemyHp(-damage);
-    if (propertyVampiric != 0) {
+    if (heroProperty.propertyVampiric != 0) {
       const double heal = lifeSteal(damage);
       UpdateHeroHp(heal);
       ShowHurt({heroAt.x, heroAt.y - 30.0f}, Green(24, language->GetLanguageText("SkillName7") +

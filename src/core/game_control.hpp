@@ -15,6 +15,7 @@
 #include "core/save_table.hpp"
 #include "core/services.hpp"
 #include "engine/scene.hpp"
+#include "growth/hero_property.hpp"
 #include "text/language.hpp"
 
 namespace quorvel {
@@ -233,11 +234,12 @@ class GameControl final : public Behaviour {
 
   // --- Hero attributes (growth/hero_property.cpp) ---
   void InitHeroProperty();
-  int64_t GetAxeLevelTotal() const { return axeLevelTotal; }
-  int32_t GetPropertyHpHelp() const { return propertyHpHelp; }
-  int32_t GetPropertyAtkHelp() const { return propertyAtkHelp; }
-  int32_t GetPropertyCritHelp() const { return propertyCritHelp; }
-  int32_t GetPropertyCritHurtHelp() const { return propertyCritHurtHelp; }
+  const HeroProperty& GetHeroProperty() const { return heroProperty; }
+  int64_t GetAxeLevelTotal() const { return heroProperty.axeLevelTotal; }
+  int32_t GetPropertyHpHelp() const { return heroProperty.propertyHpHelp; }
+  int32_t GetPropertyAtkHelp() const { return heroProperty.propertyAtkHelp; }
+  int32_t GetPropertyCritHelp() const { return heroProperty.propertyCritHelp; }
+  int32_t GetPropertyCritHurtHelp() const { return heroProperty.propertyCritHurtHelp; }
   static int32_t GetAxeUnlockStageTable(int32_t propertyStage, int32_t axeId);
   static int32_t GetPropertyHpTable(int32_t quality);
   static int32_t GetPropertyAtkTable(int32_t quality);
@@ -250,16 +252,6 @@ class GameControl final : public Behaviour {
   static int32_t GetPropertyAtkHelpTable(int32_t quality);
   static float GetPropertyHpFactorTable(int32_t axeId);
   static float GetPropertyAtkFactorTable(int32_t axeId);
-
-  // The hero attribute block, recomputed by InitHeroProperty and copied by a fight.
-  struct HeroProperty {
-    int64_t axeLevelTotal;
-    double propertyHp, propertyAtk;
-    int32_t propertyCrit, propertyCritHurt, propertyVampiric, propertyDodge, propertyDmgReduce,
-        propertyFinalHurt, propertyStun, propertyHpHelp, propertyAtkHelp, propertyCritHelp,
-        propertyCritHurtHelp;
-  };
-  HeroProperty GetHeroProperty() const;
 
   // --- Talents (growth/skill_control.cpp, growth/skill_view.cpp) ---
   // Balance tables, indexed by talent id 0 to 8.
@@ -474,21 +466,8 @@ class GameControl final : public Behaviour {
   std::vector<HttpRequestId> webTimeRequests;
   double webTimeRetryAt = 0.0;
   float webTimeRetryDelay = 0.0f;
-  // Hero attributes.
-  int64_t axeLevelTotal = 0;
-  double propertyHp = 0.0;
-  double propertyAtk = 0.0;
-  int32_t propertyCrit = 0;
-  int32_t propertyCritHurt = 0;
-  int32_t propertyVampiric = 0;
-  int32_t propertyDodge = 0;
-  int32_t propertyDmgReduce = 0;
-  int32_t propertyFinalHurt = 0;
-  int32_t propertyStun = 0;
-  int32_t propertyHpHelp = 0;
-  int32_t propertyAtkHelp = 0;
-  int32_t propertyCritHelp = 0;
-  int32_t propertyCritHurtHelp = 0;
+  // Hero attributes, recomputed by InitHeroProperty.
+  HeroProperty heroProperty;
   // Axes: the cheapest upgrade at the multiplier.
   int64_t axeUpgradeNeedCoinLeast = 0;
   // Talents and linked games.

@@ -1,5 +1,7 @@
 // The hero attribute block: recomputed from the axes, their levels and random properties, the axe
 // in use and the shop buff. Also the balance tables it reads.
+#include "growth/hero_property.hpp"
+
 #include <algorithm>
 #include <array>
 
@@ -23,6 +25,18 @@ constexpr std::array<int32_t, 13> kPropertyHelpTable = {0,   3,   6,   10,   20,
 // Hit points and attack per total axe level, by axe id.
 constexpr std::array<float, 12> kHpFactor = {10, 9, 10, 9, 11, 9, 10, 11, 13, 9, 10, 8};
 constexpr std::array<float, 12> kAtkFactor = {10, 12, 3, 10, 9, 13, 10, 11, 9, 12, 12, 14};
+// Signature bonuses: what an axe adds to an attribute while it is in use (units as above).
+struct SignatureBonus {
+  int32_t axeId;
+  int32_t HeroProperty::*attribute;
+  int32_t amount;
+};
+constexpr SignatureBonus kSignatureBonuses[] = {
+    {5, &HeroProperty::propertyStun, 5},
+    {8, &HeroProperty::propertyDmgReduce, 5},
+    {9, &HeroProperty::propertyVampiric, 100},
+    {10, &HeroProperty::propertyDodge, 5},
+};
 
 int32_t QualityEntry(const std::array<int32_t, 13>& table, int32_t quality) {
   return quality >= 0 && quality <= 12 ? table[quality] : 0;
@@ -74,50 +88,32 @@ float GameControl::GetPropertyAtkFactorTable(int32_t axeId) {
 }
 
 void GameControl::InitHeroProperty() {
-  axeLevelTotal = 0;
-  propertyHp = propertyAtk = 0.0;
-  propertyCrit = propertyCritHurt = propertyVampiric = propertyDodge = propertyDmgReduce =
-      propertyFinalHurt = propertyStun = propertyHpHelp = propertyAtkHelp = propertyCritHelp =
-          propertyCritHurtHelp = 0;
+  HeroProperty h;
 
   // Levels of unlocked axes, and help properties wherever they sit.
   for (int32_t id = 0; id < kAxeCount; ++id) {
     if (!IsAxeUnlocked(nowStage, id)) continue;
-    axeLevelTotal += axeLevel[id];
+    h.axeLevelTotal += axeLevel[id];
     const int32_t cap = AxeQualityCap(nowStage, id);
     for (int32_t i = 0; i < CountedPropertyEntries(axeProperty[id]); ++i) {
       const PropertyEntry entry = PropertyEntryAt(axeProperty[id], i);
       if (entry.type() != PropertyType::HpAndAtkHelp) continue;
       const int32_t q = std::min(entry.quality, cap);
-      propertyHpHelp += GetPropertyHpHelpTable(q);
-      propertyAtkHelp += GetPropertyAtkHelpTable(q);
+      h.propertyHpHelp += GetPropertyHpHelpTable(q);
+      h.propertyAtkHelp += GetPropertyAtkHelpTable(q);
     }
   }
 
   // Base values of the axe in use, each product in single precision.
   const int32_t u = std::clamp(axeUsedId, 0, kAxeCount - 1);
-  const float levels = static_cast<float>(axeLevelTotal);
+  const float levels = static_cast<float>(h.axeLevelTotal);
   const double baseHp = GetPropertyHpFactorTable(u) * levels;
   const double baseAtk = GetPropertyAtkFactorTable(u) * levels;
-  propertyHp = baseHp;
-  propertyAtk = baseAtk;
+  h.propertyHp = baseHp;
+  h.propertyAtk = baseAtk;
 
-  // Signature bonuses.
-  switch (u) {
-    case 5:
-      propertyStun += 5;
-      break;
-    case 8:
-      propertyDmgReduce += 5;
-      break;
-    case 9:
-      propertyVampiric += 100;
-      break;
-    case 10:
-      propertyDodge += 5;
-      break;
-    default:
-      break;
+  for (const SignatureBonus& bonus : kSignatureBonuses) {
+    if (bonus.axeId == u) h.*bonus.attribute += bonus.amount;
   }
 
   // The in-use axe's own properties.
@@ -127,23 +123,23 @@ void GameControl::InitHeroProperty() {
     const int32_t q = std::min(entry.quality, cap);
     switch (entry.type()) {
       case PropertyType::HpAndAtk:
-        propertyHp += baseHp * Percent(GetPropertyHpTable(q));
-        propertyAtk += baseAtk * Percent(GetPropertyAtkTable(q));
+        h.propertyHp += baseHp * Percent(GetPropertyHpTable(q));
+        h.propertyAtk += baseAtk * Percent(GetPropertyAtkTable(q));
         break;
       case PropertyType::Vampiric:
-        propertyVampiric += GetPropertyVampiricTable(q);
+        h.propertyVampiric += GetPropertyVampiricTable(q);
         break;
       case PropertyType::Dodge:
-        propertyDodge += GetPropertyDodgeTable(q);
+        h.propertyDodge += GetPropertyDodgeTable(q);
         break;
       case PropertyType::DmgReduce:
-        propertyDmgReduce += GetPropertyDmgReduceTable(q);
+        h.propertyDmgReduce += GetPropertyDmgReduceTable(q);
         break;
       case PropertyType::FinalHurt:
-        propertyFinalHurt += GetPropertyFinalHurtTable(q);
+        h.propertyFinalHurt += GetPropertyFinalHurtTable(q);
         break;
       case PropertyType::Stun:
-        propertyStun += GetPropertyStunTable(q);
+        h.propertyStun += GetPropertyStunTable(q);
         break;
       case PropertyType::HpAndAtkHelp:
       case PropertyType::Unknown:
@@ -153,15 +149,9 @@ void GameControl::InitHeroProperty() {
 
   // Help totals, then the shop buff multiplies everything.
   const float m = 1.0f + 0.05f * static_cast<float>(shopBuffLevel);
-  propertyHp = (propertyHp + baseHp * Percent(propertyHpHelp)) * m;
-  propertyAtk = (propertyAtk + baseAtk * Percent(propertyAtkHelp)) * m;
-}
-
-GameControl::HeroProperty GameControl::GetHeroProperty() const {
-  return {axeLevelTotal,     propertyHp,          propertyAtk,    propertyCrit,
-          propertyCritHurt,  propertyVampiric,    propertyDodge,  propertyDmgReduce,
-          propertyFinalHurt, propertyStun,        propertyHpHelp, propertyAtkHelp,
-          propertyCritHelp,  propertyCritHurtHelp};
+  h.propertyHp = (h.propertyHp + baseHp * Percent(h.propertyHpHelp)) * m;
+  h.propertyAtk = (h.propertyAtk + baseAtk * Percent(h.propertyAtkHelp)) * m;
+  heroProperty = h;
 }
 
 }  // namespace quorvel

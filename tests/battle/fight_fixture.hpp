@@ -17,15 +17,15 @@ namespace quorvel {
 struct FightProbe {
   Fight& f;
   double& hpNow() { return f.propertyHpNow; }
-  double& hpMax() { return f.propertyHpMax; }
-  double& atk() { return f.propertyAtk; }
-  int32_t& crit() { return f.propertyCrit; }
-  int32_t& critHurt() { return f.propertyCritHurt; }
-  int32_t& vampiric() { return f.propertyVampiric; }
-  int32_t& dodge() { return f.propertyDodge; }
-  int32_t& dmgReduce() { return f.propertyDmgReduce; }
-  int32_t& finalHurt() { return f.propertyFinalHurt; }
-  int32_t& stun() { return f.propertyStun; }
+  double& hpMax() { return f.heroProperty.propertyHp; }
+  double& atk() { return f.heroProperty.propertyAtk; }
+  int32_t& crit() { return f.heroProperty.propertyCrit; }
+  int32_t& critHurt() { return f.heroProperty.propertyCritHurt; }
+  int32_t& vampiric() { return f.heroProperty.propertyVampiric; }
+  int32_t& dodge() { return f.heroProperty.propertyDodge; }
+  int32_t& dmgReduce() { return f.heroProperty.propertyDmgReduce; }
+  int32_t& finalHurt() { return f.heroProperty.propertyFinalHurt; }
+  int32_t& stun() { return f.heroProperty.propertyStun; }
   int32_t& axeUsedId() { return f.axeUsedId; }
   int32_t& rangeAdd() { return f.skillAttackRangeAdd; }
   int32_t& shieldType() { return f.skillShieldType; }

@@ -74,7 +74,7 @@ TEST_F(AxePropertyViewTest, OpensWithTheAxesTextsBaseValuesAndSlots) {
   // The slots already match the level, so nothing was written on opening but the locks.
   EXPECT_EQ(StoredText("axeProperty1"), "1103");
   EXPECT_EQ(StoredText("axeLock1"), "00000");
-  const GameControl::HeroProperty hero = gc().GetHeroProperty();
+  const HeroProperty hero = gc().GetHeroProperty();
   EXPECT_NEAR(hero.propertyHp, 1134.0, 1e-3);
   EXPECT_NEAR(hero.propertyAtk, 1512.0, 1e-3);
 }
@@ -290,7 +290,7 @@ TEST_F(AxePropertyViewTest, RerollHitsTheOpenSlotAndWaitsForSaveOrDiscard) {
   EXPECT_TRUE(sameQuality);
   EXPECT_EQ(gc().GetDiamondNum(), 10000 - 41 * 50);
   // What the view left in memory is what the save gives after a restart.
-  const GameControl::HeroProperty before = gc().GetHeroProperty();
+  const HeroProperty before = gc().GetHeroProperty();
   const std::string help = ShownText("helpPropertyText");
   Restart();
   EXPECT_DOUBLE_EQ(gc().GetHeroProperty().propertyHp, before.propertyHp);

@@ -8,10 +8,10 @@ namespace {
 class HeroPropertyTest : public GameFixture {
  protected:
   // Writes a save, starts the game on it and returns the attribute block.
-  GameControl::HeroProperty HeroFor(int32_t stage, int32_t axeInUse,
-                                    std::initializer_list<std::pair<int32_t, const char*>> props,
-                                    std::initializer_list<std::pair<int32_t, int32_t>> levels = {},
-                                    int32_t buff = 0) {
+  HeroProperty HeroFor(int32_t stage, int32_t axeInUse,
+                       std::initializer_list<std::pair<int32_t, const char*>> props,
+                       std::initializer_list<std::pair<int32_t, int32_t>> levels = {},
+                       int32_t buff = 0) {
     store.DeleteAll();
     Set("nowStage", std::to_string(stage));
     Set("axeUsedId", std::to_string(axeInUse));

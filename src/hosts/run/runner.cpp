@@ -247,21 +247,10 @@ struct Runner::State {
       for (const SavedScalar& v : field.values) list.push_back(scalar(v));
       j[std::string(field.name)] = list;
     });
-    const GameControl::HeroProperty h = control().GetHeroProperty();
-    j["hero"] = {{"axeLevelTotal", h.axeLevelTotal},
-                 {"propertyHp", h.propertyHp},
-                 {"propertyAtk", h.propertyAtk},
-                 {"propertyCrit", h.propertyCrit},
-                 {"propertyCritHurt", h.propertyCritHurt},
-                 {"propertyVampiric", h.propertyVampiric},
-                 {"propertyDodge", h.propertyDodge},
-                 {"propertyDmgReduce", h.propertyDmgReduce},
-                 {"propertyFinalHurt", h.propertyFinalHurt},
-                 {"propertyStun", h.propertyStun},
-                 {"propertyHpHelp", h.propertyHpHelp},
-                 {"propertyAtkHelp", h.propertyAtkHelp},
-                 {"propertyCritHelp", h.propertyCritHelp},
-                 {"propertyCritHurtHelp", h.propertyCritHurtHelp}};
+    Json hero = Json::object();
+    VisitHeroProperty(control().GetHeroProperty(),
+                      [&](const char* name, auto value) { hero[name] = value; });
+    j["hero"] = hero;
     Json views = Json::array();
     Json toasts = Json::array();
     scene().Walk(scene().root(), [&](Node& node) {
