@@ -171,8 +171,27 @@ class Fight final : public View {
   void PlayHeroAnim(const char* state);
   // Talent value at its stored level.
   int32_t SkillValue(int32_t skillId) const;
-  // Resolution helpers (hero_attack.cpp).
+  // The swing's resolution, in its order (hero_attack.cpp).
+  struct SwingDamage {
+    double dealt;  // by the swing itself
+    double base;   // what the attack talents build on
+    bool isCrit = false;
+  };
+  // Hit percentage 0..100 of the blade over the enemy's hit zone.
+  int32_t SwingHitPercent(const Enemy& enemy) const;
   std::string RatingText(int32_t d) const;
+  // Attack at the hit percentage `d`, the critical roll, the stun roll, final damage, then the
+  // rule of the axe in use.
+  SwingDamage RollSwingDamage(Enemy& enemy, int32_t d);
+  void TryStun(Enemy& enemy);
+  SwingDamage AxeRuleDamage(const Enemy& enemy, double h);
+  // Heals a share of `damage` when the hero has life steal (at least 1; axe 4 steals a fifth
+  // more), its text `label` + "+N" at `textAt`.
+  void StealLife(double damage, Vec2 textAt, int textSize, const std::string& label);
+  // Lightning, tornado and wildfire after a perfect hit, each building on `base`.
+  void CastAttackTalents(Enemy& enemy, double base);
+  // An attack talent's damage, its text `textDrop` units below the enemy's position.
+  void TalentHit(Enemy& enemy, const char* nameKey, double damage, float textDrop);
 
   // --- State, in the game's order ---
   FightState fightState = FightState::PlayerTime;

@@ -62,148 +62,143 @@ std::string Fight::RatingText(int32_t d) const {
 void Fight::HeroAttack() {
   Enemy* enemy = GetEnemy();
   if (!enemy) return;
-  Random& random = gameControl->services().random;
   const Vec2 enemyAt = EnemyPosNow();
-  const Vec2 heroAt = HeroPos();
-  const Node* axe = scene().Get(axeObj);
-
-  // Reach and overlap.
-  const float reach = axeLengthNow / axeTextureScaleMul;
-  const float blade = AxeBladeLength(axeUsedId);
-  const float zone = enemy->GetEnemyHurtLength();
-  const float distance = enemyAt.x - (heroAt.x + (axe ? axe->position.x : 0.0f));
-  const int32_t d =
-      HitPercent(BladeOverlap(reach, blade, distance, zone), blade, zone, skillAttackRangeAdd);
-
+  const int32_t d = SwingHitPercent(*enemy);
   if (d == 0) {
-    ShowHurt(enemyAt, "<color=#FFFFFF><size=30>-0\n" +
-                          language->GetLanguageText("fightRangeLevel1") + "</size></color>");
+    ShowHurt(enemyAt, White30("-0\n" + language->GetLanguageText("fightRangeLevel1")));
     return;
   }
-  const std::string rating = RatingText(d);
+  const SwingDamage damage = RollSwingDamage(*enemy, d);
+
+  // The main hit.
+  const std::string critPrefix =
+      damage.isCrit ? White30(language->GetLanguageText("fightHurtShowCrit") + " ") : "";
+  ShowHurt(enemyAt,
+           critPrefix + White30("-" + ChangeLongNumToStringK(damage.dealt)) + "\n" + RatingText(d));
+  enemy->UpdateEnemyHp(-damage.dealt);
+  enemy->PlayHitedAnim();
+  StealLife(damage.dealt, HeroPos(), 30, "");
+
+  if (d >= kPerfectHit) CastAttackTalents(*enemy, damage.base);
+}
+
+int32_t Fight::SwingHitPercent(const Enemy& enemy) const {
+  const Node* axe = scene().Get(axeObj);
+  const float reach = axeLengthNow / axeTextureScaleMul;
+  const float blade = AxeBladeLength(axeUsedId);
+  const float zone = enemy.GetEnemyHurtLength();
+  const float fists = HeroPos().x + (axe ? axe->position.x : 0.0f);
+  const float distance = enemy.self().position.x - fists;
+  return HitPercent(BladeOverlap(reach, blade, distance, zone), blade, zone, skillAttackRangeAdd);
+}
+
+Fight::SwingDamage Fight::RollSwingDamage(Enemy& enemy, int32_t d) {
   double h = heroProperty.propertyAtk * d / 100.0;
 
   // Critical: by chance, or the first swing at each enemy with axe 11.
-  std::string critPrefix;
-  const int32_t r1 = random.Range(0, 100);
-  if (r1 < heroProperty.propertyCrit || (axeUsedId == 11 && heroAlreadyAttackTimes == 1)) {
-    critPrefix = "<color=#FFFFFF><size=30>" + language->GetLanguageText("fightHurtShowCrit") +
-                 " </size></color>";
+  Random& random = gameControl->services().random;
+  const bool isCrit = random.Range(0, 100) < heroProperty.propertyCrit ||
+                      (axeUsedId == 11 && heroAlreadyAttackTimes == 1);
+  if (isCrit) {
     h *= static_cast<double>(1.5f + static_cast<float>(heroProperty.propertyCritHurt) / 100.0f);
   }
 
-  // Stun: the enemy skips its next shot.
-  if (enemy->GetEnemyIsAlive() && heroProperty.propertyStun != 0) {
-    const int32_t r2 = random.Range(0, 100);
-    if (r2 < heroProperty.propertyStun) {
-      enemy->UpdateEnemyStunTimeLeft(1);
-      ShowHurt(enemyAt,
-               "<color=#EA6359><size=24>" + language->GetLanguageText("fightStunShow") +
-                   "</size></color>",
-               0.35f);
-    }
-  }
-
+  TryStun(enemy);
   h *= static_cast<double>(1.0f + static_cast<float>(heroProperty.propertyFinalHurt) / 100.0f);
+  SwingDamage damage = AxeRuleDamage(enemy, h);
+  damage.isCrit = isCrit;
+  return damage;
+}
 
-  // The axe's own rule; `base` is what the attack talents build on.
-  double dealt = h;
-  double base = h;
+void Fight::TryStun(Enemy& enemy) {
+  // The enemy skips its next shot.
+  if (!enemy.GetEnemyIsAlive() || heroProperty.propertyStun == 0) return;
+  if (gameControl->services().random.Range(0, 100) >= heroProperty.propertyStun) return;
+  enemy.UpdateEnemyStunTimeLeft(1);
+  ShowHurt(
+      EnemyPosNow(),
+      "<color=#EA6359><size=24>" + language->GetLanguageText("fightStunShow") + "</size></color>",
+      0.35f);
+}
+
+Fight::SwingDamage Fight::AxeRuleDamage(const Enemy& enemy, double h) {
   switch (axeUsedId) {
-    case 0:
-      if (GetPropertyHpMax() > 0.0)
-        h *= 1.0 + (GetPropertyHpMax() - propertyHpNow) / GetPropertyHpMax();
-      dealt = base = h;
-      break;
+    case 0: {
+      // More damage the more hit points the hero has lost.
+      const double hpMax = GetPropertyHpMax();
+      if (hpMax > 0.0) h *= 1.0 + (hpMax - propertyHpNow) / hpMax;
+      return {h, h};
+    }
     case 2: {
-      const float m = RandomHundredths(random, 1.0f, 10.0f);
-      ShowHurt(enemyAt, "<color=#FFFFFF><size=24>X" + FormatHundredths(m) + " </size></color>",
-               0.2f);
+      const float m = RandomHundredths(gameControl->services().random, 1.0f, 10.0f);
+      ShowHurt(EnemyPosNow(),
+               "<color=#FFFFFF><size=24>X" + FormatHundredths(m) + " </size></color>", 0.2f);
       h *= static_cast<double>(m);
-      dealt = base = h;
-      break;
+      return {h, h};
     }
     case 3:
-      dealt = h + enemy->GetEnemyHpMax() * static_cast<double>(0.15f);
-      base = h;
-      break;
+      // A share of the enemy's hit points on top, which the talents do not build on.
+      return {h + enemy.GetEnemyHpMax() * static_cast<double>(0.15f), h};
     case 5:
-      if (enemy->GetEnemyStunTimeLeft() >= 1) h *= 2.0;
-      dealt = base = h;
-      break;
+      if (enemy.GetEnemyStunTimeLeft() >= 1) h *= 2.0;
+      return {h, h};
     case 6: {
-      const double hpMax = enemy->GetEnemyHpMax();
-      const float lost = hpMax > 0.0 ? static_cast<float>(hpMax - enemy->GetEnemyHpNow()) /
+      // More damage the more hit points the enemy has lost, at least a fifth more.
+      const double hpMax = enemy.GetEnemyHpMax();
+      const float lost = hpMax > 0.0 ? static_cast<float>(hpMax - enemy.GetEnemyHpNow()) /
                                            static_cast<float>(hpMax)
                                      : 0.0f;
       h *= static_cast<double>(1.0f + std::max(0.2f, lost));
-      dealt = base = h;
-      break;
+      return {h, h};
     }
     default:
-      break;
+      return {h, h};
   }
+}
 
-  // The main hit.
-  ShowHurt(enemyAt, critPrefix + White30("-" + ChangeLongNumToStringK(dealt)) + "\n" + rating);
-  enemy->UpdateEnemyHp(-dealt);
-  enemy->PlayHitedAnim();
+void Fight::StealLife(double damage, Vec2 textAt, int textSize, const std::string& label) {
+  if (heroProperty.propertyVampiric == 0) return;
+  double heal = damage * heroProperty.propertyVampiric / 10000.0;
+  if (axeUsedId == 4) heal *= static_cast<double>(1.2f);
+  heal = std::max(heal, 1.0);
+  UpdateHeroHp(heal);
+  ShowHurt(textAt, Green(textSize, label + "+" + ChangeLongNumToStringK(heal)));
+}
 
-  // Life steal.
-  auto lifeSteal = [&](double damage) {
-    double heal = damage * heroProperty.propertyVampiric / 10000.0;
-    if (axeUsedId == 4) heal *= static_cast<double>(1.2f);
-    return std::max(heal, 1.0);
-  };
-  if (heroProperty.propertyVampiric != 0) {
-    const double heal = lifeSteal(dealt);
-    UpdateHeroHp(heal);
-    ShowHurt(heroAt, Green(30, "+" + ChangeLongNumToStringK(heal)));
-  }
-
-  if (d < kPerfectHit) return;
+void Fight::CastAttackTalents(Enemy& enemy, double base) {
+  const Vec2 enemyAt = EnemyPosNow();
+  Random& random = gameControl->services().random;
 
   // Lightning, on every perfect hit once learnt.
   if (gameControl->GetSkillLevel(kSkillLightning) != 0) {
     CreatSkillLightEffect(enemyAt.x, enemyAt.y + 150.0f);
-    const double damage = std::max(
-        base * static_cast<double>(static_cast<float>(SkillValue(kSkillLightning)) * 0.01f), 1.0);
-    ShowHurt(
-        {enemyAt.x + 50.0f, enemyAt.y - 110.0f},
-        White24(language->GetLanguageText("SkillName1") + "-" + ChangeLongNumToStringK(damage)));
-    enemy->UpdateEnemyHp(-damage);
+    const float share = static_cast<float>(SkillValue(kSkillLightning)) * 0.01f;
+    TalentHit(enemy, "SkillName1", std::max(base * static_cast<double>(share), 1.0), 110.0f);
   }
 
   // Tornado, by chance.
-  if (gameControl->GetSkillLevel(kSkillTornado) != 0) {
-    const int32_t r3 = random.Range(0, 100);
-    if (r3 < SkillValue(kSkillTornado)) {
-      CreatSkillWindEffect(enemyAt.x, enemyAt.y);
-      const double damage = std::max(base, 1.0);
-      ShowHurt(
-          {enemyAt.x + 50.0f, enemyAt.y - 140.0f},
-          White24(language->GetLanguageText("SkillName4") + "-" + ChangeLongNumToStringK(damage)));
-      enemy->UpdateEnemyHp(-damage);
-    }
+  if (gameControl->GetSkillLevel(kSkillTornado) != 0 &&
+      random.Range(0, 100) < SkillValue(kSkillTornado)) {
+    CreatSkillWindEffect(enemyAt.x, enemyAt.y);
+    TalentHit(enemy, "SkillName4", std::max(base, 1.0), 140.0f);
   }
 
   // Wildfire, by chance; its damage steals life too.
-  if (gameControl->GetSkillLevel(kSkillWildfire) != 0) {
-    const int32_t r4 = random.Range(0, 100);
-    if (r4 >= SkillValue(kSkillWildfire)) return;
+  if (gameControl->GetSkillLevel(kSkillWildfire) != 0 &&
+      random.Range(0, 100) < SkillValue(kSkillWildfire)) {
     CreatSkillFireEffect(enemyAt.x, enemyAt.y);
     const double damage = std::max(base * 1.5, 1.0);
-    ShowHurt(
-        {enemyAt.x + 50.0f, enemyAt.y - 170.0f},
-        White24(language->GetLanguageText("SkillName7") + "-" + ChangeLongNumToStringK(damage)));
-    enemy->UpdateEnemyHp(-damage);
-    if (heroProperty.propertyVampiric != 0) {
-      const double heal = lifeSteal(damage);
-      UpdateHeroHp(heal);
-      ShowHurt({heroAt.x, heroAt.y - 30.0f}, Green(24, language->GetLanguageText("SkillName7") +
-                                                           "+" + ChangeLongNumToStringK(heal)));
-    }
+    TalentHit(enemy, "SkillName7", damage, 170.0f);
+    const Vec2 heroAt = HeroPos();
+    StealLife(damage, {heroAt.x, heroAt.y - 30.0f}, 24, language->GetLanguageText("SkillName7"));
   }
+}
+
+void Fight::TalentHit(Enemy& enemy, const char* nameKey, double damage, float textDrop) {
+  const Vec2 enemyAt = EnemyPosNow();
+  ShowHurt({enemyAt.x + 50.0f, enemyAt.y - textDrop},
+           White24(language->GetLanguageText(nameKey) + "-" + ChangeLongNumToStringK(damage)));
+  enemy.UpdateEnemyHp(-damage);
 }
 
 }  // namespace quorvel
