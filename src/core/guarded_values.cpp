@@ -2,7 +2,6 @@
 // one algorithm writes them: change, write, tamper test, repair, commit.
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <limits>
 
 #include "core/game_control.hpp"
@@ -135,29 +134,82 @@ std::optional<GuardedKeys> GuardedKeysOf(std::string_view valueKey) {
 
 namespace {
 
-// The save-table rows of each guarded value and its shadows, looked up once.
+constexpr const SaveRow* FindSaveRow(std::string_view key) {
+  for (const SaveRow& row : SaveTableAccess::kRows) {
+    if (row.key == key) return &row;
+  }
+  return nullptr;
+}
+
+// The save-table rows of each guarded value and its shadows.
 struct GuardedRows {
   const SaveRow* value;
   const SaveRow* shadow;
   const SaveRow* shadow2;  // null when the value has one shadow
 };
-const GuardedRows& RowsOf(Guarded which) {
-  static const auto kRows = [] {
-    std::array<GuardedRows, std::size(kGuarded)> rows{};
-    auto find = [](std::string_view key) -> const SaveRow* {
-      for (const SaveRow& row : GameControl::SaveTable()) {
-        if (row.key == key) return &row;
-      }
-      return nullptr;
-    };
-    for (size_t i = 0; i < rows.size(); ++i) {
-      rows[i] = {find(kGuarded[i].value), find(kGuarded[i].shadow),
-                 kGuarded[i].shadow2.empty() ? nullptr : find(kGuarded[i].shadow2)};
-      assert(rows[i].value && rows[i].shadow && (kGuarded[i].shadow2.empty() || rows[i].shadow2));
+constexpr std::array<GuardedRows, std::size(kGuarded)> kGuardedRows = [] {
+  std::array<GuardedRows, std::size(kGuarded)> rows{};
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const GuardedRule& rule = kGuarded[i];
+    rows[i] = {FindSaveRow(rule.value), FindSaveRow(rule.shadow),
+               rule.shadow2.empty() ? nullptr : FindSaveRow(rule.shadow2)};
+  }
+  return rows;
+}();
+
+// A shadow row fits its value: the encoding it is defaulted with, the value's kind and length,
+// and a default that encodes the value's (a multiplied shadow's default offset cannot, unless the
+// value's default is 0), so that a fresh save reads as untouched.
+constexpr bool ShadowFits(const SaveRow* shadow, const SaveRow& value, DefaultBase base,
+                          bool multiplied) {
+  return shadow && shadow->base == base && shadow->kind == value.kind &&
+         shadow->count == value.count && shadow->defaultValue == value.defaultValue &&
+         (!multiplied || value.defaultValue == 0);
+}
+constexpr bool GuardedKeysAreSaveRows() {
+  for (size_t i = 0; i < std::size(kGuarded); ++i) {
+    const GuardedRule& rule = kGuarded[i];
+    const GuardedRows& rows = kGuardedRows[i];
+    if (!rows.value || rows.value->base != DefaultBase::Zero ||
+        rows.value->kind == StoredKind::String) {
+      return false;
     }
-    return rows;
-  }();
-  return kRows[static_cast<size_t>(which)];
+    if (!ShadowFits(rows.shadow, *rows.value, DefaultBase::ShadowAdd, rule.multiplied)) {
+      return false;
+    }
+    if (!rule.shadow2.empty() &&
+        !ShadowFits(rows.shadow2, *rows.value, DefaultBase::ShadowDoubleAdd, false)) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(GuardedKeysAreSaveRows(),
+              "every guarded row names a saved number and shadow rows that fit it");
+
+// No two guarded values share a shadow, and the save table has no shadow row without its value.
+constexpr bool ShadowRowsAreOneToOne() {
+  std::array<const SaveRow*, 2 * std::size(kGuarded)> named{};
+  size_t count = 0;
+  for (const GuardedRows& rows : kGuardedRows) {
+    for (const SaveRow* shadow : {rows.shadow, rows.shadow2}) {
+      if (!shadow) continue;
+      for (size_t i = 0; i < count; ++i) {
+        if (named[i] == shadow) return false;
+      }
+      named[count++] = shadow;
+    }
+  }
+  size_t shadowRows = 0;
+  for (const SaveRow& row : SaveTableAccess::kRows) {
+    if (row.base != DefaultBase::Zero) ++shadowRows;
+  }
+  return count == shadowRows;
+}
+static_assert(ShadowRowsAreOneToOne(), "each shadow row of the save table guards one value");
+
+const GuardedRows& RowsOf(Guarded which) {
+  return kGuardedRows[static_cast<size_t>(which)];
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
-// The save table: every persisted key with its stored kind, default and field, in load order.
-// One table drives loading, the runner's `state` and `set`, and the guarded-value keys.
+// The save table's rows: every persisted key with its stored kind, default and field, in load
+// order (the table itself, SaveTableAccess::kRows, is in core/save_access.hpp). One table drives
+// loading, the runner's `state` and `set`, and the guarded-value keys.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -12,6 +14,10 @@
 namespace quorvel {
 
 class GameControl;
+
+// The persisted keys: 41 values and 27 shadows (one for each of the 24 guarded values, a second
+// one for coins, diamonds and the stage). A list counts as one key.
+inline constexpr size_t kSaveRowCount = 68;
 
 enum class StoredKind : uint8_t {
   Int,     // the store's 32-bit integer
