@@ -183,7 +183,9 @@ class Fight final : public View {
   // Attack at the hit percentage `d`, the critical roll, the stun roll, final damage, then the
   // rule of the axe in use.
   SwingDamage RollSwingDamage(Enemy& enemy, int32_t d);
+  // The stun roll: a stunned enemy skips its next shot.
   void TryStun(Enemy& enemy);
+  // The rule of the axe in use on the damage `h` so far.
   SwingDamage AxeRuleDamage(const Enemy& enemy, double h);
   // Heals a share of `damage` when the hero has life steal (at least 1; axe 4 steals a fifth
   // more), its text `label` + "+N" at `textAt`.

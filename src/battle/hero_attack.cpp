@@ -111,7 +111,6 @@ Fight::SwingDamage Fight::RollSwingDamage(Enemy& enemy, int32_t d) {
 }
 
 void Fight::TryStun(Enemy& enemy) {
-  // The enemy skips its next shot.
   if (!enemy.GetEnemyIsAlive() || heroProperty.propertyStun == 0) return;
   if (gameControl->services().random.Range(0, 100) >= heroProperty.propertyStun) return;
   enemy.UpdateEnemyStunTimeLeft(1);
@@ -130,6 +129,7 @@ Fight::SwingDamage Fight::AxeRuleDamage(const Enemy& enemy, double h) {
       return {h, h};
     }
     case 2: {
+      // A random factor from 1 to 10, shown above the enemy.
       const float m = RandomHundredths(gameControl->services().random, 1.0f, 10.0f);
       ShowHurt(EnemyPosNow(),
                "<color=#FFFFFF><size=24>X" + FormatHundredths(m) + " </size></color>", 0.2f);
@@ -140,6 +140,7 @@ Fight::SwingDamage Fight::AxeRuleDamage(const Enemy& enemy, double h) {
       // A share of the enemy's hit points on top, which the talents do not build on.
       return {h + enemy.GetEnemyHpMax() * static_cast<double>(0.15f), h};
     case 5:
+      // Double on a stunned enemy.
       if (enemy.GetEnemyStunTimeLeft() >= 1) h *= 2.0;
       return {h, h};
     case 6: {
