@@ -37,6 +37,22 @@ constexpr SignatureBonus kSignatureBonuses[] = {
     {9, &HeroProperty::propertyVampiric, 100},
     {10, &HeroProperty::propertyDodge, 5},
 };
+// The property types that add their table's entry at the entry's quality to one attribute.
+struct AttributeProperty {
+  PropertyType type;
+  int32_t HeroProperty::*attribute;
+  int32_t (*table)(int32_t quality);
+};
+constexpr AttributeProperty kAttributeProperties[] = {
+    {PropertyType::Vampiric, &HeroProperty::propertyVampiric,
+     &GameControl::GetPropertyVampiricTable},
+    {PropertyType::Dodge, &HeroProperty::propertyDodge, &GameControl::GetPropertyDodgeTable},
+    {PropertyType::DmgReduce, &HeroProperty::propertyDmgReduce,
+     &GameControl::GetPropertyDmgReduceTable},
+    {PropertyType::FinalHurt, &HeroProperty::propertyFinalHurt,
+     &GameControl::GetPropertyFinalHurtTable},
+    {PropertyType::Stun, &HeroProperty::propertyStun, &GameControl::GetPropertyStunTable},
+};
 
 int32_t QualityEntry(const std::array<int32_t, 13>& table, int32_t quality) {
   return quality >= 0 && quality <= 12 ? table[quality] : 0;
@@ -112,38 +128,22 @@ void GameControl::InitHeroProperty() {
   h.propertyHp = baseHp;
   h.propertyAtk = baseAtk;
 
+  // The axe's signature bonus.
   for (const SignatureBonus& bonus : kSignatureBonuses) {
     if (bonus.axeId == u) h.*bonus.attribute += bonus.amount;
   }
 
-  // The in-use axe's own properties.
+  // The in-use axe's own properties (its help properties were counted above).
   const int32_t cap = AxeQualityCap(nowStage, u);
   for (int32_t i = 0; i < CountedPropertyEntries(axeProperty[u]); ++i) {
     const PropertyEntry entry = PropertyEntryAt(axeProperty[u], i);
     const int32_t q = std::min(entry.quality, cap);
-    switch (entry.type()) {
-      case PropertyType::HpAndAtk:
-        h.propertyHp += baseHp * Percent(GetPropertyHpTable(q));
-        h.propertyAtk += baseAtk * Percent(GetPropertyAtkTable(q));
-        break;
-      case PropertyType::Vampiric:
-        h.propertyVampiric += GetPropertyVampiricTable(q);
-        break;
-      case PropertyType::Dodge:
-        h.propertyDodge += GetPropertyDodgeTable(q);
-        break;
-      case PropertyType::DmgReduce:
-        h.propertyDmgReduce += GetPropertyDmgReduceTable(q);
-        break;
-      case PropertyType::FinalHurt:
-        h.propertyFinalHurt += GetPropertyFinalHurtTable(q);
-        break;
-      case PropertyType::Stun:
-        h.propertyStun += GetPropertyStunTable(q);
-        break;
-      case PropertyType::HpAndAtkHelp:
-      case PropertyType::Unknown:
-        break;
+    if (entry.type() == PropertyType::HpAndAtk) {
+      h.propertyHp += baseHp * Percent(GetPropertyHpTable(q));
+      h.propertyAtk += baseAtk * Percent(GetPropertyAtkTable(q));
+    }
+    for (const AttributeProperty& property : kAttributeProperties) {
+      if (property.type == entry.type()) h.*property.attribute += property.table(q);
     }
   }
 
