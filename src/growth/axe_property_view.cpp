@@ -64,7 +64,7 @@ std::string BaseValueText(float factor, int64_t axeLevelTotal) {
 
 void AxePropertyView::Init(GameControl* _gameControl, AxeView* _axeView, AxeState* _axeState,
                            int32_t _axeId, int32_t _axeLevel, int32_t _nowPropertyStage) {
-  gameControl = _gameControl;
+  View::Init(_gameControl);
   axeView = Ref<AxeView>(&scene(), _axeView->node());
   axeState = Ref<AxeState>(&scene(), _axeState->node());
   axeId = _axeId;
@@ -103,57 +103,52 @@ void AxePropertyView::Start() {
 }
 
 void AxePropertyView::InitUITextLanguage() {
-  const Language& language = Language::Instance();
-  scene().SetText(usedText, language.GetLanguageText("AxeUsed"));
-  scene().SetText(normalTitleText, language.GetLanguageText("PropertyNormalTitle"));
-  scene().SetText(randTitleText, language.GetLanguageText("PropertyRandTitle") + "-" +
-                                     language.GetLanguageText("PropertyRandTitleQuality",
-                                                              QualityName(nowPropertyStage + 2)));
-  scene().SetText(tipsBtnText, language.GetLanguageText("PropertyTipsBtn"));
-  scene().SetText(randBtnText, language.GetLanguageText("PropertyRandBtn"));
-  scene().SetText(newPropertyTitleText, language.GetLanguageText("PropertyNewTitle"));
-  scene().SetText(notSaveBtnText, language.GetLanguageText("PropertyNotSaveBtn"));
-  scene().SetText(saveBtnText, language.GetLanguageText("PropertySaveBtn"));
-  scene().SetText(tipsTitleText, language.GetLanguageText("PropertyTipsTitle"));
-  scene().SetText(tipsDesText, language.GetLanguageText("PropertyTipsDes"));
+  scene().SetText(usedText, Text("AxeUsed"));
+  scene().SetText(normalTitleText, Text("PropertyNormalTitle"));
+  scene().SetText(randTitleText,
+                  Text("PropertyRandTitle") + "-" +
+                      Text("PropertyRandTitleQuality", QualityName(nowPropertyStage + 2)));
+  scene().SetText(tipsBtnText, Text("PropertyTipsBtn"));
+  scene().SetText(randBtnText, Text("PropertyRandBtn"));
+  scene().SetText(newPropertyTitleText, Text("PropertyNewTitle"));
+  scene().SetText(notSaveBtnText, Text("PropertyNotSaveBtn"));
+  scene().SetText(saveBtnText, Text("PropertySaveBtn"));
+  scene().SetText(tipsTitleText, Text("PropertyTipsTitle"));
+  scene().SetText(tipsDesText, Text("PropertyTipsDes"));
 }
 
 void AxePropertyView::UpdateAxeNameIcon() {
-  const Language& language = Language::Instance();
   const std::string id = std::to_string(axeId + 1);
-  scene().SetText(axeNameText, language.GetLanguageText("AxeName" + id));
+  scene().SetText(axeNameText, Text("AxeName" + id));
   scene().SetText(qualityText, QualityName(nowPropertyStage + 2));
   if (Node* text = scene().Get(qualityText))
     text->label->color = QualityColor(nowPropertyStage + 2);
-  scene().SetText(axeDesText, language.GetLanguageText("AxeDes" + id));
+  scene().SetText(axeDesText, Text("AxeDes" + id));
   if (Node* icon = scene().Get(axeIconObj)) icon->image->sprite = gameControl->GetAxeSprite(axeId);
 }
 
 void AxePropertyView::UpdateAxeLevelAndNormalProperty() {
-  const Language& language = Language::Instance();
-  scene().SetText(levelText, language.GetLanguageText("AxeLevel", std::to_string(axeLevel)));
+  scene().SetText(levelText, Text("AxeLevel", std::to_string(axeLevel)));
   const float hpFactor = GameControl::GetPropertyHpFactorTable(axeId);
   const float atkFactor = GameControl::GetPropertyAtkFactorTable(axeId);
   const int64_t total = gameControl->GetAxeLevelTotal();
   scene().SetText(
       normalPropertyText,
-      language.GetLanguageText("PropertyNormalDes", BaseValueText(hpFactor, total),
-                               ChangeFloatToPlainString(hpFactor), BaseValueText(atkFactor, total),
-                               ChangeFloatToPlainString(atkFactor)) +
-          "\n" + language.GetLanguageText("AxeSkill" + std::to_string(axeId + 1)));
+      Text("PropertyNormalDes", BaseValueText(hpFactor, total), ChangeFloatToPlainString(hpFactor),
+           BaseValueText(atkFactor, total), ChangeFloatToPlainString(atkFactor)) +
+          "\n" + Text("AxeSkill" + std::to_string(axeId + 1)));
 }
 
 // --- Use ---
 
 void AxePropertyView::UpdateUseShow() {
   scene().SetActive(usedObj, isUsed);
-  scene().SetText(useBtnText, Language::Instance().GetLanguageText(isUsed ? "PropertyInUseBtn"
-                                                                          : "PropertyUseBtn"));
+  scene().SetText(useBtnText, Text(isUsed ? "PropertyInUseBtn" : "PropertyUseBtn"));
   if (Node* button = scene().Get(useBtn)) button->image->sprite = isUsed ? "button_gray" : "button";
 }
 
 void AxePropertyView::ClickUseBtn() {
-  gameControl->PlayEffectMusic(EffectMusicType::ClickBtn);
+  PlayClickSound();
   if (isUsed) return;
   isUsed = true;
   gameControl->UpdateAxeUsedId(axeId);
@@ -167,8 +162,7 @@ void AxePropertyView::ClickUseBtn() {
 
 void AxePropertyView::UpdateUpgradeBtnShow() {
   scene().SetText(upgradeBtnText,
-                  Language::Instance().GetLanguageText(
-                      "AxeUpgradeBtn", std::to_string(gameControl->GetAxeUpgradeLevel())));
+                  Text("AxeUpgradeBtn", std::to_string(gameControl->GetAxeUpgradeLevel())));
   if (AxeState* row = axeState.get()) upgradeCostNum = row->GetUpgradeCostNum();
   scene().SetText(upgradeCostText, ChangeLongNumToStringK(static_cast<double>(upgradeCostNum)));
   isEnoughCoin = gameControl->GetCoinNum() >= upgradeCostNum;
@@ -212,11 +206,10 @@ std::string AxePropertyView::ChangeARandPropertyToShowText(const std::string& aR
   const std::string number = text->hundredths
                                  ? ChangeFloatToPlainString(static_cast<float>(value) / 100.0f)
                                  : std::to_string(value);
-  return Language::Instance().GetLanguageText(text->key, number) + PropertyColor(quality);
+  return Text(text->key, number) + PropertyColor(quality);
 }
 
 void AxePropertyView::UpdateRandPropertyShow(bool isUpdateAll, int32_t orderIfNotUpdateAll) {
-  const Language& language = Language::Instance();
   for (int32_t k = 0; k < kMaxPropertySlots; ++k) {
     if (!isUpdateAll && (k != orderIfNotUpdateAll || k >= propertyNum)) continue;
     Node* text = scene().Get(propertyText[k]);
@@ -224,8 +217,8 @@ void AxePropertyView::UpdateRandPropertyShow(bool isUpdateAll, int32_t orderIfNo
     const bool open = k < propertyNum;
     text->label->text =
         open ? ChangeARandPropertyToShowText(propertyStr.substr(static_cast<size_t>(k) * 4, 4))
-             : language.GetLanguageText("PropertyNotUnlockDes",
-                                        std::to_string(GameControl::GetAxeUnlockPropertyTable(k)));
+             : Text("PropertyNotUnlockDes",
+                    std::to_string(GameControl::GetAxeUnlockPropertyTable(k)));
     text->label->color = open ? palette::kCounterText : palette::kButtonMuted;
   }
 }
@@ -245,9 +238,9 @@ void AxePropertyView::UpdateLockShow(bool isUpdateAll, int32_t orderIfNotUpdateA
 }
 
 void AxePropertyView::ClickLockBtn(int32_t order) {
-  gameControl->PlayEffectMusic(EffectMusicType::ClickBtn);
+  PlayClickSound();
   if (order < 0 || order >= propertyNum) {
-    gameControl->ShowMsg(Language::Instance().GetLanguageText("PropertyLockNotUnlockTips"));
+    gameControl->ShowMsg(Text("PropertyLockNotUnlockTips"));
     return;
   }
   isLock[order] = isLock[order] ? 0 : 1;
@@ -267,19 +260,18 @@ void AxePropertyView::UpdateRandCost() {
 // --- Reroll ---
 
 void AxePropertyView::ClickRandBtn() {
-  gameControl->PlayEffectMusic(EffectMusicType::ClickBtn);
-  const Language& language = Language::Instance();
+  PlayClickSound();
   if (propertyNum == 0) {
-    gameControl->ShowMsg(language.GetLanguageText(
-        "PropertyRandNoPropertyTips", std::to_string(GameControl::GetAxeUnlockPropertyTable(0))));
+    gameControl->ShowMsg(Text("PropertyRandNoPropertyTips",
+                              std::to_string(GameControl::GetAxeUnlockPropertyTable(0))));
     return;
   }
   if (propertyNum == lockNum) {
-    gameControl->ShowMsg(language.GetLanguageText("PropertyRandAllLockTips"));
+    gameControl->ShowMsg(Text("PropertyRandAllLockTips"));
     return;
   }
   if (gameControl->GetDiamondNum() < randCostNum) {
-    gameControl->ShowMsg(language.GetLanguageText("CommonNoDiamondTips"));
+    gameControl->ShowMsg(Text("CommonNoDiamondTips"));
     return;
   }
   AxeView* view = axeView.get();
@@ -311,13 +303,13 @@ void AxePropertyView::SetPendingShow(bool pending) {
 }
 
 void AxePropertyView::ClickNewPropertyNotSaveBtn() {
-  gameControl->PlayEffectMusic(EffectMusicType::ClickBtn);
+  PlayClickSound();
   SetPendingShow(false);
   newRandPropertyStr.clear();
 }
 
 void AxePropertyView::ClickNewPropertySaveBtn() {
-  gameControl->PlayEffectMusic(EffectMusicType::ClickBtn);
+  PlayClickSound();
   SetPendingShow(false);
   const size_t at = static_cast<size_t>(newRandPropertyOrder) * 4;
   const size_t end = static_cast<size_t>(propertyNum) * 4;
@@ -330,23 +322,18 @@ void AxePropertyView::ClickNewPropertySaveBtn() {
   if (AxeView* view = axeView.get()) view->UpdateHelpPropertyShow();
 }
 
-// --- Tips and closing ---
+// --- Tips ---
 
 void AxePropertyView::ClickTipsBtn() {
-  gameControl->PlayEffectMusic(EffectMusicType::ClickBtn);
+  PlayClickSound();
   scene().SetActive(tipsArea, true);
   if (AxeView* view = axeView.get()) view->SetAxeHelpPropertyViewActive(false);
 }
 
 void AxePropertyView::ClickCloseTipsBtn() {
-  gameControl->PlayEffectMusic(EffectMusicType::ClickBtn);
+  PlayClickSound();
   scene().SetActive(tipsArea, false);
   if (AxeView* view = axeView.get()) view->SetAxeHelpPropertyViewActive(true);
-}
-
-void AxePropertyView::ClickCloseBtn() {
-  gameControl->PlayEffectMusic(EffectMusicType::ClickBtn);
-  scene().Destroy(node());
 }
 
 // --- Template ---
@@ -394,7 +381,7 @@ AxePropertyView& CreateAxePropertyView(Scene& scene, NodeHandle parent) {
                          .Size(110, 52)
                          .Panel(palette::kQualityBack, 26)
                          .Text("", 30);
-  view.closeBtn = BuildCloseButton(panel, "ClickCloseBtn", [&view] { view.ClickCloseBtn(); });
+  view.closeBtn = BuildCloseButton(panel, "ClickCloseBtn", [&view] { view.Close(); });
 
   // The axe: icon, level, in-use marker, description.
   view.axeIconObj = panel.Child("axeIconObj").At(-268, 385).Size(85, 170).Sprite("axe0");

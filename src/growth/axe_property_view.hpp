@@ -24,7 +24,6 @@ class AxePropertyView final : public View {
   void Start() override;
   void Update(float dt) override;  // swaps the upgrade button's picture when coins pass the cost
 
-  void ClickCloseBtn();
   void ClickUseBtn();
   void ClickUpgradeBtn();
   void ClickRandBtn();
@@ -62,7 +61,6 @@ class AxePropertyView final : public View {
  private:
   void SetPendingShow(bool pending);
 
-  GameControl* gameControl = nullptr;
   Ref<AxeView> axeView;
   Ref<AxeState> axeState;
   int32_t axeId = 0;

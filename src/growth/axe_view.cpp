@@ -64,7 +64,7 @@ std::string AxeState::ChangeQualityIntToString(int32_t quality) {
 
 void AxeState::Init(GameControl* _gameControl, AxeView* _axeView, int32_t _axeId,
                     NodeHandle _axePropertyViewArea) {
-  gameControl = _gameControl;
+  ViewBehaviour::Init(_gameControl);
   axeView = Ref<AxeView>(&scene(), _axeView->node());
   axeId = _axeId;
   axePropertyViewArea = _axePropertyViewArea;
@@ -79,7 +79,7 @@ void AxeState::Init(GameControl* _gameControl, AxeView* _axeView, int32_t _axeId
 }
 
 void AxeState::Start() {
-  scene().SetText(usedText, Language::Instance().GetLanguageText("AxeUsed"));
+  scene().SetText(usedText, Text("AxeUsed"));
   UpdateAxeLevelShow();
   UpdateAxePropertyQualityShow();
   UpdateAxeUsedShow();
@@ -95,8 +95,7 @@ void AxeState::Update(float) {
 }
 
 void AxeState::UpdateAxeLevelShow() {
-  scene().SetText(levelText,
-                  Language::Instance().GetLanguageText("AxeLevel", std::to_string(axeLevel)));
+  scene().SetText(levelText, Text("AxeLevel", std::to_string(axeLevel)));
 }
 
 void AxeState::UpdateAxePropertyQualityShow() {
@@ -129,15 +128,13 @@ void AxeState::UpdateAxeUnlockShow() {
     row->image->tint = isUnlock ? palette::kCellPanel : palette::kLockedRow;
   }
   if (!isUnlock) {
-    scene().SetText(unlockText, Language::Instance().GetLanguageText(
-                                    "AxeUnlock", std::to_string(AxeUnlockStage(1, axeId))));
+    scene().SetText(unlockText, Text("AxeUnlock", std::to_string(AxeUnlockStage(1, axeId))));
   }
 }
 
 void AxeState::UpdateUpgradeBtnShow() {
   axeUpgradeLevel = gameControl->GetAxeUpgradeLevel();
-  scene().SetText(upgradeBtnText, Language::Instance().GetLanguageText(
-                                      "AxeUpgradeBtn", std::to_string(axeUpgradeLevel)));
+  scene().SetText(upgradeBtnText, Text("AxeUpgradeBtn", std::to_string(axeUpgradeLevel)));
   upgradeCostNum = GameControl::GetAxeUpgradeCost(axeLevel, axeUpgradeLevel);
   scene().SetText(upgradeCostText, ChangeLongNumToStringK(static_cast<double>(upgradeCostNum)));
   isEnoughCoin = gameControl->GetCoinNum() >= upgradeCostNum;
@@ -151,10 +148,9 @@ void AxeState::UpdateUpgradeBtnColor() {
 }
 
 void AxeState::ClickUpgradeBtn() {
-  gameControl->PlayEffectMusic(EffectMusicType::ClickBtn);
-  const Language& language = Language::Instance();
+  PlayClickSound();
   if (gameControl->GetCoinNum() < upgradeCostNum) {
-    gameControl->ShowMsg(language.GetLanguageText("CommonNoCoinTips"));
+    gameControl->ShowMsg(Text("CommonNoCoinTips"));
     return;
   }
   const int64_t cost = upgradeCostNum;
@@ -176,7 +172,7 @@ void AxeState::ClickUpgradeBtn() {
 }
 
 void AxeState::ClickToOpenAxePropertyView() {
-  gameControl->PlayEffectMusic(EffectMusicType::ClickBtn);
+  PlayClickSound();
   if (isUnlock) {
     if (AxeView* view = axeView.get()) {
       CreateAxePropertyView(scene(), axePropertyViewArea)
@@ -184,22 +180,19 @@ void AxeState::ClickToOpenAxePropertyView() {
     }
     return;
   }
-  const Language& language = Language::Instance();
-  gameControl->ShowMsg(
-      language.GetLanguageText("AxeUnlockTips", std::to_string(AxeUnlockStage(1, axeId)),
-                               language.GetLanguageText("AxeName" + std::to_string(axeId + 1))));
+  gameControl->ShowMsg(Text("AxeUnlockTips", std::to_string(AxeUnlockStage(1, axeId)),
+                            Text("AxeName" + std::to_string(axeId + 1))));
 }
 
 // --- The list ---
 
 void AxeView::Init(GameControl* _gameControl, int32_t _axeUpgradeLevel) {
-  gameControl = _gameControl;
+  View::Init(_gameControl);
   axeUpgradeLevel = _axeUpgradeLevel;
 }
 
 void AxeView::Start() {
-  const Language& language = Language::Instance();
-  scene().SetText(axeViewTitleText, language.GetLanguageText("AxeViewTitle"));
+  scene().SetText(axeViewTitleText, Text("AxeViewTitle"));
   for (int32_t id = 0; id < kAxeCount; ++id) {
     AxeState& row = CreateAxeState(scene(), axeStateArea, id);
     row.Init(gameControl, this, id, axePropertyViewArea);
@@ -213,13 +206,8 @@ AxeState* AxeView::GetAxeState(int32_t axeId) const {
   return axeId >= 0 && axeId < kAxeCount ? axeStateArray[axeId].get() : nullptr;
 }
 
-void AxeView::ClickCloseBtn() {
-  gameControl->PlayEffectMusic(EffectMusicType::ClickBtn);
-  scene().Destroy(node());
-}
-
 void AxeView::ClickUpgradeLevelBtn() {
-  gameControl->PlayEffectMusic(EffectMusicType::ClickBtn);
+  PlayClickSound();
   axeUpgradeLevel = NextUpgradeLevel(axeUpgradeLevel);
   gameControl->UpdateAxeUpgradeLevel(axeUpgradeLevel);
   scene().SetText(upgradeLevelBtnText, "X" + std::to_string(axeUpgradeLevel));
@@ -232,9 +220,8 @@ void AxeView::ClickUpgradeLevelBtn() {
 
 void AxeView::UpdateHelpPropertyShow() {
   scene().SetText(helpPropertyText,
-                  Language::Instance().GetLanguageText(
-                      "AxeHelpPropertyTotal", std::to_string(gameControl->GetPropertyHpHelp()),
-                      std::to_string(gameControl->GetPropertyAtkHelp())));
+                  Text("AxeHelpPropertyTotal", std::to_string(gameControl->GetPropertyHpHelp()),
+                       std::to_string(gameControl->GetPropertyAtkHelp())));
 }
 
 void AxeView::SetAxeHelpPropertyViewActive(bool isShow) {
@@ -334,7 +321,7 @@ AxeView& CreateAxeView(Scene& scene, NodeHandle parent) {
                               .At(0, kViewHeaderY)
                               .Size(300, 70)
                               .Text("", 48, palette::kTitle);
-  BuildCloseButton(panel, "ClickCloseBtn", [&view] { view.ClickCloseBtn(); });
+  BuildCloseButton(panel, "ClickCloseBtn", [&view] { view.Close(); });
 
   // The summed support properties of all axes.
   NodeBuilder help =

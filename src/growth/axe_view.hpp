@@ -13,7 +13,7 @@ namespace quorvel {
 class AxeView;
 
 // One axe's row in the list.
-class AxeState final : public Behaviour {
+class AxeState final : public ViewBehaviour {
  public:
   void Init(GameControl* _gameControl, AxeView* _axeView, int32_t _axeId,
             NodeHandle _axePropertyViewArea);
@@ -39,7 +39,6 @@ class AxeState final : public Behaviour {
   void UpdateAxePropertyQualityShow();
   void UpdateUpgradeBtnColor();
 
-  GameControl* gameControl = nullptr;
   Ref<AxeView> axeView;
   NodeHandle axePropertyViewArea;
   int32_t axeId = 0;
@@ -60,7 +59,6 @@ class AxeView final : public View {
   // The controller and the purchase multiplier the list starts with.
   void Init(GameControl* _gameControl, int32_t _axeUpgradeLevel);
   void Start() override;
-  void ClickCloseBtn();
   void ClickUpgradeLevelBtn();
   void UpdateHelpPropertyShow();
   void SetAxeHelpPropertyViewActive(bool isShow);
@@ -79,7 +77,6 @@ class AxeView final : public View {
       helpPropertyText, axePropertyViewArea;
 
  private:
-  GameControl* gameControl = nullptr;
   std::array<Ref<AxeState>, kAxeCount> axeStateArray;
   int32_t axeUpgradeLevel = 1;
 };

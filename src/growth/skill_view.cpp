@@ -21,8 +21,9 @@ constexpr float kRowStep = 206.0f;
 constexpr float kCellWidth = 196.0f;
 constexpr float kCellHeight = 192.0f;
 
-std::string SkillName(const Language& language, int32_t skillId) {
-  return language.GetLanguageText("SkillName" + std::to_string(skillId + 1));
+// The text key of a talent's name.
+std::string SkillNameKey(int32_t skillId) {
+  return "SkillName" + std::to_string(skillId + 1);
 }
 
 std::string MaxLevelShow(int32_t skillId) {
@@ -60,13 +61,13 @@ void GameControl::ReOpenSkillView() {
 // --- The cell ---
 
 void SkillState::Init(GameControl* _gameControl, SkillView* _skillView, int32_t _skillId) {
-  gameControl = _gameControl;
+  ViewBehaviour::Init(_gameControl);
   skillView = Ref<SkillView>(&scene(), _skillView->node());
   skillId = _skillId;
 }
 
 void SkillState::Start() {
-  scene().At(nameText).label->text = SkillName(Language::Instance(), skillId);
+  scene().At(nameText).label->text = Text(SkillNameKey(skillId));
   scene().At(iconObj).image->sprite = "talent_icon" + std::to_string(skillId);
   UpdateSkillLevelShow();
   UpdateSkillRedDotShow();
@@ -85,27 +86,21 @@ void SkillState::UpdateSkillLevelShow() {
 }
 
 void SkillState::ClickSkill() {
-  gameControl->PlayEffectMusic(EffectMusicType::ClickBtn);
+  PlayClickSound();
   if (SkillView* view = skillView.get()) view->ClickASkillIcon(skillId);
 }
 
 // --- The view ---
 
-void SkillView::Init(GameControl* _gameControl) {
-  gameControl = _gameControl;
-}
-
 void SkillView::Start() {
-  language = &Language::Instance();
-  scene().SetText(skillViewTitleText, language->GetLanguageText("SkillViewTitle"));
+  scene().SetText(skillViewTitleText, Text("SkillViewTitle"));
   for (int32_t i = 0; i < kColumnCount; ++i) {
-    scene().SetText(skillTypeNameText[i],
-                    language->GetLanguageText("SkillTypeName" + std::to_string(i + 1)));
+    scene().SetText(skillTypeNameText[i], Text("SkillTypeName" + std::to_string(i + 1)));
   }
-  scene().SetText(skillSPTipsText, language->GetLanguageText("SkillSPTips"));
-  scene().SetText(skillUpgradeBtnText, language->GetLanguageText("SkillUpgradeBtn"));
-  scene().SetText(skillUpgradeMaxBtnText, language->GetLanguageText("SkillUpgradeMaxBtn"));
-  scene().SetText(skillResetBtnText, language->GetLanguageText("SkillResetBtn"));
+  scene().SetText(skillSPTipsText, Text("SkillSPTips"));
+  scene().SetText(skillUpgradeBtnText, Text("SkillUpgradeBtn"));
+  scene().SetText(skillUpgradeMaxBtnText, Text("SkillUpgradeMaxBtn"));
+  scene().SetText(skillResetBtnText, Text("SkillResetBtn"));
   for (int32_t id = 0; id < kSkillCount; ++id) {
     SkillState& cell = CreateSkillState(scene(), skillGrid, id);
     cell.Init(gameControl, this, id);
@@ -120,15 +115,9 @@ SkillState* SkillView::GetSkillState(int32_t skillId) const {
   return skillId >= 0 && skillId < kSkillCount ? skillStateArray[skillId].get() : nullptr;
 }
 
-void SkillView::ClickCloseBtn() {
-  gameControl->PlayEffectMusic(EffectMusicType::ClickBtn);
-  scene().Destroy(node());
-}
-
 void SkillView::UpdateLeftSP() {
-  scene().SetText(
-      skillLeftSPText,
-      language->GetLanguageText("SkillLeftSP", std::to_string(gameControl->GetSkillPointNum())));
+  scene().SetText(skillLeftSPText,
+                  Text("SkillLeftSP", std::to_string(gameControl->GetSkillPointNum())));
 }
 
 void SkillView::ClickASkillIcon(int32_t skillId) {
@@ -147,17 +136,15 @@ void SkillView::ClickASkillIcon(int32_t skillId) {
 void SkillView::UpdateSelectSkillShow() {
   const int32_t id = nowSelectSkillId;
   if (id == -1) return;
-  const std::string name = SkillName(*language, id);
-  scene().SetText(selectSkillNameText, name + "（" + SkillLevelShow(*gameControl, id) + "）");
+  scene().SetText(selectSkillNameText,
+                  Text(SkillNameKey(id)) + "（" + SkillLevelShow(*gameControl, id) + "）");
 
   // A talent still at level 0 describes what its first level gives.
   const int32_t valueLevel = std::max(1, gameControl->GetSkillLevelCapped(id));
-  std::string des =
-      language->GetLanguageText("SkillDes" + std::to_string(id + 1),
-                                std::to_string(GameControl::GetSkillValueAtLevel(id, valueLevel)));
+  std::string des = Text("SkillDes" + std::to_string(id + 1),
+                         std::to_string(GameControl::GetSkillValueAtLevel(id, valueLevel)));
   if (!gameControl->GetSkillConditionMet(id)) {
-    des = "<color=#E32919>" +
-          language->GetLanguageText("SkillUpgradeCondition", SkillName(*language, id - 3)) +
+    des = "<color=#E32919>" + Text("SkillUpgradeCondition", Text(SkillNameKey(id - 3))) +
           "</color>\n" + des;
   }
   scene().SetText(selectSkillDesText, des);
@@ -171,31 +158,28 @@ void SkillView::UpdateSelectSkillShow() {
   }
   if (!atMax) {
     scene().SetText(skillUpgradeCostText,
-                    language->GetLanguageText("SkillUpgradeCost",
-                                              std::to_string(GameControl::GetSkillCostTable(id))));
+                    Text("SkillUpgradeCost", std::to_string(GameControl::GetSkillCostTable(id))));
   }
-  scene().SetText(
-      selectSkillLeftSPText,
-      language->GetLanguageText("SkillLeftSP", std::to_string(gameControl->GetSkillPointNum())));
+  scene().SetText(selectSkillLeftSPText,
+                  Text("SkillLeftSP", std::to_string(gameControl->GetSkillPointNum())));
 }
 
 void SkillView::ClickSkillUpgradeBtn() {
-  gameControl->PlayEffectMusic(EffectMusicType::ClickBtn);
+  PlayClickSound();
   const int32_t id = nowSelectSkillId;
   if (id == -1 || AtMaxLevel(*gameControl, id)) return;
   if (!gameControl->GetSkillConditionMet(id)) {
-    gameControl->ShowMsg(
-        language->GetLanguageText("SkillUpgradeCondition", SkillName(*language, id - 3)));
+    gameControl->ShowMsg(Text("SkillUpgradeCondition", Text(SkillNameKey(id - 3))));
     return;
   }
   const int32_t cost = GameControl::GetSkillCostTable(id);
   if (gameControl->GetSkillPointNum() < cost) {
-    gameControl->ShowMsg(language->GetLanguageText("SkillNoSPTips"));
+    gameControl->ShowMsg(Text("SkillNoSPTips"));
     return;
   }
   gameControl->UpdateSkillPointNum(-cost);
   gameControl->UpdateSkillLevel(id, 1);
-  gameControl->ShowMsg(language->GetLanguageText("CommonUpgradeSucessTips"));
+  gameControl->ShowMsg(Text("CommonUpgradeSucessTips"));
   UpdateSelectSkillShow();
   if (SkillState* cell = GetSkillState(id)) cell->UpdateSkillLevelShow();
   for (const Ref<SkillState>& cell : skillStateArray) {
@@ -208,7 +192,7 @@ void SkillView::ClickEggBtn() {
   ++eggBtnClickTimes;
   if (eggBtnClickTimes < kEggBtnNeedClickTimes) return;
   // Reopening replaces this view, so the toast's text is taken first.
-  const std::string tips = language->GetLanguageText("QQEgg2Tips");
+  const std::string tips = Text("QQEgg2Tips");
   GameControl* control = gameControl;
   if (control->GetQqEgg2() != 1) {
     control->UpdateQqEgg2(1);
@@ -256,7 +240,7 @@ SkillView& CreateSkillView(Scene& scene, NodeHandle parent) {
                                 .At(0, kViewHeaderY)
                                 .Size(360, 70)
                                 .Text("", 48, palette::kTitle);
-  BuildCloseButton(panel, "ClickCloseBtn", [&view] { view.ClickCloseBtn(); });
+  BuildCloseButton(panel, "ClickCloseBtn", [&view] { view.Close(); });
   for (int32_t i = 0; i < kColumnCount; ++i) {
     view.skillTypeNameText[i] = panel.Child("skillTypeNameText" + std::to_string(i + 1))
                                     .At(kColumnX[i], 472)

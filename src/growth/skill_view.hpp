@@ -13,7 +13,7 @@ namespace quorvel {
 class SkillView;
 
 // One talent cell: icon, level text ("12/20", "25/∞"), name, red dot and select marker.
-class SkillState final : public Behaviour {
+class SkillState final : public ViewBehaviour {
  public:
   void Init(GameControl* _gameControl, SkillView* _skillView, int32_t _skillId);
   void Start() override;
@@ -28,16 +28,13 @@ class SkillState final : public Behaviour {
   NodeHandle selectObj, iconObj, levelText, redDotObj, nameText;
 
  private:
-  GameControl* gameControl = nullptr;
   Ref<SkillView> skillView;
   int32_t skillId = 0;
 };
 
 class SkillView final : public View {
  public:
-  void Init(GameControl* _gameControl);
   void Start() override;
-  void ClickCloseBtn();
   void UpdateLeftSP();
   void UpdateSelectSkillShow();
   void ClickASkillIcon(int32_t skillId);
@@ -58,8 +55,6 @@ class SkillView final : public View {
   NodeHandle skillResetBtnText;
 
  private:
-  GameControl* gameControl = nullptr;
-  const Language* language = nullptr;
   std::array<Ref<SkillState>, kSkillCount> skillStateArray;
   int32_t nowSelectSkillId = -1;  // -1: none selected
   int32_t eggBtnClickTimes = 0;

@@ -1,12 +1,45 @@
 // A view: a screen the controller opens from a template and that closes itself (a panel, the
-// fight, a result). The parts that animate inside a view are plain behaviours.
+// fight, a result). What the views and the rows and cells inside them share lives here: the
+// controller that opened them, the text table, and the click of a pressed button. The parts that
+// only animate inside a view (a spinner, a burst) are plain behaviours.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "engine/behaviour.hpp"
+#include "text/language.hpp"
 
 namespace quorvel {
 
-class View : public Behaviour {
+class GameControl;
+
+class ViewBehaviour : public Behaviour {
+ public:
+  // Connects it to the controller that opened it, right after its template was built. A view or
+  // row with arguments of its own has an Init that takes the controller first and passes it here.
+  void Init(GameControl* _gameControl) { gameControl = _gameControl; }
+
+ protected:
+  ViewBehaviour() = default;
+
+  // The text of `key` in the game's text table, its placeholders filled from `args` in turn.
+  template <class... Args>
+  static std::string Text(std::string_view key, const Args&... args) {
+    return Language::Instance().GetLanguageText(key, std::string_view(args)...);
+  }
+  // The click every pressed button of a view gives.
+  void PlayClickSound() const;
+
+  GameControl* gameControl = nullptr;  // set by Init, never changed
+};
+
+class View : public ViewBehaviour {
+ public:
+  // A close button: the click, then the view goes (at the end of the frame; outside a frame
+  // at once, so nothing of the view is used after it).
+  void Close();
+
  protected:
   View() = default;
 };
