@@ -210,7 +210,7 @@ void Fight::HurtedByEnemy(double _hurt) {
   const Vec2 hero = HeroPos();
   const float r = random.Range(0.9f, 1.1f);
   if (random.Range(0, 100) < heroProperty.propertyDodge) {
-    ShowHurt(hero, TextAt("#83F259", 24, language->GetLanguageText("fightHurtShowDodge")));
+    ShowHurt(hero, TextAt("#83F259", 24, Text("fightHurtShowDodge")));
     return;
   }
   double damage = std::max(
@@ -237,8 +237,7 @@ void Fight::HurtedByEnemy(double _hurt) {
   if (skillShieldType != 0) {
     const double blocked = std::max(damage * p / 100.0, 1.0);
     ShowHurt({hero.x + 50.0f, hero.y - 50.0f},
-             TextAt("#FFFFFF", 24,
-                    language->GetLanguageText("SkillShieldShow", ChangeLongNumToStringK(blocked))));
+             TextAt("#FFFFFF", 24, Text("SkillShieldShow", ChangeLongNumToStringK(blocked))));
     // A block of at least 1 on a shot that axe 8 brought below 1 leaves nothing, not a heal.
     damage = std::max(0.0, damage - blocked);
     healBase = blocked * 0.5;
@@ -253,10 +252,9 @@ void Fight::HurtedByEnemy(double _hurt) {
       After(0.25f, [this, amount] {
         UpdateHeroHp(amount);
         const Vec2 at = HeroPos();
-        ShowHurt({at.x + 50.0f, at.y - 50.0f},
-                 TextAt("#83F259", 24,
-                        language->GetLanguageText("SkillShieldHealShow",
-                                                  ChangeLongNumToStringK(amount))));
+        ShowHurt(
+            {at.x + 50.0f, at.y - 50.0f},
+            TextAt("#83F259", 24, Text("SkillShieldHealShow", ChangeLongNumToStringK(amount))));
       });
     }
   }

@@ -113,7 +113,7 @@ Fight* GameControl::GetFightViewObj() const {
 
 void Fight::Init(GameControl* _gameControl, NodeHandle _fightResultViewArea, NodeHandle _effectArea,
                  NodeHandle _hurtArea, const HeroProperty& _heroProperty) {
-  gameControl = _gameControl;
+  View::Init(_gameControl);
   fightResultViewArea = _fightResultViewArea;
   effectArea = _effectArea;
   hurtArea = _hurtArea;
@@ -154,12 +154,11 @@ void Fight::Init(GameControl* _gameControl, NodeHandle _fightResultViewArea, Nod
 }
 
 void Fight::Start() {
-  language = &Language::Instance();
-  scene().SetText(guideText1, language->GetLanguageText("FightGuide1"));
-  scene().SetText(guideText2, language->GetLanguageText("FightGuide2"));
-  scene().SetText(quitDesText, language->GetLanguageText("FightQuitDes"));
-  scene().SetText(quitCancelBtnText, language->GetLanguageText("FightQuitCancelBtn"));
-  scene().SetText(quitOkBtnText, language->GetLanguageText("FightQuitOkBtn"));
+  scene().SetText(guideText1, Text("FightGuide1"));
+  scene().SetText(guideText2, Text("FightGuide2"));
+  scene().SetText(quitDesText, Text("FightQuitDes"));
+  scene().SetText(quitCancelBtnText, Text("FightQuitCancelBtn"));
+  scene().SetText(quitOkBtnText, Text("FightQuitOkBtn"));
   UpdateLeftEnemyNum();
   UpdateHeroHp(0);
   CreatAEnemy(true);
@@ -315,7 +314,7 @@ void Fight::HeroAttackFinished() {
     ChangeFightState(FightState::PlayerTime);
     return;
   }
-  ShowHurt(EnemyPosNow(), Red24(language->GetLanguageText("fightEnemyDie")), kEnemyDieTextDelay);
+  ShowHurt(EnemyPosNow(), Red24(Text("fightEnemyDie")), kEnemyDieTextDelay);
   scene().Destroy(enemyObj.node());
   enemyObj.reset();
   EnemyDie();
@@ -399,8 +398,7 @@ void Fight::UpdateHeroHp(double hpAdd) {
         --heroLeastOneHpLeftTimes;
         propertyHpNow = 1.0;
         isHeroAlive = true;
-        ShowHurt(HeroPos(), Red24(language->GetLanguageText("fightHeroLeastOneHp")),
-                 kHeroTextDelay);
+        ShowHurt(HeroPos(), Red24(Text("fightHeroLeastOneHp")), kHeroTextDelay);
       }
     }
     propertyHpNow = std::min(propertyHpNow, GetPropertyHpMax());
@@ -410,7 +408,7 @@ void Fight::UpdateHeroHp(double hpAdd) {
     bar->image->fillAmount = hpMax > 0.0 ? static_cast<float>(propertyHpNow / hpMax) : 0.0f;
   }
   if (propertyHpNow <= 0.0 && fightState != FightState::FightOver) {
-    ShowHurt(HeroPos(), Red24(language->GetLanguageText("fightHeroDie")), kHeroTextDelay);
+    ShowHurt(HeroPos(), Red24(Text("fightHeroDie")), kHeroTextDelay);
     StartFightResult(false, canAdsContinueTimes >= 1);
     ChangeFightState(FightState::FightOver);
   }
@@ -425,8 +423,7 @@ void Fight::UpdateCanAdsContinueTimes(int32_t addNum) {
 }
 
 void Fight::UpdateLeftEnemyNum() {
-  scene().SetText(fightLeftEnemyNumText,
-                  language->GetLanguageText("FightLeftEnemy", std::to_string(leftEnemyNum)));
+  scene().SetText(fightLeftEnemyNumText, Text("FightLeftEnemy", std::to_string(leftEnemyNum)));
 }
 
 // --- Result, revive ---
@@ -528,20 +525,19 @@ void Fight::PlayHeroHitedAnim() {
 // --- Quitting and teardown ---
 
 void Fight::ClickFightQuitBtn() {
-  gameControl->PlayEffectMusic(EffectMusicType::ClickBtn);
+  PlayClickSound();
   if (Node* view = scene().Get(quitSureView)) view->active = true;
 }
 
 void Fight::ClickQuitSureVieCancelBtn() {
-  gameControl->PlayEffectMusic(EffectMusicType::ClickBtn);
+  PlayClickSound();
   if (Node* view = scene().Get(quitSureView)) view->active = false;
 }
 
 void Fight::ClickQuitSureViewOkBtn() {
-  gameControl->PlayEffectMusic(EffectMusicType::ClickBtn);
   if (Node* view = scene().Get(quitSureView)) view->active = false;
   GameControl* owner = gameControl;
-  scene().Destroy(node());  // outside a frame this view is gone from here on
+  Close();  // outside a frame this view is gone from here on
   owner->PlayBgMusic(BgMusicType::Main);
 }
 

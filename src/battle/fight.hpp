@@ -238,9 +238,7 @@ class Fight final : public View {
   int32_t lastEnemyTypeId = 1;
   Ref<FightResult> fightResultViewObj;
 
-  GameControl* gameControl = nullptr;
   NodeHandle fightResultViewArea, effectArea, hurtArea;
-  const Language* language = nullptr;
   int32_t sceneryIndex = 0;
   TimerId resultTimer = 0;
 };

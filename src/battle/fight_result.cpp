@@ -98,7 +98,7 @@ AxeNews GetWinAxeNews(int32_t s) {
 
 void FightResult::Init(GameControl* _gameControl, Fight* _fight, bool _isResultWin,
                        bool _canAdsContinue) {
-  gameControl = _gameControl;
+  View::Init(_gameControl);
   fight = Ref<Fight>(&scene(), _fight->node());
   isResultWin = _isResultWin;
   canAdsContinue = _canAdsContinue;
@@ -114,17 +114,15 @@ void FightResult::Init(GameControl* _gameControl, Fight* _fight, bool _isResultW
 }
 
 void FightResult::Start() {
-  language = &Language::Instance();
-  scene().SetText(winNormalBtnText, language->GetLanguageText("FightResultWinNormalBtn"));
-  scene().SetText(loseDesText, language->GetLanguageText("FightResultLoseTipsDes"));
+  scene().SetText(winNormalBtnText, Text("FightResultWinNormalBtn"));
+  scene().SetText(loseDesText, Text("FightResultLoseTipsDes"));
   const NodeHandle tips[] = {loseTipsText1, loseTipsText2, loseTipsText3, loseTipsText4};
   for (int i = 0; i < 4; ++i) {
-    scene().SetText(tips[i],
-                    language->GetLanguageText("FightResultLoseTips" + std::to_string(i + 1)));
+    scene().SetText(tips[i], Text("FightResultLoseTips" + std::to_string(i + 1)));
   }
-  scene().SetText(loseNormalBtnText1, language->GetLanguageText("FightResultLoseNormalBtn"));
-  scene().SetText(loseNormalBtnText2, language->GetLanguageText("FightResultLoseNormalBtn"));
-  scene().SetText(loseAdsBtnText, language->GetLanguageText("FightResultLoseAdsBtn"));
+  scene().SetText(loseNormalBtnText1, Text("FightResultLoseNormalBtn"));
+  scene().SetText(loseNormalBtnText2, Text("FightResultLoseNormalBtn"));
+  scene().SetText(loseAdsBtnText, Text("FightResultLoseAdsBtn"));
   if (isResultWin) WinSetUp();
 }
 
@@ -141,13 +139,11 @@ void FightResult::WinSetUp() {
   rewardDiamondNum = stageClass.rewardDiamondNum;
   scene().SetActive(fightWinNormalBtnArea, true);
   scene().SetActive(fightWinAdsBtnArea, false);
-  scene().SetText(winAdsBtnText, language->GetLanguageText("FightResultWinAdsBtn",
-                                                           std::to_string(winAdsRewardMul)));
+  scene().SetText(winAdsBtnText, Text("FightResultWinAdsBtn", std::to_string(winAdsRewardMul)));
 
   const int64_t next = NextStageAfterWin(s, skillJumpStage);
-  scene().SetText(winDesText,
-                  language->GetLanguageText("FightResultWinDes", std::to_string(winCoinMinute),
-                                            std::to_string(next * 5)));
+  scene().SetText(winDesText, Text("FightResultWinDes", std::to_string(winCoinMinute),
+                                   std::to_string(next * 5)));
 
   // The coin talent counts here at its stored level only.
   rewardCoinNum = StageCoins(s, winCoinMinute, SpeedUpLeft(), gameControl->GetAutoAddCoinMul(),
@@ -159,13 +155,11 @@ void FightResult::WinSetUp() {
   const AxeNews news = GetWinAxeNews(s);
   winType = news.winType;
   if (winType == 0) return;
-  const std::string axeName = language->GetLanguageText("AxeName" + std::to_string(news.axeId + 1));
+  const std::string axeName = Text("AxeName" + std::to_string(news.axeId + 1));
   if (Node* icon = scene().Get(axeUnlockIcon)) icon->image->sprite = MainAxeSpriteName(news.axeId);
-  scene().SetText(axeUnlockText,
-                  winType == 1
-                      ? language->GetLanguageText("FightResultWinAxeLock", axeName)
-                      : language->GetLanguageText("FightResultWinAxeEvolve", axeName,
-                                                  std::to_string(news.propertyStage) + "S"));
+  scene().SetText(axeUnlockText, winType == 1 ? Text("FightResultWinAxeLock", axeName)
+                                              : Text("FightResultWinAxeEvolve", axeName,
+                                                     std::to_string(news.propertyStage) + "S"));
   scene().SetActive(axeUnlockArea, true);
   if (Node* area = scene().Get(axeUnlockArea)) area->scale = {0.0f, 0.0f};
   scene().SetActive(axeUnlockText, false);
@@ -201,7 +195,7 @@ void FightResult::ClickWinNormalBtn(bool isAdsBtn) {
     rewardCoinNum = SaturatingMul(rewardCoinNum, winAdsRewardMul);
     rewardDiamondNum = SaturatingMul(rewardDiamondNum, winAdsRewardMul);
   } else {
-    gameControl->PlayEffectMusic(EffectMusicType::ClickBtn);
+    PlayClickSound();
   }
   const int32_t s = nowStage;
   const int32_t next = NextStageAfterWin(s, skillJumpStage);
@@ -209,9 +203,9 @@ void FightResult::ClickWinNormalBtn(bool isAdsBtn) {
       GetStageSkipBonus(s, next, SpeedUpLeft(), gameControl->GetAutoAddCoinMul(),
                         gameControl->GetSkillValue(kSkillCoinIncome));
   if (next - s - 1 > 0) {
-    gameControl->ShowMsg(language->GetLanguageText(
-        "SkillJumpFightResultTips", ChangeLongNumToStringK(static_cast<double>(bonus.coins)),
-        std::to_string(bonus.diamonds)));
+    gameControl->ShowMsg(Text("SkillJumpFightResultTips",
+                              ChangeLongNumToStringK(static_cast<double>(bonus.coins)),
+                              std::to_string(bonus.diamonds)));
   }
   gameControl->UpdateNowStage(next - s);
   gameControl->DropShow(DropType::Coin, SaturatingAdd(rewardCoinNum, bonus.coins), kWinCoinIcons,
@@ -223,7 +217,7 @@ void FightResult::ClickWinNormalBtn(bool isAdsBtn) {
 
 void FightResult::ClickWinAdsBtn() {
   // The ad-claim area stays hidden; its ad request comes with the rewarded-ad flow.
-  gameControl->PlayEffectMusic(EffectMusicType::ClickBtn);
+  PlayClickSound();
 }
 
 void FightResult::AdsSucessToGetReward() {
@@ -237,14 +231,14 @@ void GameControl::AdsSucessToFightWinRewardMul() {
 }
 
 void FightResult::ClickLoseOkBtn() {
-  gameControl->PlayEffectMusic(EffectMusicType::ClickBtn);
+  PlayClickSound();
   CloseFight();
 }
 
 void FightResult::ClickLoseAdsBtn() {
   // The revive's ad request comes with the rewarded-ad flow; its success is
   // GameControl::AdsSucessToFightLoseContinue.
-  gameControl->PlayEffectMusic(EffectMusicType::ClickBtn);
+  PlayClickSound();
 }
 
 void FightResult::CloseFight() {

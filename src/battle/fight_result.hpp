@@ -83,7 +83,6 @@ class FightResult final : public View {
   void CloseFight();
   bool SpeedUpLeft() const;
 
-  GameControl* gameControl = nullptr;
   Ref<Fight> fight;
   bool isResultWin = false;
   bool canAdsContinue = false;
@@ -95,7 +94,6 @@ class FightResult final : public View {
   int32_t winType = 0;
   float nowTime = 0.0f;
   int32_t skillJumpStage = 0;
-  const Language* language = nullptr;
   bool isClaimed = false;  // a claim pays once, however it is reached
 };
 

@@ -56,7 +56,7 @@ std::string Fight::RatingText(int32_t d) const {
     if (d >= kRatingBands[i]) band = i;
   }
   const std::string key = "fightRangeLevel" + std::to_string(band + 1);
-  return White30(language->GetLanguageText(key, std::to_string(d)));
+  return White30(Text(key, std::to_string(d)));
 }
 
 void Fight::HeroAttack() {
@@ -65,14 +65,14 @@ void Fight::HeroAttack() {
   const Vec2 enemyAt = EnemyPosNow();
   const int32_t d = SwingHitPercent(*enemy);
   if (d == 0) {
-    ShowHurt(enemyAt, White30("-0\n" + language->GetLanguageText("fightRangeLevel1")));
+    ShowHurt(enemyAt, White30("-0\n" + Text("fightRangeLevel1")));
     return;
   }
   const SwingDamage damage = RollSwingDamage(*enemy, d);
 
   // The main hit.
   const std::string critPrefix =
-      damage.isCrit ? White30(language->GetLanguageText("fightHurtShowCrit") + " ") : "";
+      damage.isCrit ? White30(Text("fightHurtShowCrit") + " ") : "";
   ShowHurt(enemyAt,
            critPrefix + White30("-" + ChangeLongNumToStringK(damage.dealt)) + "\n" + RatingText(d));
   enemy->UpdateEnemyHp(-damage.dealt);
@@ -116,7 +116,7 @@ void Fight::TryStun(Enemy& enemy) {
   enemy.UpdateEnemyStunTimeLeft(1);
   ShowHurt(
       EnemyPosNow(),
-      "<color=#EA6359><size=24>" + language->GetLanguageText("fightStunShow") + "</size></color>",
+      "<color=#EA6359><size=24>" + Text("fightStunShow") + "</size></color>",
       0.35f);
 }
 
@@ -191,14 +191,14 @@ void Fight::CastAttackTalents(Enemy& enemy, double base) {
     const double damage = std::max(base * 1.5, 1.0);
     TalentHit(enemy, "SkillName7", damage, 170.0f);
     const Vec2 heroAt = HeroPos();
-    StealLife(damage, {heroAt.x, heroAt.y - 30.0f}, 24, language->GetLanguageText("SkillName7"));
+    StealLife(damage, {heroAt.x, heroAt.y - 30.0f}, 24, Text("SkillName7"));
   }
 }
 
 void Fight::TalentHit(Enemy& enemy, const char* nameKey, double damage, float textDrop) {
   const Vec2 enemyAt = EnemyPosNow();
   ShowHurt({enemyAt.x + 50.0f, enemyAt.y - textDrop},
-           White24(language->GetLanguageText(nameKey) + "-" + ChangeLongNumToStringK(damage)));
+           White24(Text(nameKey) + "-" + ChangeLongNumToStringK(damage)));
   enemy.UpdateEnemyHp(-damage);
 }
 
