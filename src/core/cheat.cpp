@@ -1,21 +1,18 @@
-// Cheat punishment and the clock check: counting detections, the punishment view with its erase
-// mode, and the comparison of the device clock with a web server's Date header.
+// Cheat punishment and the clock check: counting detections, opening the punishment view and its
+// erase of the save, and the comparison of the device clock with a web server's Date header.
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
-#include "core/cheat_punish.hpp"
 #include "core/game_control.hpp"
 #include "core/web_time.hpp"
-#include "engine/builder.hpp"
 #include "platform/log.hpp"
-#include "ui/palette.hpp"
+#include "ui/cheat_punish.hpp"
 
 namespace quorvel {
 
 namespace {
-constexpr int32_t kPunishClicks = 100;
 constexpr int64_t kClockToleranceSeconds = 1800;
 // After a failed check the next one waits, doubling from 10 s up to 5 min, so that a game
 // without network does not send a request every frame.
@@ -79,73 +76,6 @@ void GameControl::OnWebTime(const HttpResponse& response) {
   const int64_t webSeconds = static_cast<int32_t>((*webTicks - kUnixEpochTicks) / kTicksPerSecond);
   const int64_t deviceSeconds = NowSeconds(services_.clock);
   if (std::llabs(webSeconds - deviceSeconds) >= kClockToleranceSeconds) ShowCheatPunishView();
-}
-
-// --- The punishment view ---
-
-void CheatPunish::Init(GameControl* _gameControl) {
-  gameControl = _gameControl;
-  isDelete = gameControl->GetCheatTimes() > 2;
-  if (isDelete) gameControl->UpdateIsGamePause(true);
-  scene().At(tipsText).active = !isDelete;
-}
-
-void CheatPunish::Start() {
-  language = &Language::Instance();
-  InitUITextLanguage();
-  UpdateLeftTimeText();
-}
-
-void CheatPunish::InitUITextLanguage() {
-  const std::string clicks = std::to_string(needClickTimes);
-  scene().At(titleText).label->text = language->GetLanguageText("CheatPunishTitle");
-  scene().At(desText).label->text = isDelete ? language->GetLanguageText("CheatPunishDeleteDes")
-                                             : language->GetLanguageText("CheatPunishDes", clicks);
-  scene().At(btnText).label->text =
-      language->GetLanguageText(isDelete ? "CheatPunishDeleteBtn" : "CheatPunishBtn");
-}
-
-void CheatPunish::UpdateLeftTimeText() {
-  scene().At(tipsText).label->text =
-      language->GetLanguageText("CheatPunishTips", std::to_string(needClickTimes));
-}
-
-void CheatPunish::ClickBtn() {
-  gameControl->PlayEffectMusic(EffectMusicType::ClickBtn);
-  if (isDelete) {
-    gameControl->EraseSaveAndRestart();
-    return;
-  }
-  if (needClickTimes <= 0) return;  // already cleared, the view is on its way out
-  --needClickTimes;
-  UpdateLeftTimeText();
-  if (needClickTimes == 0) {
-    gameControl->UpdateIsCheatPunish(0);
-    scene().Destroy(node());
-  }
-}
-
-CheatPunish& CreateCheatPunishView(Scene& scene, NodeHandle parent) {
-  NodeBuilder root = Build(scene, "CheatPunish", parent);
-  root.Size(kCanvasWidth, kCanvasHeight).Panel(palette::kScrim).Blocks();
-  NodeBuilder panel = root.Child("panel").Size(620, 760).Panel(palette::kPanel, 36);
-  auto& view = scene.Attach<CheatPunish>(root.handle());
-  view.titleText =
-      panel.Child("titleText").At(0, 310).Size(560, 70).Text("", 48, palette::kTitle).handle();
-  view.desText = panel.Child("desText")
-                     .At(0, 60)
-                     .Size(540, 400)
-                     .Text("", 28, palette::kBodyText, TextAlign::Left)
-                     .handle();
-  view.tipsText =
-      panel.Child("tipsText").At(0, -190).Size(540, 50).Text("", 30, palette::kAccentText).handle();
-  NodeBuilder button = panel.Child("ClickBtn")
-                           .At(0, -290)
-                           .Size(340, 104)
-                           .Panel(palette::kButton, 52)
-                           .OnClick([&view] { view.ClickBtn(); });
-  view.btnText = button.Child("btnText").Size(320, 90).Text("", 38, palette::kButtonText).handle();
-  return view;
 }
 
 }  // namespace quorvel

@@ -22,10 +22,10 @@ class CheatPunish final : public View {
   NodeHandle tipsText, titleText, desText, btnText;
 
  private:
-  GameControl* gameControl = nullptr;
+  static constexpr int32_t kPunishClicks = 100;
+
   bool isDelete = false;
-  int32_t needClickTimes = 100;
-  const Language* language = nullptr;
+  int32_t needClickTimes = kPunishClicks;
 };
 
 // Builds the view (full-screen, blocking what lies under it) as a child of `parent`.

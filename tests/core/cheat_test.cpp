@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "core/cheat_punish.hpp"
 #include "game_fixture.hpp"
+#include "ui/cheat_punish.hpp"
 
 namespace quorvel::testing {
 namespace {

@@ -1,7 +1,7 @@
 // Guarded values: clamps, shadows, the tamper test with its repair, and when the punishment
 // view opens.
-#include "core/cheat_punish.hpp"
 #include "game_fixture.hpp"
+#include "ui/cheat_punish.hpp"
 
 namespace quorvel::testing {
 namespace {

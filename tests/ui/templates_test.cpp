@@ -4,10 +4,10 @@
 #include <functional>
 #include <map>
 
-#include "core/cheat_punish.hpp"
 #include "growth/axe_property_view.hpp"
 #include "growth/axe_view.hpp"
 #include "growth/skill_view.hpp"
+#include "ui/cheat_punish.hpp"
 #include "ui/main_screen.hpp"
 #include "ui/msg_show.hpp"
 

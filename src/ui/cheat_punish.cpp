@@ -1,0 +1,73 @@
+// The punishment view: its template, its texts, and the presses that clear it or erase the save.
+#include "ui/cheat_punish.hpp"
+
+#include <string>
+
+#include "engine/builder.hpp"
+#include "ui/palette.hpp"
+
+namespace quorvel {
+
+void CheatPunish::Init(GameControl* _gameControl) {
+  View::Init(_gameControl);
+  isDelete = gameControl->GetCheatTimes() > 2;
+  if (isDelete) gameControl->UpdateIsGamePause(true);
+  scene().At(tipsText).active = !isDelete;
+}
+
+void CheatPunish::Start() {
+  InitUITextLanguage();
+  UpdateLeftTimeText();
+}
+
+void CheatPunish::InitUITextLanguage() {
+  const std::string clicks = std::to_string(needClickTimes);
+  scene().At(titleText).label->text = Text("CheatPunishTitle");
+  scene().At(desText).label->text =
+      isDelete ? Text("CheatPunishDeleteDes") : Text("CheatPunishDes", clicks);
+  scene().At(btnText).label->text = Text(isDelete ? "CheatPunishDeleteBtn" : "CheatPunishBtn");
+}
+
+void CheatPunish::UpdateLeftTimeText() {
+  scene().At(tipsText).label->text = Text("CheatPunishTips", std::to_string(needClickTimes));
+}
+
+void CheatPunish::ClickBtn() {
+  PlayClickSound();
+  if (isDelete) {
+    gameControl->EraseSaveAndRestart();
+    return;
+  }
+  if (needClickTimes <= 0) return;  // already cleared, the view is on its way out
+  --needClickTimes;
+  UpdateLeftTimeText();
+  if (needClickTimes == 0) {
+    gameControl->UpdateIsCheatPunish(0);
+    scene().Destroy(node());
+  }
+}
+
+CheatPunish& CreateCheatPunishView(Scene& scene, NodeHandle parent) {
+  NodeBuilder root = Build(scene, "CheatPunish", parent);
+  root.Size(kCanvasWidth, kCanvasHeight).Panel(palette::kScrim).Blocks();
+  NodeBuilder panel = root.Child("panel").Size(620, 760).Panel(palette::kPanel, 36);
+  auto& view = scene.Attach<CheatPunish>(root.handle());
+  view.titleText =
+      panel.Child("titleText").At(0, 310).Size(560, 70).Text("", 48, palette::kTitle).handle();
+  view.desText = panel.Child("desText")
+                     .At(0, 60)
+                     .Size(540, 400)
+                     .Text("", 28, palette::kBodyText, TextAlign::Left)
+                     .handle();
+  view.tipsText =
+      panel.Child("tipsText").At(0, -190).Size(540, 50).Text("", 30, palette::kAccentText).handle();
+  NodeBuilder button = panel.Child("ClickBtn")
+                           .At(0, -290)
+                           .Size(340, 104)
+                           .Panel(palette::kButton, 52)
+                           .OnClick([&view] { view.ClickBtn(); });
+  view.btnText = button.Child("btnText").Size(320, 90).Text("", 38, palette::kButtonText).handle();
+  return view;
+}
+
+}  // namespace quorvel
