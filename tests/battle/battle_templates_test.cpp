@@ -6,24 +6,15 @@
 
 #include "battle/fight.hpp"
 #include "battle/fight_result.hpp"
+#include "ui/template_checks.hpp"
 
 namespace quorvel {
 namespace {
 
-// Pressable nodes by full path (two confirm buttons may share a name in different areas), and
+// Pressable nodes by full path (two confirm buttons may share a name in different areas), after
 // the usual checks on every label and button.
 std::map<std::string, int> CheckView(const Scene& scene, NodeHandle view) {
-  std::map<std::string, int> pressable;
-  scene.Walk(view, [&](Node& node) {
-    EXPECT_FALSE(node.name.empty());
-    if (node.button || node.touchArea) ++pressable[scene.PathOf(node.handle())];
-    if (node.label) {
-      EXPECT_GE(node.label->fontSize, 20.0f) << node.name;
-    }
-    if (node.button) {
-      EXPECT_GE(node.size.y, 88.0f) << node.name;
-    }
-  });
+  const std::map<std::string, int> pressable = testing::CheckTemplateNodes(scene, view).byPath;
   for (const auto& [path, count] : pressable) EXPECT_EQ(count, 1) << path;
   return pressable;
 }

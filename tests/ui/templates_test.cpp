@@ -1,53 +1,72 @@
 // Every view template builds, and the names the runner and the tests press are unique within it.
+// The views come from the view registry, so a new view gets these checks by being registered.
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
+#include <set>
+#include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
-#include "growth/axe_property_view.hpp"
-#include "growth/axe_view.hpp"
-#include "growth/skill_view.hpp"
-#include "ui/cheat_punish.hpp"
 #include "ui/main_screen.hpp"
 #include "ui/msg_show.hpp"
+#include "ui/template_checks.hpp"
+#include "ui/view_registry.hpp"
 
 namespace quorvel {
 namespace {
 
-struct ViewTemplate {
-  const char* name;
+struct Template {
+  std::string name;
   std::function<NodeHandle(Scene&, NodeHandle)> build;
+  const std::type_info* viewType;  // null for a template that is not a view
 };
 
-const ViewTemplate kTemplates[] = {
-    {"Main", [](Scene& s, NodeHandle p) { return BuildMainScreen(s, p).msgArea; }},
-    {"CheatPunish", [](Scene& s, NodeHandle p) { return CreateCheatPunishView(s, p).node(); }},
-    {"MsgShow", [](Scene& s, NodeHandle p) { return CreateMsgShow(s, p, "toast").node(); }},
-    {"HoldingOn", [](Scene& s, NodeHandle p) { return CreateHoldingOn(s, p).node(); }},
-    {"AxeView", [](Scene& s, NodeHandle p) { return CreateAxeView(s, p).node(); }},
-    {"AxePropertyView", [](Scene& s, NodeHandle p) { return CreateAxePropertyView(s, p).node(); }},
-    {"SkillView", [](Scene& s, NodeHandle p) { return CreateSkillView(s, p).node(); }},
-};
+// Every registered view, then the templates that are not views.
+std::vector<Template> AllTemplates() {
+  std::vector<Template> all;
+  for (const ViewTemplate& view : ViewTemplates()) {
+    all.push_back({std::string(view.className),
+                   [build = view.build](Scene& s, NodeHandle p) { return build(s, p).node(); },
+                   view.type});
+  }
+  all.push_back(
+      {"Main", [](Scene& s, NodeHandle p) { return BuildMainScreen(s, p).msgArea; }, nullptr});
+  all.push_back({"MsgShow",
+                 [](Scene& s, NodeHandle p) { return CreateMsgShow(s, p, "toast").node(); },
+                 nullptr});
+  return all;
+}
+
+// Names pressed in two places of one view: the lost fight's confirm button, in the area without
+// a revive and in the one with it, which never show together. The runner tells them apart by
+// path.
+const std::set<std::pair<std::string, std::string>> kSharedNames = {
+    {"FightResult", "ClickLoseOkBtn"}};
 
 TEST(TemplatesTest, EveryViewBuildsWithUniquePressableNames) {
-  for (const ViewTemplate& t : kTemplates) {
+  std::set<std::string> seen;
+  for (const Template& t : AllTemplates()) {
     SCOPED_TRACE(t.name);
+    EXPECT_TRUE(seen.insert(t.name).second) << "registered once";
     Scene scene;
     ASSERT_TRUE(t.build(scene, scene.root()));
     const NodeHandle view = scene.Child(scene.root(), t.name);
     ASSERT_TRUE(view) << "the view's root is named after its class";
-    std::map<std::string, int> pressable;
-    scene.Walk(view, [&](Node& node) {
-      EXPECT_FALSE(node.name.empty());
-      if (node.button || node.touchArea) ++pressable[node.name];
-      if (node.label) {
-        EXPECT_GE(node.label->fontSize, 20.0f) << node.name;
+    if (t.viewType) {
+      const Behaviour* behaviour = scene.At(view).behaviour();
+      ASSERT_TRUE(behaviour) << "the view's behaviour sits on its root";
+      EXPECT_EQ(typeid(*behaviour), *t.viewType);
+      EXPECT_EQ(ViewClassName(dynamic_cast<const View&>(*behaviour)), t.name);
+    }
+    const testing::PressableCounts pressable = testing::CheckTemplateNodes(scene, view);
+    for (const auto& [name, count] : pressable.byName) {
+      if (!kSharedNames.contains({t.name, name})) {
+        EXPECT_EQ(count, 1) << name;
       }
-      if (node.button) {
-        EXPECT_GE(node.size.y, 88.0f) << node.name;
-      }
-    });
-    for (const auto& [name, count] : pressable) EXPECT_EQ(count, 1) << name;
+    }
+    for (const auto& [path, count] : pressable.byPath) EXPECT_EQ(count, 1) << path;
   }
 }
 

@@ -22,6 +22,7 @@
 #include "engine/renderer.hpp"
 #include "hosts/headless/headless_game.hpp"
 #include "ui/msg_show.hpp"
+#include "ui/view_registry.hpp"
 
 namespace quorvel {
 
@@ -257,8 +258,8 @@ struct Runner::State {
       if (!node.behaviour() || !scene().ActiveInHierarchy(node.handle())) return;
       if (dynamic_cast<MsgShow*>(node.behaviour())) {
         toasts.push_back(node.label ? Utf8Safe(node.label->text) : "");
-      } else if (dynamic_cast<View*>(node.behaviour())) {
-        views.push_back(node.name);
+      } else if (const View* view = dynamic_cast<View*>(node.behaviour())) {
+        views.push_back(ViewClassName(*view));
       }
     });
     j["views"] = views;

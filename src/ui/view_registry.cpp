@@ -1,0 +1,55 @@
+// The registry of views: one row per view class.
+#include "ui/view_registry.hpp"
+
+#include <algorithm>
+#include <typeinfo>
+
+#include "battle/fight.hpp"
+#include "battle/fight_result.hpp"
+#include "growth/axe_property_view.hpp"
+#include "growth/axe_view.hpp"
+#include "growth/skill_view.hpp"
+#include "ui/cheat_punish.hpp"
+#include "ui/msg_show.hpp"
+
+namespace quorvel {
+
+namespace {
+
+// The row of a view whose template takes only its parent.
+template <class V, V& (*Create)(Scene&, NodeHandle)>
+ViewTemplate Row(std::string_view className) {
+  return {className, &typeid(V),
+          [](Scene& scene, NodeHandle parent) -> View& { return Create(scene, parent); }};
+}
+
+// The game opens the fight's quit confirmation in the result layer above it; here it goes
+// beside the fight.
+View& BuildFight(Scene& scene, NodeHandle parent) {
+  return CreateFightView(scene, parent, parent);
+}
+
+}  // namespace
+
+std::span<const ViewTemplate> ViewTemplates() {
+  static const ViewTemplate kViewTemplates[] = {
+      Row<AxeView, CreateAxeView>("AxeView"),
+      Row<AxePropertyView, CreateAxePropertyView>("AxePropertyView"),
+      Row<SkillView, CreateSkillView>("SkillView"),
+      {"Fight", &typeid(Fight), &BuildFight},
+      Row<FightResult, CreateFightResultView>("FightResult"),
+      Row<CheatPunish, CreateCheatPunishView>("CheatPunish"),
+      Row<HoldingOn, CreateHoldingOn>("HoldingOn"),
+  };
+  return kViewTemplates;
+}
+
+std::string_view ViewClassName(const View& view) {
+  const std::type_info& type = typeid(view);
+  const std::span<const ViewTemplate> rows = ViewTemplates();
+  const auto row = std::find_if(rows.begin(), rows.end(),
+                                [&type](const ViewTemplate& t) { return *t.type == type; });
+  return row == rows.end() ? std::string_view{} : row->className;
+}
+
+}  // namespace quorvel
