@@ -574,20 +574,9 @@ NodeBuilder DialogButton(NodeBuilder& parent, const char* name, float x, const c
   return button;
 }
 
-}  // namespace
-
-Fight& CreateFightView(Scene& scene, NodeHandle parent, NodeHandle resultArea) {
-  NodeBuilder root = Build(scene, "Fight", parent);
-  root.Size(kCanvasWidth, kCanvasHeight).Panel(palette::kSky).Blocks();
-  auto& fight = scene.Attach<Fight>(root.handle());
-
-  // The battlefield: three scenery layers, back to front, each two pieces laid end to end
-  // (left pivot, so that the wrap at -2000 by 3000 never opens a gap on screen), the ground
-  // under them, the enemies and the hero.
-  NodeBuilder field = root.Child("battlefield")
-                          .At(kBattleOffset.x, kBattleOffset.y)
-                          .Scale(kBattleScale, kBattleScale);
-  fight.battlefield = field;
+// Three scenery layers, back to front, each two pieces laid end to end (left pivot, so that the
+// wrap at -2000 by 3000 never opens a gap on screen), and the ground under them.
+void BuildScenery(NodeBuilder& field, Fight& fight) {
   const float feetY = kEnemyPosY - 0.5f * kEnemyBodySize.y + kFootInset;
   const float nearY = feetY + kNearGroundRow - 0.5f * kScenerySize[0].y;
   const float middleY = nearY + 0.5f * kScenerySize[0].y + 0.5f * kScenerySize[1].y - 120.0f;
@@ -606,6 +595,10 @@ Fight& CreateFightView(Scene& scene, NodeHandle parent, NodeHandle resultArea) {
   fight.bgMiddle2 = piece("bgMiddle2", 500, middleY, kScenerySize[1]);
   fight.bgNear1 = piece("bgNear1", -1000, nearY, kScenerySize[0]);
   fight.bgNear2 = piece("bgNear2", 500, nearY, kScenerySize[0]);
+}
+
+// The sprites the sceneries and the enemies' looks draw from.
+void ListSprites(Fight& fight) {
   for (int s = 0; s < kArtScenerySetCount; ++s) {
     const std::string n = std::to_string(s);
     fight.bgNearSprite.push_back("bg_near" + n);
@@ -616,10 +609,11 @@ Fight& CreateFightView(Scene& scene, NodeHandle parent, NodeHandle resultArea) {
     fight.enemySprite.push_back("enemy" + std::to_string(k));
     fight.bulletSprite.push_back("bullet" + std::to_string(k));
   }
-  fight.enemyArea = field.Child("enemyArea");
+}
 
-  // The hero with the axe in his fists; it stands upright and chops clockwise to level. The
-  // axe image is three times its reach (axeTextureScaleMul), hence the scale.
+// The hero with the axe in his fists; it stands upright and chops clockwise to level. The axe
+// image is three times its reach (axeTextureScaleMul), hence the scale.
+void BuildHero(NodeBuilder& field, Fight& fight) {
   NodeBuilder hero = field.Child("heroObj").At(kHeroPosX, kHeroPosY).Size(240, 300);
   fight.heroObj = hero;
   NodeBuilder body = hero.Child("heroSpriteObj").Size(240, 300).Sprite("hero_idle_0");
@@ -642,8 +636,10 @@ Fight& CreateFightView(Scene& scene, NodeHandle parent, NodeHandle resultArea) {
   NodeBuilder hpBar = hero.Child("heroHpBar").At(0, 170).Size(160, 18).Sprite("hp_bar_fill");
   hpBar.node().image->sliced = true;
   fight.heroHpBar = hpBar;
+}
 
-  // Texts over the field, the touch area, then the quit button above it.
+// Texts over the field, the touch area, then the quit button above it.
+void BuildFightControls(Scene& scene, NodeBuilder& root, Fight& fight) {
   fight.fightLeftEnemyNumText = root.Child("fightLeftEnemyNumText")
                                     .At(0, 560)
                                     .Size(300, 60)
@@ -662,15 +658,19 @@ Fight& CreateFightView(Scene& scene, NodeHandle parent, NodeHandle resultArea) {
   root.Child("ClickFightQuitBtn").At(-290, 565).Size(100, 100).Sprite("close").OnClick([&fight] {
     fight.ClickFightQuitBtn();
   });
+}
 
-  // Effect bursts: block and double block at the hero, the attack talents at the enemy.
+// Effect bursts: block and double block at the hero, the attack talents at the enemy.
+void SetEffectClips(Fight& fight) {
   fight.skillShieldAnimClip = Effect("skillShieldEffect", "Block", {200, 200});
   fight.skillShield2AnimClip = Effect("skillShield2Effect", "DoubleBlock", {240, 240});
   fight.skillLightAnimClip = Effect("skillLightEffect", "Lightning", {200, 400});
   fight.skillWindAnimClip = Effect("skillWindEffect", "Tornado", {220, 300});
   fight.skillFireAnimClip = Effect("skillFireEffect", "Wildfire", {260, 260});
+}
 
-  // The quit confirmation, in the result layer above the fight.
+// The quit confirmation, in the result layer above the fight.
+void BuildQuitSureView(Scene& scene, NodeHandle resultArea, Fight& fight) {
   NodeBuilder quit = Build(scene, "quitSureView", resultArea);
   quit.Size(kCanvasWidth, kCanvasHeight).Panel(palette::kScrim).Blocks().Active(false);
   fight.quitSureView = quit;
@@ -685,6 +685,26 @@ Fight& CreateFightView(Scene& scene, NodeHandle parent, NodeHandle resultArea) {
   NodeBuilder ok = DialogButton(panel, "ClickQuitSureViewOkBtn", 130, "button",
                                 [&fight] { fight.ClickQuitSureViewOkBtn(); });
   fight.quitOkBtnText = ok.Child("quitOkBtnText").Size(200, 90).Text("", 36, palette::kButtonText);
+}
+
+}  // namespace
+
+Fight& CreateFightView(Scene& scene, NodeHandle parent, NodeHandle resultArea) {
+  NodeBuilder root = Build(scene, "Fight", parent);
+  root.Size(kCanvasWidth, kCanvasHeight).Panel(palette::kSky).Blocks();
+  auto& fight = scene.Attach<Fight>(root.handle());
+  // The battlefield: the scenery, the enemies and the hero.
+  NodeBuilder field = root.Child("battlefield")
+                          .At(kBattleOffset.x, kBattleOffset.y)
+                          .Scale(kBattleScale, kBattleScale);
+  fight.battlefield = field;
+  BuildScenery(field, fight);
+  ListSprites(fight);
+  fight.enemyArea = field.Child("enemyArea");
+  BuildHero(field, fight);
+  BuildFightControls(scene, root, fight);
+  SetEffectClips(fight);
+  BuildQuitSureView(scene, resultArea, fight);
   return fight;
 }
 
