@@ -366,14 +366,8 @@ NodeBuilder CostButton(NodeBuilder& parent, std::string name, float x, float y, 
   return button;
 }
 
-}  // namespace
-
-AxePropertyView& CreateAxePropertyView(Scene& scene, NodeHandle parent) {
-  NodeBuilder root = Build(scene, "AxePropertyView", parent);
-  auto& view = scene.Attach<AxePropertyView>(root.handle());
-  NodeBuilder panel = BuildViewPanel(root);
-
-  // Header: name, quality cap, close button.
+// Header: name, quality cap, close button.
+void BuildHeader(NodeBuilder& panel, AxePropertyView& view) {
   view.axeNameText =
       panel.Child("axeNameText").At(-80, kViewHeaderY).Size(280, 70).Text("", 46, palette::kTitle);
   view.qualityText = panel.Child("qualityText")
@@ -382,8 +376,10 @@ AxePropertyView& CreateAxePropertyView(Scene& scene, NodeHandle parent) {
                          .Panel(palette::kQualityBack, 26)
                          .Text("", 30);
   view.closeBtn = BuildCloseButton(panel, "ClickCloseBtn", [&view] { view.Close(); });
+}
 
-  // The axe: icon, level, in-use marker, description.
+// The axe: icon, level, in-use marker, description, then its base values and its rule.
+void BuildAxeFacts(NodeBuilder& panel, AxePropertyView& view) {
   view.axeIconObj = panel.Child("axeIconObj").At(-268, 385).Size(85, 170).Sprite("axe0");
   view.levelText = panel.Child("levelText")
                        .At(-110, 452)
@@ -397,16 +393,16 @@ AxePropertyView& CreateAxePropertyView(Scene& scene, NodeHandle parent) {
                         .At(60, 360)
                         .Size(520, 110)
                         .Text("", 22, palette::kBodyText, TextAlign::Left);
-
-  // Base values and the axe's rule.
   view.normalTitleText =
       panel.Child("normalTitleText").At(0, 268).Size(640, 40).Text("", 30, palette::kAccentText);
   view.normalPropertyText = panel.Child("normalPropertyText")
                                 .At(0, 178)
                                 .Size(640, 128)
                                 .Text("", 24, palette::kBodyText, TextAlign::Left);
+}
 
-  // The random properties: a lock and a text per slot.
+// The random properties: a lock and a text per slot.
+void BuildPropertySlots(NodeBuilder& panel, AxePropertyView& view) {
   view.randTitleText =
       panel.Child("randTitleText").At(0, 88).Size(640, 44).Text("", 30, palette::kAccentText);
   for (int32_t k = 0; k < kMaxPropertySlots; ++k) {
@@ -431,8 +427,10 @@ AxePropertyView& CreateAxePropertyView(Scene& scene, NodeHandle parent) {
     view.strikeLineObj[k] =
         text.Child("strikeLine").Size(540, 6).Panel(palette::kAccentText, 3).Active(false);
   }
+}
 
-  // The normal buttons: use and upgrade, tips and reroll.
+// The normal buttons: use and upgrade, tips and reroll.
+void BuildNormalButtons(NodeBuilder& panel, AxePropertyView& view) {
   NodeBuilder buttons = panel.Child("normalBtnArea").At(0, -500).Size(660, 208);
   view.normalBtnArea = buttons;
   view.useBtn = TextButton(buttons, "ClickUseBtn", -170, 52, palette::kUntinted, view.useBtnText,
@@ -447,8 +445,10 @@ AxePropertyView& CreateAxePropertyView(Scene& scene, NodeHandle parent) {
       .OnClick([&view] { view.ClickRandBtn(); });
   view.randBtnText = randBtnTitle;
   view.randCostText = randCost;
+}
 
-  // The pending reroll, in the normal buttons' place until the player chooses.
+// The pending reroll, in the normal buttons' place until the player chooses.
+void BuildPendingReroll(NodeBuilder& panel, AxePropertyView& view) {
   NodeBuilder pending = panel.Child("newPropertyArea").At(0, -500).Size(660, 208).Active(false);
   view.newPropertyArea = pending;
   view.newPropertyTitleText = pending.Child("newPropertyTitleText")
@@ -464,8 +464,10 @@ AxePropertyView& CreateAxePropertyView(Scene& scene, NodeHandle parent) {
              view.notSaveBtnText, [&view] { view.ClickNewPropertyNotSaveBtn(); });
   TextButton(pending, "ClickNewPropertySaveBtn", 170, -52, palette::kUntinted, view.saveBtnText,
              [&view] { view.ClickNewPropertySaveBtn(); });
+}
 
-  // The tips cover the whole panel while open.
+// The tips, covering the whole panel while open.
+void BuildTips(NodeBuilder& panel, AxePropertyView& view) {
   NodeBuilder tipsArea = panel.Child("tipsArea")
                              .Size(kViewPanelWidth, kViewPanelHeight)
                              .Panel(palette::kPanel, 36)
@@ -481,6 +483,20 @@ AxePropertyView& CreateAxePropertyView(Scene& scene, NodeHandle parent) {
                          .At(0, -50)
                          .Size(640, 1060)
                          .Text("", 22, palette::kBodyText, TextAlign::Left);
+}
+
+}  // namespace
+
+AxePropertyView& CreateAxePropertyView(Scene& scene, NodeHandle parent) {
+  NodeBuilder root = Build(scene, "AxePropertyView", parent);
+  auto& view = scene.Attach<AxePropertyView>(root.handle());
+  NodeBuilder panel = BuildViewPanel(root);
+  BuildHeader(panel, view);
+  BuildAxeFacts(panel, view);
+  BuildPropertySlots(panel, view);
+  BuildNormalButtons(panel, view);
+  BuildPendingReroll(panel, view);
+  BuildTips(panel, view);
   return view;
 }
 
