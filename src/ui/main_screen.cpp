@@ -44,15 +44,8 @@ class MainHeroAnimation final : public Behaviour {
   void Update(float dt) override { StepSpriteAnimations(scene(), node(), dt); }
 };
 
-}  // namespace
-
-MainScreenRefs BuildMainScreen(Scene& scene, NodeHandle parent) {
-  MainScreenRefs refs;
-  NodeBuilder main = Build(scene, "Main", parent);
-  main.Size(kCanvasWidth, kCanvasHeight);
-  main.Child("background").Size(kCanvasWidth, kCanvasHeight).Sprite("main_bg");
-
-  // Top bar: stage on the left, coin and diamond counters on the right, each on a dark pill.
+// Top bar: stage on the left, coin and diamond counters on the right, each on a dark pill.
+void BuildTopBar(NodeBuilder& main, MainScreenRefs& refs) {
   refs.stageText = CounterLabel(main, "stageText", -230, 608, 240, 56, 40, TextAlign::Center);
   refs.stageTargetText =
       CounterLabel(main, "stageTargetText", -170, 548, 360, 40, 24, TextAlign::Left);
@@ -68,8 +61,10 @@ MainScreenRefs BuildMainScreen(Scene& scene, NodeHandle parent) {
   main.Child("diamondIcon").At(kDiamondIconX, kCounterY).Size(48, 48).Sprite("icon_diamond");
   refs.diamondNumText = CounterLabel(main, "diamondNumText", kDiamondIconX + 88, kCounterY, 110, 44,
                                      30, TextAlign::Left);
+}
 
-  // Idle income and the speed-up button.
+// Idle income and the speed-up button.
+void BuildIdleIncome(NodeBuilder& main, MainScreenRefs& refs) {
   refs.autoAddCoinNumText =
       CounterLabel(main, "autoAddCoinNumText", 0, 470, 320, 50, 34, TextAlign::Center);
   NodeBuilder speedUp = MainButton(main, "ClickToShowAutoAddCoinView", 262, 440, 170, 120);
@@ -84,17 +79,21 @@ MainScreenRefs BuildMainScreen(Scene& scene, NodeHandle parent) {
                                      .Text("", 24, palette::kButtonText)
                                      .handle();
   refs.autoAddCoinRedDotObj = RedDot(speedUp, 78, 52);
+}
 
-  // Left column: time skip and the linking entry.
+// Left column: time skip and the linking entry.
+void BuildLeftColumn(NodeBuilder& main, MainScreenRefs& refs) {
   NodeBuilder timeFly = MainButton(main, "ClickToShowTimeFlyView", -262, 440, 170, 100);
   refs.timeFlyBtn = timeFly;
   refs.mainTimeFlyBtnText =
       timeFly.Child("mainTimeFlyBtnText").Size(160, 90).Text("", 34, palette::kButtonText);
   refs.moreGameEnterBtn =
       MainButton(main, "ClickMoreGameBtn", -262, 320, 150, 100).Active(false).handle();
+}
 
-  // The hero with the axe in use; the axe grows upward from the hero's hands.
-  // The hero stands on the backdrop's ground line, his fists holding the axe.
+// The hero with the axe in use; the axe grows upward from the hero's hands. The hero stands on
+// the backdrop's ground line, his fists holding the axe.
+void BuildMainHero(Scene& scene, NodeBuilder& main, MainScreenRefs& refs) {
   const float heroY = static_cast<float>(kCanvasHeight / 2 - kMainGroundRow) + 150.0f - kFootInset;
   NodeBuilder hero = main.Child("hero").At(0, heroY).Size(240, 300).Sprite("hero_idle_0");
   hero.node().animator = Animator{};
@@ -106,8 +105,10 @@ MainScreenRefs BuildMainScreen(Scene& scene, NodeHandle parent) {
                               .Size(110, 380)
                               .Pivot(0.5f, 0.0f)
                               .Sprite(MainAxeSpriteName(0));
+}
 
-  // The fight button and the bottom row.
+// The fight button and the bottom row.
+void BuildMainButtons(NodeBuilder& main, MainScreenRefs& refs) {
   NodeBuilder fight = MainButton(main, "ClickToShowFightView", 0, -390, 440, 136);
   refs.fightBtn = fight;
   refs.mainFightBtnText =
@@ -132,8 +133,10 @@ MainScreenRefs BuildMainScreen(Scene& scene, NodeHandle parent) {
                                 .At(0, -30)
                                 .Size(140, 44)
                                 .Text("", 32, palette::kButtonText);
+}
 
-  // View areas, back to front; toasts and the punishment view open in msgArea.
+// View areas, back to front; toasts and the punishment view open in msgArea.
+void BuildViewAreas(NodeBuilder& main, MainScreenRefs& refs) {
   auto area = [&](const char* name) {
     return main.Child(name).Size(kCanvasWidth, kCanvasHeight).handle();
   };
@@ -148,6 +151,21 @@ MainScreenRefs BuildMainScreen(Scene& scene, NodeHandle parent) {
   refs.dropArea = area("dropArea");
   refs.msgArea = area("msgArea");
   refs.holdingOnArea = area("holdingOnArea");
+}
+
+}  // namespace
+
+MainScreenRefs BuildMainScreen(Scene& scene, NodeHandle parent) {
+  MainScreenRefs refs;
+  NodeBuilder main = Build(scene, "Main", parent);
+  main.Size(kCanvasWidth, kCanvasHeight);
+  main.Child("background").Size(kCanvasWidth, kCanvasHeight).Sprite("main_bg");
+  BuildTopBar(main, refs);
+  BuildIdleIncome(main, refs);
+  BuildLeftColumn(main, refs);
+  BuildMainHero(scene, main, refs);
+  BuildMainButtons(main, refs);
+  BuildViewAreas(main, refs);
   return refs;
 }
 
