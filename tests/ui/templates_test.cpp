@@ -49,7 +49,7 @@ TEST(TemplatesTest, EveryViewBuildsWithUniquePressableNames) {
   std::set<std::string> seen;
   for (const Template& t : AllTemplates()) {
     SCOPED_TRACE(t.name);
-    EXPECT_TRUE(seen.insert(t.name).second) << "registered once";
+    EXPECT_TRUE(seen.insert(t.name).second) << "one template per class";
     Scene scene;
     ASSERT_TRUE(t.build(scene, scene.root()));
     const NodeHandle view = scene.Child(scene.root(), t.name);
