@@ -374,12 +374,19 @@ bool Scene::Startable(NodeHandle handle) const {
 
 void Scene::StartBehaviours() {
   // By index over the growing list: a behaviour attached by a Start starts in this step too.
-  for (size_t i = 0; i < behaviourOrder_.size(); ++i) {
-    const NodeHandle handle = behaviourOrder_[i];
-    if (!Startable(handle)) continue;
-    Behaviour& behaviour = *At(handle).behaviour_;
-    behaviour.started_ = true;
-    behaviour.Start();
+  // A pass that started something is followed by another, since a Start may have shown a node
+  // that the pass had already gone by: at the end no behaviour in the active hierarchy is left
+  // unstarted.
+  for (bool startedAny = true; startedAny;) {
+    startedAny = false;
+    for (size_t i = 0; i < behaviourOrder_.size(); ++i) {
+      const NodeHandle handle = behaviourOrder_[i];
+      if (!Startable(handle)) continue;
+      Behaviour& behaviour = *At(handle).behaviour_;
+      behaviour.started_ = true;
+      behaviour.Start();
+      startedAny = true;
+    }
   }
 }
 
@@ -451,9 +458,13 @@ void Scene::Step(float unscaledDt) {
   time_ += deltaTime_;
   ++frameCount_;
 
-  // Events queued by a handler wait for the next frame.
+  // Events queued by a handler wait for the next frame. Each event finds every node it can reach
+  // started: what an Update, a timer, the host between frames or the previous event made.
   const size_t events = pointerQueue_.size();
-  for (size_t i = 0; i < events; ++i) DeliverPointer(PointerEvent(pointerQueue_[i]));
+  for (size_t i = 0; i < events; ++i) {
+    StartBehaviours();
+    DeliverPointer(PointerEvent(pointerQueue_[i]));
+  }
   pointerQueue_.erase(pointerQueue_.begin(),
                       pointerQueue_.begin() + static_cast<std::ptrdiff_t>(events));
 

@@ -5,13 +5,17 @@
 // node, its subtree and their behaviours go at the end of the frame, and every handle to them
 // reads as empty from then on.
 //
-// Details of the frame: behaviours attached during the start step (by another Start) start in
-// the same step; those attached later in the frame start next frame, so Start always precedes
-// the first Update. A node queued for destruction gets no Update and no timer callback any more,
-// is not found and is not hit by the pointer, but its handle resolves until the flush. Destroying
-// a subtree runs OnDestroy parents first (pre-order), while every node of the subtree is still
-// reachable; then the nodes are freed children first. Timers due in the same frame run in the
-// order they fell due; timers added by a timer callback run at a later frame, even with no delay.
+// Details of the frame: behaviours attached or shown during the start step (by another Start)
+// start in the same step; those attached later in the frame start next frame, so Start always
+// precedes the first Update. Start also precedes input: every behaviour that can start does so
+// before each pointer event is delivered, so no node takes input while its own behaviour or an
+// ancestor's has yet to start, whatever made it (an Update, a timer, a network answer between
+// frames, the handler of an earlier event). A node queued for destruction gets no Update and no
+// timer callback any more, is not found and is not hit by the pointer, but its handle resolves
+// until the flush. Destroying a subtree runs OnDestroy parents first (pre-order), while every
+// node of the subtree is still reachable; then the nodes are freed children first. Timers due in
+// the same frame run in the order they fell due; timers added by a timer callback run at a later
+// frame, even with no delay.
 #pragma once
 
 #include <cstddef>

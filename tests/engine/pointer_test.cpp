@@ -1,11 +1,14 @@
-// Pointer routing: hit testing through the hierarchy, blockers, clicks and held touch areas.
+// Pointer routing: hit testing through the hierarchy, blockers, clicks and held touch areas, and
+// the Start of a view's behaviour before its first input.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/builder.hpp"
+#include "engine/probe.hpp"
 #include "engine/scene.hpp"
 
 namespace quorvel {
@@ -161,6 +164,90 @@ TEST_F(PointerTest, NodeDestroyedByAnEarlierEventIsNotHitLaterInTheFrame) {
   scene.Step(0.016f);
   EXPECT_EQ(clicks, (Names{"Killer"}));
   EXPECT_FALSE(scene.Alive(victim));
+}
+
+// A view made outside a click handler gets its first press only after its Start, whoever made it
+// and whenever: the game's views read in their handlers what their Start set up.
+TEST(PointerStartFirst, AViewTakesNoInputBeforeItsStart) {
+  using test::AddProbe;
+  using test::Probe;
+  struct Fixture {
+    Scene scene;
+    Names log;
+    // A view as a template builds it: the behaviour on its root, the button under a panel.
+    void MakeView() {
+      Probe& view = AddProbe(scene, log, "View");
+      const NodeHandle panel = Build(scene, "panel", view.node()).Size(400, 400);
+      Build(scene, "ClickBtn", panel).Size(100, 100).OnClick([this] { log.push_back("click"); });
+    }
+    void Tap(Vec2 at) {
+      scene.PointerDown(at);
+      scene.PointerUp(at);
+      scene.Step(0.1f);
+    }
+    // The view's own entries: its Start, its Update and the clicks on its button.
+    Names ViewLog() const {
+      Names own;
+      for (const std::string& entry : log) {
+        if (entry.rfind("View.", 0) == 0 || entry == "click") own.push_back(entry);
+      }
+      return own;
+    }
+  };
+  const struct {
+    const char* madeBy;
+    std::function<void(Fixture&)> make;
+  } cases[] = {
+      {"an Update",
+       [](Fixture& f) {
+         Probe& maker = AddProbe(f.scene, f.log, "Maker");
+         maker.onUpdate = [&f, made = false]() mutable {
+           if (!made) f.MakeView();
+           made = true;
+         };
+         f.scene.Step(0.1f);
+       }},
+      {"a timer",
+       [](Fixture& f) {
+         Probe& maker = AddProbe(f.scene, f.log, "Maker");
+         maker.After(0.05f, [&f] { f.MakeView(); });
+         f.scene.Step(0.1f);
+       }},
+      {"the host between frames", [](Fixture& f) { f.MakeView(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.madeBy);
+    Fixture f;
+    c.make(f);
+    ASSERT_TRUE(f.scene.Find("View/panel/ClickBtn"));
+    f.Tap({0, 0});
+    EXPECT_EQ(f.ViewLog(), (Names{"View.Start", "click", "View.Update"}));
+    f.Tap({0, 0});
+    EXPECT_EQ(f.ViewLog(), (Names{"View.Start", "click", "View.Update", "click", "View.Update"}));
+  }
+}
+
+// The rule covers plain nodes under a behaviour that an earlier event's handler attached, and a
+// touch area's down as well as a button's click.
+TEST(PointerStartFirst, ABehaviourAttachedByAnEarlierEventStartsBeforeTheNextOne) {
+  Scene scene;
+  Names log;
+  const NodeHandle panel = Build(scene, "panel", {}).At(100, 0).Size(200, 200);
+  Build(scene, "Area", panel)
+      .Size(100, 100)
+      .OnTouch([&](Vec2) { log.push_back("Area.down"); }, [&](Vec2) { log.push_back("Area.up"); });
+  Build(scene, "Attach", {}).At(-100, 0).Size(100, 100).OnClick([&] {
+    log.push_back("Attach.click");
+    scene.Attach<test::Probe>(panel, log, "Panel");
+  });
+  scene.PointerDown({-100, 0});
+  scene.PointerUp({-100, 0});
+  scene.PointerDown({100, 0});
+  scene.Step(0.1f);
+  scene.PointerUp({100, 0});
+  scene.Step(0.1f);
+  EXPECT_EQ(log, (Names{"Attach.click", "Panel.Start", "Area.down", "Panel.Update", "Area.up",
+                        "Panel.Update"}));
 }
 
 }  // namespace

@@ -174,6 +174,19 @@ TEST(SceneFrame, StartPrecedesFirstUpdateAndUpdatesRunInAttachOrder) {
   EXPECT_FLOAT_EQ(scene.unscaledDeltaTime(), 0.1f);
 }
 
+// A Start that shows a hidden behaviour which the start step has already gone past: it starts in
+// the same step, so no behaviour in the active hierarchy is left unstarted after it.
+TEST(SceneFrame, BehaviourShownByALaterStartStartsInTheSameStep) {
+  Scene scene;
+  Log log;
+  const NodeHandle off = scene.Create("Off");
+  scene.At(off).active = false;
+  AddProbe(scene, log, "Hidden", off);
+  AddProbe(scene, log, "Shower").onStart = [&] { scene.SetActive(off, true); };
+  scene.Step(0.1f);
+  EXPECT_EQ(log, (Log{"Shower.Start", "Hidden.Start", "Hidden.Update", "Shower.Update"}));
+}
+
 TEST(SceneTimers, ScaledTimersWaitWhileTimeScaleIsZero) {
   Scene scene;
   Log log;
