@@ -313,11 +313,13 @@ std::optional<Vec2> Scene::PressPoint(NodeHandle handle) const {
 }
 
 void Scene::PointerDown(Vec2 canvas) {
-  pointerQueue_.push_back({true, canvas});
+  // What the player pressed is what the scene showed when the down came in, not what may have
+  // opened under the finger by the time it is delivered.
+  pointerQueue_.push_back({true, canvas, HitTest(canvas)});
 }
 
 void Scene::PointerUp(Vec2 canvas) {
-  pointerQueue_.push_back({false, canvas});
+  pointerQueue_.push_back({false, canvas, {}});
 }
 
 NodeHandle Scene::HitTest(Vec2 canvas) const {
@@ -340,7 +342,10 @@ NodeHandle Scene::HitTest(Vec2 canvas) const {
 
 void Scene::DeliverPointer(const PointerEvent& event) {
   if (event.down) {
-    pressed_ = HitTest(event.position);
+    if (pointerHeld_) return;  // a second finger: part of the press already held
+    pointerHeld_ = true;
+    const NodeHandle over = HitTest(event.position);
+    pressed_ = over == event.reportedOver ? over : NodeHandle{};
     const Node* node = Get(pressed_);
     if (node != nullptr && node->touchArea && node->touchArea->onDown) {
       // A copy, so the handler may replace itself.
@@ -351,6 +356,7 @@ void Scene::DeliverPointer(const PointerEvent& event) {
   }
   const NodeHandle target = pressed_;
   pressed_ = {};
+  pointerHeld_ = false;
   const Node* node = Get(target);
   if (node == nullptr || node->destroyQueued_ || !ActiveInHierarchy(target)) return;
   const bool released = HitTest(event.position) == target;

@@ -125,6 +125,14 @@ class Scene {
   // active, interactable button or touch area under it (or swallowed by a node that blocks).
   // A click is a down and an up on the same button. A touch area gets onUp from the up that
   // follows its down wherever the pointer is then, while the area is alive and active.
+  //
+  // One pointer: a press begins with a down while no press is held and ends with the next up; a
+  // down while one is held (a second finger) is part of the held press. A press lands on the node
+  // that was under the pointer when the down was reported here, and only if that node is still
+  // the one under it when the down is delivered. So a press never goes to a button that became
+  // pressable after it began (opened, shown or moved under the finger by a network answer or by
+  // an earlier event's handler), nor to what that button now covers; and a finger held since
+  // before a panel opened presses nothing on it until it has been lifted.
   void PointerDown(Vec2 canvas);
   void PointerUp(Vec2 canvas);
   // The node that would receive a pointer at this position, or empty.
@@ -163,6 +171,7 @@ class Scene {
   struct PointerEvent {
     bool down;
     Vec2 position;
+    NodeHandle reportedOver;  // for a down: the node it would reach when it was reported
   };
 
   struct DueTimer {
@@ -199,7 +208,8 @@ class Scene {
   std::vector<NodeHandle> subtree_;
   std::vector<DueTimer> dueTimers_;
   std::vector<std::unique_ptr<Behaviour>> orphans_;  // misattached, kept until the next flush
-  NodeHandle pressed_;  // button or touch area that received the last down
+  NodeHandle pressed_;        // button or touch area that received the held press's down
+  bool pointerHeld_ = false;  // a down was delivered and its up not yet
   TimerId nextTimerId_ = 1;
   bool inFrame_ = false;
   bool flushing_ = false;

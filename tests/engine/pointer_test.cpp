@@ -1,7 +1,9 @@
-// Pointer routing: hit testing through the hierarchy, blockers, clicks and held touch areas, and
-// the Start of a view's behaviour before its first input.
+// Pointer routing: hit testing through the hierarchy, blockers, clicks and held touch areas, the
+// Start of a view's behaviour before its first input, and which nodes a press that began before
+// they could be pressed leaves alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -248,6 +250,113 @@ TEST(PointerStartFirst, ABehaviourAttachedByAnEarlierEventStartsBeforeTheNextOne
   scene.Step(0.1f);
   EXPECT_EQ(log, (Names{"Attach.click", "Panel.Start", "Area.down", "Panel.Update", "Area.up",
                         "Panel.Update"}));
+}
+
+// A press lands on what was under the pointer when it began, and only while that is still there:
+// a button that became pressable in the meantime takes nothing, and nor does what it covers.
+TEST(PointerPressBegins, AButtonPressableOnlySinceThePressBeganTakesNothing) {
+  struct Fixture {
+    Scene scene;
+    Names clicks;
+    NodeHandle over;
+    NodeHandle AddButton(const std::string& name, float x) {
+      return Build(scene, name, {}).At(x, 0).Size(100, 100).OnClick([this, name] {
+        clicks.push_back(name);
+      });
+    }
+    void Queue(Vec2 at) {
+      scene.PointerDown(at);
+      scene.PointerUp(at);
+    }
+    // The press at (0, 0) comes after a click on "Opener", whose handler makes the change.
+    void AfterAnOpener(std::function<void()> change) {
+      scene.At(AddButton("Opener", -200)).button->onClick = [this, change] {
+        clicks.push_back("Opener");
+        change();
+      };
+      Queue({-200, 0});
+      Queue({0, 0});
+      scene.Step(0.016f);
+    }
+  };
+  // How "Over" came to lie over "Under" at (0, 0) between the report of the press and its
+  // delivery.
+  const struct {
+    const char* how;
+    std::function<void(Fixture&)> run;
+  } cases[] = {
+      {"made by the host between frames (a network answer)",
+       [](Fixture& f) {
+         f.Queue({0, 0});
+         f.over = f.AddButton("Over", 0);
+         f.scene.Step(0.016f);
+       }},
+      {"shown by an earlier event's handler",
+       [](Fixture& f) {
+         f.over = f.AddButton("Over", 0);
+         f.scene.SetActive(f.over, false);
+         f.AfterAnOpener([&f] { f.scene.SetActive(f.over, true); });
+       }},
+      {"made interactable by an earlier event's handler",
+       [](Fixture& f) {
+         f.over = f.AddButton("Over", 0);
+         f.scene.At(f.over).button->interactable = false;
+         f.AfterAnOpener([&f] { f.scene.At(f.over).button->interactable = true; });
+       }},
+      {"moved under the finger by an earlier event's handler",
+       [](Fixture& f) {
+         f.over = f.AddButton("Over", 300);
+         f.AfterAnOpener([&f] { f.scene.At(f.over).position.x = 0; });
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    Fixture f;
+    f.AddButton("Under", 0);
+    c.run(f);
+    EXPECT_EQ(std::count(f.clicks.begin(), f.clicks.end(), "Under"), 0);
+    EXPECT_EQ(std::count(f.clicks.begin(), f.clicks.end(), "Over"), 0);
+    // A press that begins now reaches it.
+    f.Queue({0, 0});
+    f.scene.Step(0.016f);
+    ASSERT_FALSE(f.clicks.empty());
+    EXPECT_EQ(f.clicks.back(), "Over");
+  }
+}
+
+// One pointer: a finger held since before a panel opened under it presses nothing on the panel,
+// neither when it is lifted over the panel's button nor when a press comes before the lift (a
+// second finger); the touch area it went down on gets its up. The next press works.
+TEST(PointerPressBegins, AFingerHeldSinceBeforeAPanelOpenedPressesNothingOnIt) {
+  const struct {
+    const char* how;
+    bool pressesAgainBeforeTheLift;
+  } cases[] = {{"lifted over the button", false}, {"pressed again before the lift", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    Scene scene;
+    Names log;
+    Build(scene, "TouchScreen", {})
+        .Size(720, 1280)
+        .OnTouch([&](Vec2) { log.push_back("TouchScreen.down"); },
+                 [&](Vec2) { log.push_back("TouchScreen.up"); });
+    const Vec2 finger{0, -300};
+    scene.PointerDown(finger);
+    scene.Step(0.016f);
+    const NodeHandle panel = Build(scene, "Result", {}).Size(720, 1280).Blocks();
+    Build(scene, "ClaimBtn", panel).At(finger.x, finger.y).Size(240, 100).OnClick([&] {
+      log.push_back("ClaimBtn.click");
+    });
+    scene.Step(0.016f);
+    if (c.pressesAgainBeforeTheLift) scene.PointerDown(finger);
+    scene.PointerUp(finger);
+    scene.Step(0.016f);
+    EXPECT_EQ(log, (Names{"TouchScreen.down", "TouchScreen.up"}));
+    scene.PointerDown(finger);
+    scene.PointerUp(finger);
+    scene.Step(0.016f);
+    EXPECT_EQ(log, (Names{"TouchScreen.down", "TouchScreen.up", "ClaimBtn.click"}));
+  }
 }
 
 }  // namespace
