@@ -1,6 +1,9 @@
 // The result view of a won stage: rewards and their texts, the axe news and its animation, the
-// claim with the stage-skip bonus, the multiplied claim by ad, the multipliers of coin income.
+// claim with the stage-skip bonus, the multiplied claim by ad, the multipliers of coin income, and
+// the first presses on the view as it appears.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "fight_fixture.hpp"
 
@@ -10,8 +13,9 @@ namespace {
 class FightResultTest : public FightFixture {
  protected:
   void SetUp() override {}
-  // Starts on `stage` (after any Set calls) and wins the fight; the win view is open.
-  void WinStage(int32_t stage) {
+  // Starts on `stage` (after any Set calls) and kills the last enemy; the result view is on its
+  // way.
+  void KillTheLastEnemy(int32_t stage) {
     Set("nowStage", std::to_string(stage));
     Launch();
     OpenFight();
@@ -24,6 +28,15 @@ class FightResultTest : public FightFixture {
         Frames(1);
       }
     }
+  }
+  // Runs frames until the frame in which the result view is made.
+  void UntilTheResultAppears() {
+    for (int i = 0; i < 600 && !fight()->GetFightResultViewObj(); ++i) Frames(1);
+    ASSERT_NE(fight()->GetFightResultViewObj(), nullptr);
+  }
+  // Starts on `stage` (after any Set calls) and wins the fight; the win view is open.
+  void WinStage(int32_t stage) {
+    KillTheLastEnemy(stage);
     Wait(1.5f);
     Frames(1);  // the view starts the frame after it was made
     result = fight()->GetFightResultViewObj();
@@ -126,6 +139,52 @@ TEST_F(FightResultTest, AdSuccessClaimsTheMultipliedReward) {
   Frames(1);
   EXPECT_EQ(gc().GetNowStage(), 11);
 }
+
+// The view is made by a timer in the middle of a frame; a claim pressed in the very next frame
+// already finds the rewards that its Start works out.
+TEST_F(FightResultTest, AClaimInTheFirstFrameOfTheViewPaysTheStage) {
+  KillTheLastEnemy(7);
+  UntilTheResultAppears();
+  Tap("ClickWinNormalBtn");
+  EXPECT_EQ(fight(), nullptr);
+  EXPECT_EQ(gc().GetNowStage(), 8);
+  Wait(1.5f);
+  EXPECT_EQ(gc().GetCoinNum(), 2100);
+  EXPECT_EQ(gc().GetDiamondNum(), 20);
+}
+
+// After the last kill the player holds the finger on the fight for the next swing, and the result
+// view opens under it: the claim takes nothing from that finger, whether it is lifted over the
+// claim or the claim is pressed before the lift. A press that begins afterwards claims.
+class FightResultHeldFingerTest : public FightResultTest,
+                                  public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FightResultHeldFingerTest, AFingerHeldSinceTheLastKillClaimsNothing) {
+  const bool pressesAgainBeforeTheLift = GetParam();
+  KillTheLastEnemy(7);
+  scene().PointerDown(scene().WorldCenter(Find("Fight/TouchScreen")));
+  UntilTheResultAppears();
+  Frames(1);
+  audio.effects.clear();
+  const std::optional<Vec2> claim = scene().PressPoint(Find("ClickWinNormalBtn"));
+  ASSERT_TRUE(claim);
+  if (pressesAgainBeforeTheLift) scene().PointerDown(*claim);
+  scene().PointerUp(*claim);
+  Frames(1);
+  ASSERT_NE(fight(), nullptr);
+  EXPECT_NE(fight()->GetFightResultViewObj(), nullptr);
+  EXPECT_EQ(gc().GetNowStage(), 7);
+  EXPECT_EQ(std::count(audio.effects.begin(), audio.effects.end(), "click"), 0);
+
+  Tap("ClickWinNormalBtn");
+  EXPECT_EQ(fight(), nullptr);
+  EXPECT_EQ(gc().GetNowStage(), 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(LiftedOrPressedAgain, FightResultHeldFingerTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "PressedAgainBeforeTheLift" : "LiftedOverTheClaim";
+                         });
 
 }  // namespace
 }  // namespace quorvel::testing
