@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "fight_fixture.hpp"
 
@@ -154,8 +155,8 @@ TEST_F(FightResultTest, AClaimInTheFirstFrameOfTheViewPaysTheStage) {
 }
 
 // After the last kill the player holds the finger on the fight for the next swing, and the result
-// view opens under it: the claim takes nothing from that finger, whether it is lifted over the
-// claim or the claim is pressed before the lift. A press that begins afterwards claims.
+// view opens under it: the claim button takes nothing from that finger, whether it is lifted over
+// the button or the button is pressed before the lift. A press that begins afterwards claims.
 class FightResultHeldFingerTest : public FightResultTest,
                                   public ::testing::WithParamInterface<bool> {};
 
