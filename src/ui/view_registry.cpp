@@ -2,6 +2,7 @@
 #include "ui/view_registry.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <typeinfo>
 
 #include "battle/fight.hpp"
@@ -49,6 +50,7 @@ std::string_view ViewClassName(const View& view) {
   const std::span<const ViewTemplate> rows = ViewTemplates();
   const auto row = std::find_if(rows.begin(), rows.end(),
                                 [&type](const ViewTemplate& t) { return *t.type == type; });
+  assert(row != rows.end() && "every view has its row in the registry");
   return row == rows.end() ? std::string_view{} : row->className;
 }
 

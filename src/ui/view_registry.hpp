@@ -21,7 +21,8 @@ struct ViewTemplate {
 // Every view, in the order the main screen's areas stack them.
 std::span<const ViewTemplate> ViewTemplates();
 
-// The registered class name of `view`; empty for a view the registry lacks.
+// The registered class name of `view`. A view the registry lacks is a broken invariant: an
+// assert in debug builds, an empty name otherwise.
 std::string_view ViewClassName(const View& view);
 
 }  // namespace quorvel
