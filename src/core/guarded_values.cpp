@@ -2,6 +2,7 @@
 // one algorithm writes them: change, write, tamper test, repair, commit.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <limits>
 
 #include "core/game_control.hpp"
@@ -134,25 +135,34 @@ std::optional<GuardedKeys> GuardedKeysOf(std::string_view valueKey) {
 
 namespace {
 
-constexpr const SaveRow* FindSaveRow(std::string_view key) {
-  for (const SaveRow& row : SaveTableAccess::kRows) {
-    if (row.key == key) return &row;
+// Rows are found by index: GCC's UndefinedBehaviorSanitizer makes a pointer compared in a
+// constant expression non-constant, and these checks must compile in every build.
+constexpr size_t kNoRow = SIZE_MAX;
+constexpr size_t FindSaveRow(std::string_view key) {
+  for (size_t i = 0; i < std::size(SaveTableAccess::kRows); ++i) {
+    if (SaveTableAccess::kRows[i].key == key) return i;
   }
-  return nullptr;
+  return kNoRow;
 }
 
 // The save-table rows of each guarded value and its shadows.
 struct GuardedRows {
-  const SaveRow* value;
-  const SaveRow* shadow;
-  const SaveRow* shadow2;  // null when the value has one shadow
+  size_t value;
+  size_t shadow;
+  size_t shadow2;  // kNoRow when the value has one shadow
+
+  const SaveRow& Value() const { return SaveTableAccess::kRows[value]; }
+  const SaveRow& Shadow() const { return SaveTableAccess::kRows[shadow]; }
+  const SaveRow* Shadow2() const {
+    return shadow2 == kNoRow ? nullptr : &SaveTableAccess::kRows[shadow2];
+  }
 };
 constexpr std::array<GuardedRows, std::size(kGuarded)> kGuardedRows = [] {
   std::array<GuardedRows, std::size(kGuarded)> rows{};
   for (size_t i = 0; i < rows.size(); ++i) {
     const GuardedRule& rule = kGuarded[i];
     rows[i] = {FindSaveRow(rule.value), FindSaveRow(rule.shadow),
-               rule.shadow2.empty() ? nullptr : FindSaveRow(rule.shadow2)};
+               rule.shadow2.empty() ? kNoRow : FindSaveRow(rule.shadow2)};
   }
   return rows;
 }();
@@ -160,25 +170,23 @@ constexpr std::array<GuardedRows, std::size(kGuarded)> kGuardedRows = [] {
 // A shadow row fits its value: the encoding it is defaulted with, the value's kind and length,
 // and a default that encodes the value's (a multiplied shadow's default offset cannot, unless the
 // value's default is 0), so that a fresh save reads as untouched.
-constexpr bool ShadowFits(const SaveRow* shadow, const SaveRow& value, DefaultBase base,
+constexpr bool ShadowFits(size_t shadowIndex, const SaveRow& value, DefaultBase base,
                           bool multiplied) {
-  return shadow && shadow->base == base && shadow->kind == value.kind &&
-         shadow->count == value.count && shadow->defaultValue == value.defaultValue &&
-         (!multiplied || value.defaultValue == 0);
+  if (shadowIndex == kNoRow) return false;
+  const SaveRow& shadow = SaveTableAccess::kRows[shadowIndex];
+  return shadow.base == base && shadow.kind == value.kind && shadow.count == value.count &&
+         shadow.defaultValue == value.defaultValue && (!multiplied || value.defaultValue == 0);
 }
 constexpr bool GuardedKeysAreSaveRows() {
   for (size_t i = 0; i < std::size(kGuarded); ++i) {
     const GuardedRule& rule = kGuarded[i];
     const GuardedRows& rows = kGuardedRows[i];
-    if (!rows.value || rows.value->base != DefaultBase::Zero ||
-        rows.value->kind == StoredKind::String) {
-      return false;
-    }
-    if (!ShadowFits(rows.shadow, *rows.value, DefaultBase::ShadowAdd, rule.multiplied)) {
-      return false;
-    }
+    if (rows.value == kNoRow) return false;
+    const SaveRow& value = SaveTableAccess::kRows[rows.value];
+    if (value.base != DefaultBase::Zero || value.kind == StoredKind::String) return false;
+    if (!ShadowFits(rows.shadow, value, DefaultBase::ShadowAdd, rule.multiplied)) return false;
     if (!rule.shadow2.empty() &&
-        !ShadowFits(rows.shadow2, *rows.value, DefaultBase::ShadowDoubleAdd, false)) {
+        !ShadowFits(rows.shadow2, value, DefaultBase::ShadowDoubleAdd, false)) {
       return false;
     }
   }
@@ -189,11 +197,11 @@ static_assert(GuardedKeysAreSaveRows(),
 
 // No two guarded values share a shadow, and the save table has no shadow row without its value.
 constexpr bool ShadowRowsAreOneToOne() {
-  std::array<const SaveRow*, 2 * std::size(kGuarded)> named{};
+  std::array<size_t, 2 * std::size(kGuarded)> named{};
   size_t count = 0;
   for (const GuardedRows& rows : kGuardedRows) {
-    for (const SaveRow* shadow : {rows.shadow, rows.shadow2}) {
-      if (!shadow) continue;
+    for (const size_t shadow : {rows.shadow, rows.shadow2}) {
+      if (shadow == kNoRow) continue;
       for (size_t i = 0; i < count; ++i) {
         if (named[i] == shadow) return false;
       }
@@ -218,9 +226,9 @@ void GameControl::GuardedWrite(Guarded which, int32_t index, GuardedMode mode, i
                                const std::function<void()>& afterWrites) {
   const GuardedRule& rule = kGuarded[static_cast<size_t>(which)];
   const GuardedRows& rows = RowsOf(which);
-  const SaveRow& valueRow = *rows.value;
-  const SaveRow& shadowRow = *rows.shadow;
-  const SaveRow* shadow2Row = rows.shadow2;
+  const SaveRow& valueRow = rows.Value();
+  const SaveRow& shadowRow = rows.Shadow();
+  const SaveRow* shadow2Row = rows.Shadow2();
   const bool is64 = valueRow.kind == StoredKind::Long;
   const int64_t a = cheatDataAddValue;
   const int64_t b = cheatDoubleDataAddValue;
@@ -315,8 +323,8 @@ void GameControl::GuardedWrite(Guarded which, int32_t index, GuardedMode mode, i
 int32_t GameControl::ShadowCheckedMin(Guarded which) const {
   const GuardedRule& rule = kGuarded[static_cast<size_t>(which)];
   const GuardedRows& rows = RowsOf(which);
-  const int64_t v = std::get<int64_t>(SaveTableAccess::Read(*this, *rows.value, 0));
-  const int64_t s = std::get<int64_t>(SaveTableAccess::Read(*this, *rows.shadow, 0));
+  const int64_t v = std::get<int64_t>(SaveTableAccess::Read(*this, rows.Value(), 0));
+  const int64_t s = std::get<int64_t>(SaveTableAccess::Read(*this, rows.Shadow(), 0));
   const int64_t m = rule.multiplied ? cheatDataMulValue : 1;
   return SaturateTo32(std::min(v, SaturatingAdd(s, -int64_t{cheatDataAddValue}) / m));
 }
