@@ -1,6 +1,6 @@
 # The embedded UI font: the Simplified Chinese face of Noto Sans CJK (regular and bold), subset to
-# the characters the game's texts use plus ASCII and CJK punctuation, compiled into the engine as
-# byte arrays. Include this after the quorvel_engine target is defined. The licence of the font
+# the characters the game's sources hold plus ASCII and CJK punctuation, compiled into the engine
+# as byte arrays. Include this after the quorvel_engine target is defined. The licence of the font
 # ships beside it in assets/fonts/LICENSE-OFL.txt.
 
 find_program(QUORVEL_PYFTSUBSET pyftsubset REQUIRED)
@@ -9,7 +9,13 @@ set(QUORVEL_FONT_SOURCE_DIR /usr/share/fonts/opentype/noto CACHE PATH
     "Folder holding NotoSansCJK-Regular.ttc and NotoSansCJK-Bold.ttc")
 set(quorvel_font_face 2)  # the SC face of the collection (JP, KR, SC, TC, HK, ...)
 
-file(GLOB quorvel_text_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/text/*.cpp)
+# Every source file of the game can hold shown text: the text table, and the texts views build
+# in code ("25/∞" in the talent view, a stand-in service's own screen). Collecting from all of
+# src/ leaves no folder to forget; the few characters only comments or log lines use cost a few
+# hundred bytes of font. The charset file changes only when the set does, so an edit elsewhere
+# reruns the quick scan and not the subsetting.
+file(GLOB_RECURSE quorvel_text_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp
+     ${CMAKE_SOURCE_DIR}/src/*.hpp)
 set(quorvel_font_dir ${CMAKE_BINARY_DIR}/font)
 file(MAKE_DIRECTORY ${quorvel_font_dir})
 
@@ -18,7 +24,7 @@ add_custom_command(
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/script/font_charset.py
           ${quorvel_font_dir}/charset.txt ${quorvel_text_sources}
   DEPENDS ${CMAKE_SOURCE_DIR}/script/font_charset.py ${quorvel_text_sources}
-  COMMENT "Collecting the characters of the text table"
+  COMMENT "Collecting the characters of the game's sources"
   VERBATIM)
 
 set(quorvel_font_subsets)

@@ -3,7 +3,7 @@
 
 Usage: font_charset.py OUT [SOURCE...]
 
-The set: every non-ASCII character found in the SOURCE files (the game's text table), all of
+The set: every non-ASCII character found in the SOURCE files (every source of the game), all of
 printable ASCII, Latin-1 punctuation and signs, general punctuation (dashes, quotes, ellipsis),
 CJK symbols and punctuation, and the full-width forms. OUT is only rewritten when the set
 changes, so an edit elsewhere in the sources does not rebuild the font.
