@@ -1,11 +1,15 @@
 // Fonts through stb_truetype (its implementation lives in this file): faces, metrics, fallback
-// loading and the glyph cache.
+// mapping, missing-glyph accounting and the glyph cache.
 #include "engine/font.hpp"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
@@ -39,9 +43,34 @@ uint64_t GlyphKey(GlyphRef g, int quarterPixels, int phase, int outline) {
 }  // namespace
 
 struct FontSet::Face {
-  std::vector<unsigned char> owned;  // file bytes of a system face
+  // A system face's file, mapped read-only: a collection of several faces is tens of MB, of
+  // which a few lookups touch a few pages.
+  void* mapped = nullptr;
+  size_t mappedSize = 0;
   stbtt_fontinfo info{};
   float emScale = 0.0f;  // em units per font unit
+
+  Face() = default;
+  Face(const Face&) = delete;
+  Face& operator=(const Face&) = delete;
+  ~Face() {
+    if (mapped != nullptr) munmap(mapped, mappedSize);
+  }
+
+  bool Map(const char* path) {
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && st.st_size > 0) {
+      void* data = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+      if (data != MAP_FAILED) {
+        mapped = data;
+        mappedSize = static_cast<size_t>(st.st_size);
+      }
+    }
+    close(fd);
+    return mapped != nullptr;
+  }
 
   bool Init(const unsigned char* data, int faceIndex) {
     const int offset = stbtt_GetFontOffsetForIndex(data, faceIndex);
@@ -84,15 +113,9 @@ FontSet::Face* FontSet::LoadFallback(FontStyle style) {
   const int s = style == FontStyle::Bold ? 1 : 0;
   if (fallbackTried_[s]) return faces_[2 + s].get();
   fallbackTried_[s] = true;
-  std::ifstream file(kSystemFontFiles[s], std::ios::binary | std::ios::ate);
-  if (!file) return nullptr;
-  const std::streamoff size = file.tellg();
-  if (size <= 0) return nullptr;
   auto face = std::make_unique<Face>();
-  face->owned.resize(static_cast<size_t>(size));
-  file.seekg(0);
-  if (!file.read(reinterpret_cast<char*>(face->owned.data()), size) ||
-      !face->Init(face->owned.data(), kSystemFaceIndex)) {
+  if (!face->Map(kSystemFontFiles[s]) ||
+      !face->Init(static_cast<const unsigned char*>(face->mapped), kSystemFaceIndex)) {
     return nullptr;
   }
   faces_[2 + s] = std::move(face);
@@ -106,11 +129,23 @@ GlyphRef FontSet::Lookup(char32_t codepoint, FontStyle style) {
     const int index = stbtt_FindGlyphIndex(&faces_[s]->info, cp);
     if (index > 0) return {s, static_cast<uint32_t>(index)};
   }
-  if (Face* fallback = LoadFallback(style)) {
+  // Without the subset the system faces are the fonts in use, fallback or not.
+  Face* fallback = systemFallback_ || !faces_[s] ? LoadFallback(style) : nullptr;
+  if (fallback != nullptr) {
     const int index = stbtt_FindGlyphIndex(&fallback->info, cp);
     if (index > 0) return {static_cast<uint8_t>(2 + s), static_cast<uint32_t>(index)};
   }
+  NoteMissing(codepoint);
   return {static_cast<uint8_t>(faces_[s] || !faces_[2 + s] ? s : 2 + s), 0};
+}
+
+void FontSet::NoteMissing(char32_t codepoint) {
+  ++missingGlyphs_;
+  if (missingCharacters_.size() < kMaxMissingKept &&
+      std::find(missingCharacters_.begin(), missingCharacters_.end(), codepoint) ==
+          missingCharacters_.end()) {
+    missingCharacters_.push_back(codepoint);
+  }
 }
 
 const FontSet::Face* FontSet::FaceOf(GlyphRef glyph) const {

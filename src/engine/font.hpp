@@ -7,9 +7,11 @@
 // oversampled horizontally: each glyph has four quarter-pixel phases, each rasterised exactly, so
 // pen positions keep their fractions and small text spaces evenly.
 //
-// The fallback collection (tens of MB) is read from disk at the first character the subset
-// lacks; with the embedded subset covering every text of the game that is a rare, one-off load.
-// A build without the embedded subset uses the system fonts for everything.
+// The fallback collection (tens of MB on disk) is mapped at the first character the subset lacks;
+// only the pages a lookup touches become resident. With the embedded subset covering every text
+// of the game that is a rare event: every character that no face in use has a glyph for is
+// counted and remembered, so a test (with the fallback switched off) or a host can report it. A
+// build without the embedded subset uses the system fonts for everything.
 #pragma once
 
 #include <cstddef>
@@ -61,8 +63,16 @@ class FontSet {
   const FontMetrics& metrics() const { return metrics_; }
 
   // The glyph for a character: the subset of the style first, then the system font of that
-  // style (loaded at the first miss), else the missing-glyph box.
+  // style (loaded at the first miss) while the fallback is on, else the missing-glyph box, which
+  // counts as a missing glyph.
   GlyphRef Lookup(char32_t codepoint, FontStyle style);
+  // Whether characters the subset lacks are looked up in the system fonts (on by default).
+  void SetSystemFallback(bool enabled) { systemFallback_ = enabled; }
+  // Lookups that ended at the missing-glyph box, and the distinct characters they were for, in
+  // the order first met (the first kMaxMissingKept of them).
+  static constexpr size_t kMaxMissingKept = 64;
+  uint64_t missingGlyphs() const { return missingGlyphs_; }
+  const std::vector<char32_t>& missingCharacters() const { return missingCharacters_; }
   // Horizontal advance and kerning with the previous glyph, em units.
   float Advance(GlyphRef glyph) const;
   float Kerning(GlyphRef previous, GlyphRef glyph) const;
@@ -99,8 +109,13 @@ class FontSet {
   void LinkFront(uint32_t i);
   void EvictOldest();
 
+  void NoteMissing(char32_t codepoint);
+
   std::unique_ptr<Face> faces_[4];
   bool fallbackTried_[2] = {false, false};
+  bool systemFallback_ = true;
+  uint64_t missingGlyphs_ = 0;
+  std::vector<char32_t> missingCharacters_;
   FontMetrics metrics_;
 
   std::vector<Entry> entries_;  // [0] is the LRU ring's head sentinel

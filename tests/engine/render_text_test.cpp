@@ -178,6 +178,39 @@ TEST_F(RenderText, CharacterOutsideTheSubsetFallsBackToTheSystemFont) {
   EXPECT_NE(fonts.Glyph(g, 24.0f, 0), nullptr);
 }
 
+// With the fallback off, a character the subset lacks shows the missing-glyph box and is
+// reported, once however often it is laid out; characters the subset has are never reported.
+// With it on, only characters that no face has are.
+TEST_F(RenderText, MissingGlyphsAreCountedAndTheirCharactersKept) {
+  FontSet fonts;
+  ASSERT_TRUE(fonts.embedded());
+  fonts.SetSystemFallback(false);
+  TextLayouter layouter(fonts);
+  TextLayoutParams params;
+  params.base.size = 20.0f;
+  TextLayout layout;
+  layouter.Layout("金龘 25/∞ 龘", params, layout);
+  EXPECT_EQ(fonts.Lookup(U'龘', FontStyle::Bold), (GlyphRef{1, 0}));
+  EXPECT_EQ(fonts.missingGlyphs(), 3u);
+  EXPECT_EQ(fonts.missingCharacters(), std::vector<char32_t>{U'龘'});
+
+  fonts.SetSystemFallback(true);
+  EXPECT_EQ(fonts.Lookup(U'龘', FontStyle::Regular).face, 2);
+  const char32_t unassigned = 0x0378;  // no font has a glyph for it
+  EXPECT_EQ(fonts.Lookup(unassigned, FontStyle::Regular).index, 0u);
+  EXPECT_EQ(fonts.missingGlyphs(), 4u);
+  EXPECT_EQ(fonts.missingCharacters(), (std::vector<char32_t>{U'龘', unassigned}));
+
+  // Every miss is counted; the characters kept stop at their bound.
+  fonts.SetSystemFallback(false);
+  const size_t distinct = FontSet::kMaxMissingKept + 6;
+  for (char32_t c = 0xAC00; c < 0xAC00 + distinct; ++c) fonts.Lookup(c, FontStyle::Regular);
+  EXPECT_EQ(fonts.missingGlyphs(), 4u + distinct);
+  ASSERT_EQ(fonts.missingCharacters().size(), FontSet::kMaxMissingKept);
+  // The two from before, then the first kMaxMissingKept - 2 of these.
+  EXPECT_EQ(fonts.missingCharacters().back(), char32_t(0xAC00 + FontSet::kMaxMissingKept - 3));
+}
+
 TEST_F(RenderText, GlyphCacheRasterisesOnceAndStaysInItsBudget) {
   FontSet fonts;
   const size_t budget = 24 * 1024;
