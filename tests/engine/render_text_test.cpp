@@ -189,7 +189,7 @@ TEST_F(RenderText, MissingGlyphsAreCountedAndTheirCharactersKept) {
   TextLayoutParams params;
   params.base.size = 20.0f;
   TextLayout layout;
-  layouter.Layout("金龘 25/∞ 龘", params, layout);
+  layouter.Layout("金龘，龘", params, layout);
   EXPECT_EQ(fonts.Lookup(U'龘', FontStyle::Bold), (GlyphRef{1, 0}));
   EXPECT_EQ(fonts.missingGlyphs(), 3u);
   EXPECT_EQ(fonts.missingCharacters(), std::vector<char32_t>{U'龘'});
