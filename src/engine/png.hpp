@@ -1,5 +1,5 @@
-// PNG output of a canvas (stb_image_write). The canvas's premultiplied pixels are written as
-// straight RGBA.
+// PNG output of a canvas, streamed through zlib (see png.cpp). The canvas's premultiplied pixels
+// are written as straight RGBA.
 #pragma once
 
 #include <cstdint>
