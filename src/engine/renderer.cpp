@@ -231,11 +231,13 @@ void Renderer::PaintItem(Canvas& target, const DrawItem& item, const DrawList& l
 }
 
 bool Renderer::PaintBackdrop(Canvas& target, const DrawItem& item, const DrawList& list,
-                             const Letterbox& box) {
+                             const Letterbox& box, bool mayBuild) {
   // Only a background is worth a canvas of its own; smaller items are painted as they are.
   if (item.record.kind == DrawKind::Rect || !Hides(item, box, box.viewport)) return false;
-  if (!hasBackdrop_ || !(item.record == backdropRecord_) || backdrop_.width() != target.width() ||
-      backdrop_.height() != target.height()) {
+  const bool current = hasBackdrop_ && item.record == backdropRecord_ &&
+                       backdrop_.width() == target.width() && backdrop_.height() == target.height();
+  if (!current) {
+    if (!mayBuild) return false;
     if (backdrop_.width() != target.width() || backdrop_.height() != target.height()) {
       backdrop_ = Canvas(target.width(), target.height());
     }
@@ -264,10 +266,16 @@ void Renderer::Paint(Canvas& target, const DrawList& list, const std::vector<Int
       covered = true;
     }
   }
-  if (!covered) {
-    target.Clear(clearColor);
-  } else if (PaintBackdrop(target, list.items[first], list, box)) {
+  // A repaint of the whole viewport paints a background straight where it goes (a copy would
+  // only add a pass) and lets go of a backdrop it did not draw from; a repaint of a part keeps
+  // one to copy from, built at the first such repaint.
+  const bool wholeViewport = target.clip() == box.viewport;
+  if (!covered) target.Clear(clearColor);
+  if (covered && PaintBackdrop(target, list.items[first], list, box, !wholeViewport)) {
     ++first;
+  } else if (wholeViewport && hasBackdrop_) {
+    backdrop_ = Canvas();
+    hasBackdrop_ = false;
   }
   // Later items that paint full-width opaque bands at the area's bottom or top hide those rows
   // from every item beneath them; one pass from the top item finds them.

@@ -10,7 +10,9 @@
 //
 // An opaque item that hides the whole viewport (a screen's background) is painted once into a
 // canvas of the target's size and copied from there while its record stays the same, so a
-// scaled backdrop under a moving node costs a copy instead of filtering every frame.
+// scaled backdrop under a moving node costs a copy instead of filtering every frame. That canvas
+// is made at the first repaint of part of the viewport and let go at a repaint of all of it that
+// does not draw from it: a target redrawn whole every time (a screenshot) never holds one.
 #pragma once
 
 #include <cstdint>
@@ -60,6 +62,8 @@ class Renderer {
   // redraw, none when nothing changed. A host presents only these.
   const std::vector<IntRect>& redrawn() const { return redrawn_; }
   const DrawList& drawList() const { return lists_[current_]; }
+  // Whether the copy of a background is held (a canvas of the target's size).
+  bool holdsBackdrop() const { return hasBackdrop_; }
   FontSet& fonts() { return fonts_; }
   const DrawListBuilder& builder() const { return builder_; }
 
@@ -69,9 +73,10 @@ class Renderer {
   void Paint(Canvas& target, const DrawList& list, const std::vector<IntRect>& bounds,
              const IntRect& area, const Letterbox& box);
   void PaintItem(Canvas& target, const DrawItem& item, const DrawList& list, const Letterbox& box);
-  // Paints the clip from the backdrop copy when `item` hides the whole viewport; false if not.
+  // Paints the clip from the backdrop copy when `item` hides the whole viewport and the copy is
+  // current or `mayBuild`; false if not.
   bool PaintBackdrop(Canvas& target, const DrawItem& item, const DrawList& list,
-                     const Letterbox& box);
+                     const Letterbox& box, bool mayBuild);
 
   FontSet fonts_;
   DrawListBuilder builder_;

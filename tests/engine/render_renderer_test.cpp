@@ -235,6 +235,32 @@ TEST_F(RenderRenderer, BackgroundCopiedFromItsOwnCanvasMatchesPaintingIt) {
   EXPECT_NE(target.Pixel(250, 590), direct.Pixel(250, 590));
 }
 
+// Redrawn whole every time, as a screenshot is, the renderer keeps no copy of the background;
+// the first repaint of a part makes one, a whole repaint with the same background draws from
+// it, and a whole repaint that does not (the background covered) lets it go.
+TEST_F(RenderRenderer, BackgroundCopyIsHeldOnlyForRepaintsOfParts) {
+  Canvas target(450, 800);
+  for (int shot = 0; shot < 2; ++shot) {
+    renderer.Invalidate();
+    renderer.Render(scene, atlas, target);
+    EXPECT_FALSE(renderer.holdsBackdrop());
+  }
+  scene.At(buttons[1]).position.x += 10.0f;
+  renderer.Render(scene, atlas, target);
+  EXPECT_TRUE(renderer.holdsBackdrop());
+  EXPECT_TRUE(SamePixels(target, FullRedraw(450, 800)));
+  renderer.Invalidate();
+  renderer.Render(scene, atlas, target);
+  EXPECT_TRUE(renderer.holdsBackdrop());
+  EXPECT_TRUE(SamePixels(target, FullRedraw(450, 800)));
+
+  AddRect(scene, "Cover", {0, 0}, {720, 1280}, kRed);
+  renderer.Invalidate();
+  renderer.Render(scene, atlas, target);
+  EXPECT_FALSE(renderer.holdsBackdrop());
+  EXPECT_EQ(target.Pixel(225, 400), kRed);
+}
+
 TEST_F(RenderRenderer, RowsUnderFullWidthOpaqueBandsAreNotPaintedTwice) {
   // Sky, a translucent haze, an opaque ground at the bottom, an opaque roof at the top whose
   // edges fall inside pixel rows, and a translucent bird over the ground's top edge.
