@@ -189,7 +189,6 @@ void GenerateArt(SpriteAtlas& atlas, int threads) {
   art::AddEnemyTasks(tasks);
   art::AddHeroTasks(tasks);
   art::AddSceneryTasks(tasks);
-  art::AddEffectTasks(tasks);
   art::AddAxeTasks(tasks);
   art::AddInterfaceTasks(tasks);
 
@@ -215,6 +214,8 @@ void GenerateArt(SpriteAtlas& atlas, int threads) {
   }
   art::AddEnemiesOnDemand(atlas);
   art::AddSceneryOnDemand(atlas);
+  art::AddEffectsOnDemand(atlas);
+  art::AddInterfaceOnDemand(atlas);
 }
 
 IntSize ArtSheetSize(const SpriteAtlas& atlas) {

@@ -56,12 +56,13 @@ inline constexpr int kNearGroundRow = 60;
 // peak memory at start-up.
 inline constexpr int kArtDefaultThreads = 2;
 
-// Adds every sprite listed above to the atlas (replacing any of the same names); the enemy
-// looks' frames and the fight scenery layers are named on demand (SpriteAtlas::AddOnDemand),
-// drawn when first found. The
-// families are drawn as independent tasks on up to `threads` threads (0: kArtDefaultThreads, or
-// fewer hardware threads; 1: the calling thread only); the atlas ends up the same, byte for byte,
-// whatever the count.
+// Adds every sprite listed above to the atlas (replacing any of the same names). What only some
+// moments show is named on demand (SpriteAtlas::AddOnDemand), drawn when first found: the enemy
+// looks' frames and the fight scenery layers (a fight shows one look at a time and one set), the
+// effect frames (a talent firing), news_rays (axe news) and the game catalogue's icons. The
+// families drawn here are independent tasks on up to `threads` threads (0: kArtDefaultThreads,
+// or fewer hardware threads; 1: the calling thread only); the atlas ends up the same, byte for
+// byte, whatever the count.
 void GenerateArt(SpriteAtlas& atlas, int threads = 0);
 // The names GenerateArt adds, in the art sheet's order.
 std::vector<std::string> ArtSpriteNames();

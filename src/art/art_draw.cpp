@@ -458,4 +458,10 @@ Sprite Halved(const Sprite& sprite) {
   return half;
 }
 
+Sprite TrimmedHalf(Sprite draft) {
+  const Sprite half = Halved(draft);
+  draft = Sprite();
+  return Trimmed(half);
+}
+
 }  // namespace quorvel::art

@@ -149,5 +149,8 @@ void FlashPixels(Sprite& sprite, Color color, float amount);
 // images are drawn at full size and kept like this: shown at full size again with bilinear
 // filtering, they look the same at a quarter of the memory.
 Sprite Halved(const Sprite& sprite);
+// Trimmed(Halved(draft)), with the full-size draft let go before the trimmed copy is made: a
+// scenery layer's draft is megabytes, and the three need not be held at once.
+Sprite TrimmedHalf(Sprite draft);
 
 }  // namespace quorvel::art

@@ -23,7 +23,8 @@ void AddAxeTasks(std::vector<ArtTask>& tasks);        // sprites_axes.cpp
 void AddEnemyTasks(std::vector<ArtTask>& tasks);      // bullets, sprites_enemies.cpp
 void AddEnemiesOnDemand(SpriteAtlas& atlas);          // the looks' frames, sprites_enemies.cpp
 void AddInterfaceTasks(std::vector<ArtTask>& tasks);  // sprites_ui.cpp
-void AddEffectTasks(std::vector<ArtTask>& tasks);     // sprites_fx.cpp
+void AddInterfaceOnDemand(SpriteAtlas& atlas);        // the game catalogue, sprites_ui.cpp
+void AddEffectsOnDemand(SpriteAtlas& atlas);          // effects and news rays, sprites_fx.cpp
 
 // Frames of a clip of AnimationClips (0 for an unknown name).
 int ClipFrameCount(std::string_view clip);

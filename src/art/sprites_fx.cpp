@@ -2,9 +2,14 @@
 // radial rays behind the axe news. Most frames stamp a few parts drawn once (a flame tongue, a
 // wind ring, a shield) at the frame's scale and place; the lightning is drawn anew each frame.
 // Frames and rays are drawn at one pixel per canvas unit and kept halved: soft glows and motion
-// lose nothing when the views stretch them back.
+// lose nothing when the views stretch them back. They show only when a talent fires or a win
+// brings axe news, so each is drawn when first found; a clip's parts are made by the first of
+// its frames drawn and shared by the others.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
+#include <optional>
 
 #include "art/art_draw.hpp"
 #include "art/art_sprites.hpp"
@@ -32,19 +37,36 @@ void FadePixels(Sprite& sprite, float factor) {
   for (uint8_t& v : sprite.rgba) v = static_cast<uint8_t>((v * k) >> 8);
 }
 
-template <class FrameFn>
-void AddClip(SpriteList& out, const char* clip, FrameFn frame) {
+// Names the frames of effect clip `clip` on demand: frame i is `frame(canvas, parts, i, t)` at
+// its time t, faded by the clip's envelope; `makeParts()` runs once, for the first frame drawn,
+// and its parts go with the last frame's generator.
+template <class MakeParts, class FrameFn>
+void AddClipOnDemand(SpriteAtlas& atlas, const char* clip, MakeParts makeParts, FrameFn frame) {
+  using Parts = decltype(makeParts());
+  struct Shared {
+    MakeParts make;
+    std::optional<Parts> parts;
+    const Parts& Get() {
+      if (!parts) parts = make();
+      return *parts;
+    }
+  };
+  const auto shared = std::make_shared<Shared>(Shared{std::move(makeParts), std::nullopt});
   const std::string name = std::string("fx_") + clip;
   const int frames = ClipFrameCount(name);
   for (int i = 0; i < frames; ++i) {
-    Sprite sprite(kFxSize, kFxSize);
-    Canvas canvas = sprite.canvas();
-    const float t = FrameTime(i, frames);
-    frame(canvas, i, t);
-    FadePixels(sprite, Envelope(t));
-    out.emplace_back(name + "_" + std::to_string(i), Trimmed(Halved(sprite)));
+    atlas.AddOnDemand(name + "_" + std::to_string(i), [shared, frame, i, frames] {
+      Sprite sprite(kFxSize, kFxSize);
+      Canvas canvas = sprite.canvas();
+      const float t = FrameTime(i, frames);
+      frame(canvas, shared->Get(), i, t);
+      FadePixels(sprite, Envelope(t));
+      return TrimmedHalf(std::move(sprite));
+    });
   }
 }
+
+struct NoParts {};
 
 // A jagged bolt from the top down to an impact point, with glow and a branch.
 void DrawBolt(Canvas& canvas, uint32_t seed, float reach, float width) {
@@ -150,80 +172,85 @@ Sprite MakeNewsRays() {
 
 }  // namespace
 
-void AddEffectTasks(std::vector<ArtTask>& tasks) {
-  tasks.push_back([](SpriteList& out) {
-    AddClip(out, "lightning", [](Canvas& canvas, int i, float) {
-      const float reach = std::min(1.0f, 0.45f + 0.55f * i);
-      DrawBolt(canvas, 11 + static_cast<uint32_t>(i / 2), reach, i < 4 ? 7.0f : 4.0f);
-    });
-  });
-  tasks.push_back([](SpriteList& out) {
-    const Part rings[3] = {MakeWindRing(70), MakeWindRing(48), MakeWindRing(28)};
-    AddClip(out, "tornado", [&](Canvas& canvas, int i, float t) {
-      // Rings stacked from the wide top to the narrow foot, swaying with the turn.
-      constexpr int kRings = 7;
-      for (int r = 0; r < kRings; ++r) {
-        const float f = static_cast<float>(r) / (kRings - 1);
-        const float phase = 1.3f * i + 0.9f * r;
-        const Vec2 at{kMid.x + 14.0f * std::sin(phase) * (1.0f - f * 0.5f), 40.0f + 176.0f * f};
-        const float scale = (1.0f - 0.55f * f) * (0.85f + 0.3f * t);
-        const Part& ring = rings[std::min(2, r / 3)];
-        Stamp(canvas, ring, Translate(at) * ScaleAbout({0, 0}, {scale * 1.4f, scale}));
-      }
-      // Leaves caught in the wind.
-      const Pen pen(canvas);
-      for (int k = 0; k < 5; ++k) {
-        const float a = 1.7f * k + 0.9f * i;
-        const Vec2 leaf = kMid + Vec2{std::cos(a) * (50.0f + 8 * k), -60.0f + 30.0f * k};
-        pen.Body(EllipsePoly(leaf, {7, 4}), Rgb(0x7FC04E));
-      }
-    });
-  });
-  tasks.push_back([](SpriteList& out) {
-    const Part tongue = MakeFlameTongue();
-    AddClip(out, "wildfire", [&](Canvas& canvas, int i, float t) {
-      const Pen pen(canvas);
-      pen.Fill(EllipsePoly({kMid.x, 226}, {110, 20}), WithAlpha(Rgb(0xFF8A2A), 0.35f));
-      constexpr int kTongues = 6;
-      for (int k = 0; k < kTongues; ++k) {
-        const float x = 40.0f + 176.0f * static_cast<float>(k) / (kTongues - 1);
-        const float grow = std::min(1.0f, 0.35f + 1.3f * t);
-        const float flicker = HashRange(91 + i, k, 0.75f, 1.25f);
-        const float height = grow * flicker * (k == 2 || k == 3 ? 1.7f : 1.15f);
-        Stamp(canvas, tongue,
-              Translate({x, 232}) * ScaleAbout({0, 0}, {0.9f + 0.2f * flicker, height}));
-      }
-      for (int k = 0; k < 6; ++k) {  // embers
-        const Vec2 e{HashRange(71, k, 40, 216), 200.0f - std::fmod(90.0f * t + 37.0f * k, 180.0f)};
-        pen.Fill(EllipsePoly(e, {4, 4}, 10), Rgb(0xFFD04A));
-      }
-    });
-  });
-  tasks.push_back([](SpriteList& out) {
-    const Part shield = MakeShield(Rgb(0x3EB8B0), Rgb(0xD8E0E6));
-    AddClip(out, "block", [&](Canvas& canvas, int i, float t) {
-      constexpr float kPop[] = {0.6f, 1.15f, 1.0f, 1.0f, 0.98f, 0.95f};
-      const Pen pen(canvas);
-      const float ring = 40.0f + 160.0f * t;
-      pen.Fill(ArcBandPoly(kMid, ring * 0.5f, ring * 0.5f + 8, 0, 2 * kPi),
-               WithAlpha(Rgb(0xE8FFFF), 1.0f - t));
-      Stamp(canvas, shield, Translate(kMid) * ScaleAbout({0, 0}, {kPop[i % 6], kPop[i % 6]}));
-    });
-  });
-  tasks.push_back([](SpriteList& out) {
-    const Part shield = MakeShield(Rgb(0x3EB8B0), Rgb(0xD8E0E6));
-    const Part goldShield = MakeShield(Rgb(0xF2B845), Rgb(0xFFF1D6));
-    AddClip(out, "double_block", [&](Canvas& canvas, int i, float t) {
-      constexpr float kPop[] = {0.55f, 1.12f, 1.0f, 1.0f, 0.98f, 0.95f};
-      const Pen pen(canvas);
-      DrawRays(pen, kMid, 124, 12, 0.25f * i, Rgb(0xFFE27A), 0.7f * (1.0f - 0.5f * t));
-      const float s = kPop[i % 6];
-      Stamp(canvas, shield,
-            Translate(kMid + Vec2{-26, -6}) * ScaleAbout({0, 0}, {s * 0.85f, s * 0.85f}));
-      Stamp(canvas, goldShield, Translate(kMid + Vec2{24, 8}) * ScaleAbout({0, 0}, {s, s}));
-    });
-    out.emplace_back("news_rays", Halved(MakeNewsRays()));
-  });
+void AddEffectsOnDemand(SpriteAtlas& atlas) {
+  AddClipOnDemand(
+      atlas, "lightning", [] { return NoParts{}; },
+      [](Canvas& canvas, const NoParts&, int i, float) {
+        const float reach = std::min(1.0f, 0.45f + 0.55f * i);
+        DrawBolt(canvas, 11 + static_cast<uint32_t>(i / 2), reach, i < 4 ? 7.0f : 4.0f);
+      });
+  AddClipOnDemand(
+      atlas, "tornado",
+      [] {
+        return std::array<Part, 3>{MakeWindRing(70), MakeWindRing(48), MakeWindRing(28)};
+      },
+      [](Canvas& canvas, const std::array<Part, 3>& rings, int i, float t) {
+        // Rings stacked from the wide top to the narrow foot, swaying with the turn.
+        constexpr int kRings = 7;
+        for (int r = 0; r < kRings; ++r) {
+          const float f = static_cast<float>(r) / (kRings - 1);
+          const float phase = 1.3f * i + 0.9f * r;
+          const Vec2 at{kMid.x + 14.0f * std::sin(phase) * (1.0f - f * 0.5f), 40.0f + 176.0f * f};
+          const float scale = (1.0f - 0.55f * f) * (0.85f + 0.3f * t);
+          const Part& ring = rings[std::min(2, r / 3)];
+          Stamp(canvas, ring, Translate(at) * ScaleAbout({0, 0}, {scale * 1.4f, scale}));
+        }
+        // Leaves caught in the wind.
+        const Pen pen(canvas);
+        for (int k = 0; k < 5; ++k) {
+          const float a = 1.7f * k + 0.9f * i;
+          const Vec2 leaf = kMid + Vec2{std::cos(a) * (50.0f + 8 * k), -60.0f + 30.0f * k};
+          pen.Body(EllipsePoly(leaf, {7, 4}), Rgb(0x7FC04E));
+        }
+      });
+  AddClipOnDemand(
+      atlas, "wildfire", [] { return MakeFlameTongue(); },
+      [](Canvas& canvas, const Part& tongue, int i, float t) {
+        const Pen pen(canvas);
+        pen.Fill(EllipsePoly({kMid.x, 226}, {110, 20}), WithAlpha(Rgb(0xFF8A2A), 0.35f));
+        constexpr int kTongues = 6;
+        for (int k = 0; k < kTongues; ++k) {
+          const float x = 40.0f + 176.0f * static_cast<float>(k) / (kTongues - 1);
+          const float grow = std::min(1.0f, 0.35f + 1.3f * t);
+          const float flicker = HashRange(91 + i, k, 0.75f, 1.25f);
+          const float height = grow * flicker * (k == 2 || k == 3 ? 1.7f : 1.15f);
+          Stamp(canvas, tongue,
+                Translate({x, 232}) * ScaleAbout({0, 0}, {0.9f + 0.2f * flicker, height}));
+        }
+        for (int k = 0; k < 6; ++k) {  // embers
+          const Vec2 e{HashRange(71, k, 40, 216),
+                       200.0f - std::fmod(90.0f * t + 37.0f * k, 180.0f)};
+          pen.Fill(EllipsePoly(e, {4, 4}, 10), Rgb(0xFFD04A));
+        }
+      });
+  AddClipOnDemand(
+      atlas, "block", [] { return MakeShield(Rgb(0x3EB8B0), Rgb(0xD8E0E6)); },
+      [](Canvas& canvas, const Part& shield, int i, float t) {
+        constexpr float kPop[] = {0.6f, 1.15f, 1.0f, 1.0f, 0.98f, 0.95f};
+        const Pen pen(canvas);
+        const float ring = 40.0f + 160.0f * t;
+        pen.Fill(ArcBandPoly(kMid, ring * 0.5f, ring * 0.5f + 8, 0, 2 * kPi),
+                 WithAlpha(Rgb(0xE8FFFF), 1.0f - t));
+        Stamp(canvas, shield, Translate(kMid) * ScaleAbout({0, 0}, {kPop[i % 6], kPop[i % 6]}));
+      });
+  AddClipOnDemand(
+      atlas, "double_block",
+      [] {
+        return std::array<Part, 2>{MakeShield(Rgb(0x3EB8B0), Rgb(0xD8E0E6)),
+                                   MakeShield(Rgb(0xF2B845), Rgb(0xFFF1D6))};
+      },
+      [](Canvas& canvas, const std::array<Part, 2>& shields, int i, float t) {
+        const Part& shield = shields[0];
+        const Part& goldShield = shields[1];
+        constexpr float kPop[] = {0.55f, 1.12f, 1.0f, 1.0f, 0.98f, 0.95f};
+        const Pen pen(canvas);
+        DrawRays(pen, kMid, 124, 12, 0.25f * i, Rgb(0xFFE27A), 0.7f * (1.0f - 0.5f * t));
+        const float s = kPop[i % 6];
+        Stamp(canvas, shield,
+              Translate(kMid + Vec2{-26, -6}) * ScaleAbout({0, 0}, {s * 0.85f, s * 0.85f}));
+        Stamp(canvas, goldShield, Translate(kMid + Vec2{24, 8}) * ScaleAbout({0, 0}, {s, s}));
+      });
+  atlas.AddOnDemand("news_rays", [] { return Halved(MakeNewsRays()); });
 }
 
 }  // namespace quorvel::art

@@ -713,9 +713,9 @@ void AddSceneryTasks(std::vector<ArtTask>& tasks) {
 void AddSceneryOnDemand(SpriteAtlas& atlas) {
   for (int s = 0; s < kArtScenerySetCount; ++s) {
     const std::string n = std::to_string(s);
-    atlas.AddOnDemand("bg_far" + n, [s] { return Trimmed(Halved(MakeFar(s))); });
-    atlas.AddOnDemand("bg_middle" + n, [s] { return Trimmed(Halved(MakeMiddle(s))); });
-    atlas.AddOnDemand("bg_near" + n, [s] { return Trimmed(Halved(MakeNear(s))); });
+    atlas.AddOnDemand("bg_far" + n, [s] { return TrimmedHalf(MakeFar(s)); });
+    atlas.AddOnDemand("bg_middle" + n, [s] { return TrimmedHalf(MakeMiddle(s)); });
+    atlas.AddOnDemand("bg_near" + n, [s] { return TrimmedHalf(MakeNear(s)); });
   }
 }
 

@@ -382,14 +382,18 @@ void AddInterfaceTasks(std::vector<ArtTask>& tasks) {
     for (int i = 0; i < kArtTalentIconCount; ++i) {
       out.emplace_back("talent_icon" + std::to_string(i), MakeTalentIcon(i));
     }
-    for (int i = 0; i < kArtMoreGameIconCount; ++i) {
-      out.emplace_back("MoreGame/gameIcon" + std::to_string(i + 1), MakeGameIcon(i));
-    }
     out.emplace_back("spinner", MakeSpinner());
     out.emplace_back("close", MakeClose());
     out.emplace_back("hp_bar_bg", MakeHpBar(false));
     out.emplace_back("hp_bar_fill", MakeHpBar(true));
   });
+}
+
+void AddInterfaceOnDemand(SpriteAtlas& atlas) {
+  // The catalogue shows only where linking to other games is offered.
+  for (int i = 0; i < kArtMoreGameIconCount; ++i) {
+    atlas.AddOnDemand("MoreGame/gameIcon" + std::to_string(i + 1), [i] { return MakeGameIcon(i); });
+  }
 }
 
 }  // namespace quorvel::art
