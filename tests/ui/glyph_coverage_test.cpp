@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,7 @@
 #include "engine/renderer.hpp"
 #include "engine/rich_text.hpp"
 #include "text/language.hpp"
+#include "ui/view_registry.hpp"
 
 namespace quorvel::testing {
 namespace {
@@ -70,6 +72,10 @@ class GlyphCoverageTest : public FightFixture {
     const size_t known = fonts.missingCharacters().size();
     renderer.Invalidate();
     renderer.Render(scene(), Atlas(), canvas);
+    scene().Walk(scene().root(), [&](Node& node) {
+      const auto* open = dynamic_cast<const View*>(node.behaviour());
+      if (open && scene().ActiveInHierarchy(node.handle())) rendered.emplace(ViewClassName(*open));
+    });
     EXPECT_EQ(fonts.missingGlyphs(), before)
         << view << " shows characters the font subset lacks: " << MissedSince(fonts, known);
   }
@@ -91,6 +97,7 @@ class GlyphCoverageTest : public FightFixture {
 
   Renderer renderer;
   Canvas canvas{static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight)};
+  std::set<std::string_view> rendered;  // the registered views shown in a checked frame
 };
 
 TEST_F(GlyphCoverageTest, EveryViewRendersWithTheSubsetAlone) {
@@ -191,12 +198,23 @@ TEST_F(GlyphCoverageTest, EveryViewRendersWithTheSubsetAlone) {
   ExpectEveryGlyph("MsgShow");
   Tap("AxeView/panel/ClickCloseBtn");
 
+  // The waiting indicator, which the ad flow shows while a video loads.
+  gc().ShowHoldingOnView();
+  Frames(1);
+  ExpectEveryGlyph("HoldingOn");
+  gc().DeleteHoldingOnView();
+
   // An edited save: the punishment and its count of presses.
   Tamper("coinNum", "99999");
   Restart();
   ExpectEveryGlyph("CheatPunish");
   Tap("CheatPunish/panel/ClickBtn");
   ExpectEveryGlyph("CheatPunish");
+
+  // A view added to the registry must be reached by the walk above.
+  for (const ViewTemplate& view : ViewTemplates()) {
+    EXPECT_TRUE(rendered.contains(view.className)) << view.className << " was never checked";
+  }
 }
 
 // Rows that the walk above does not reach (rare refusals, other languages) are covered too.
