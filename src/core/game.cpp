@@ -1,9 +1,27 @@
 // Building, stepping, reloading and closing the game scene.
 #include "core/game.hpp"
 
+#include "text/host_texts.hpp"
 #include "ui/main_screen.hpp"
+#include "ui/msg_show.hpp"
 
 namespace quorvel {
+namespace {
+
+// A notice stays up longer than a toast of the game's own: the player did nothing to expect it.
+constexpr float kNoticeSeconds = 5.0f;
+
+std::string_view NoticeText(HostNotice notice) {
+  switch (notice) {
+    case HostNotice::SaveRestored:
+      return SaveRestoredText();
+    case HostNotice::SaveStartedFresh:
+      return SaveStartedFreshText();
+  }
+  return {};
+}
+
+}  // namespace
 
 Game::Game(Services services) : services_(services) {
   BuildScene();
@@ -32,12 +50,17 @@ void Game::Frame(float dt) {
     scene_.reset();
     BuildScene();
   }
+  if (notice_) {
+    CreateMsgShow(*scene_, control_->screen().msgArea, std::string(NoticeText(*notice_))).showTime =
+        kNoticeSeconds;
+    notice_.reset();
+  }
 }
 
-void Game::Close() {
+bool Game::Close() {
   // Rewards still flying to their counters are the player's: they are credited now.
   control_->CreditFlyingRewards();
-  services_.store.Commit();
+  return services_.store.Commit();
 }
 
 void Game::LoadScene(std::string_view) {

@@ -2,7 +2,9 @@
 // of services, stepped frame by frame, reloaded after an erased save, closed as a player closes it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "core/game_control.hpp"
@@ -10,6 +12,12 @@
 #include "engine/scene.hpp"
 
 namespace quorvel {
+
+// What a host tells the player about the save it opened, on screen once the game has started.
+enum class HostNotice : uint8_t {
+  SaveRestored,      // the save could not be read; the last good copy was restored
+  SaveStartedFresh,  // the save could not be read and there was no good copy: a new game
+};
 
 class Game final : public SceneHost {
  public:
@@ -21,8 +29,11 @@ class Game final : public SceneHost {
   // One frame: finished web requests are delivered, then the scene runs; a scene load requested
   // during the frame happens after it.
   void Frame(float dt);
-  // Ends the game as a player closing it would: nothing written is lost.
-  void Close();
+  // Ends the game as a player closing it would: nothing written is lost. False when the save
+  // refused the final commit (the store has logged why).
+  bool Close();
+  // Shows `notice` as a toast after the next frame.
+  void ShowNotice(HostNotice notice) { notice_ = notice; }
 
   Scene& scene() { return *scene_; }
   const Scene& scene() const { return *scene_; }
@@ -39,6 +50,7 @@ class Game final : public SceneHost {
   std::unique_ptr<Scene> scene_;
   GameControl* control_ = nullptr;
   bool loadPending_ = false;
+  std::optional<HostNotice> notice_;
 };
 
 }  // namespace quorvel

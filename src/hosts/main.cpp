@@ -2,15 +2,25 @@
 // memory or, with --save, in an SQLite file; anything else opens the desktop window.
 #include <cstring>
 #include <iostream>
+#include <utility>
 
 #include "hosts/desktop/desktop_app.hpp"
 #include "hosts/run/runner.hpp"
-#include "platform/desktop/sqlite_pref_store.hpp"
+#include "platform/desktop/save_file.hpp"
 
 namespace {
 
+// A damaged save is repaired as the desktop repairs it; the runner says so on stderr.
 std::unique_ptr<quorvel::PrefStore> OpenSqliteSave(const std::string& path, std::string& error) {
-  return quorvel::SqlitePrefStore::Open(path, &error);
+  quorvel::SaveOpening opening = quorvel::OpenSave(path);
+  if (!opening.store) {
+    error = opening.error.message;
+    return nullptr;
+  }
+  if (opening.recovery != quorvel::SaveRecovery::None) {
+    std::cerr << "quorvel run: " << opening.report << "\n";
+  }
+  return std::move(opening.store);
 }
 
 int RunDesktop(int argc, char** argv) {

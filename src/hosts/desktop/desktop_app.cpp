@@ -23,8 +23,8 @@
 #include "hosts/host.hpp"
 #include "platform/desktop/curl_http_client.hpp"
 #include "platform/desktop/desktop_device.hpp"
+#include "platform/desktop/save_file.hpp"
 #include "platform/desktop/sdl_audio.hpp"
-#include "platform/desktop/sqlite_pref_store.hpp"
 #include "platform/desktop/system_clock.hpp"
 #include "platform/log.hpp"
 #include "platform/random.hpp"
@@ -303,9 +303,10 @@ struct ShotResult {
 // The running game in its window: events, frames, presentation.
 class Player {
  public:
-  Player(Game& game, const SpriteAtlas& atlas, const Clock& clock, const DesktopDevice& device,
-         Window& window)
+  Player(Game& game, SqlitePrefStore& store, const SpriteAtlas& atlas, const Clock& clock,
+         const DesktopDevice& device, Window& window)
       : game_(game),
+        store_(store),
         atlas_(atlas),
         clock_(clock),
         device_(device),
@@ -344,6 +345,9 @@ class Player {
     switch (event.type) {
       case SDL_QUIT:
         quit_ = true;
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        store_.EnterBackground();
         break;
       case SDL_WINDOWEVENT:
         HandleWindow(event.window);
@@ -403,6 +407,11 @@ class Player {
       case SDL_WINDOWEVENT_FOCUS_LOST:
         // A key or button let go in another window never reports its release here.
         input_.ReleaseHeld();
+        store_.EnterBackground();  // the player may not come back: the save is made durable
+        break;
+      case SDL_WINDOWEVENT_MINIMIZED:
+      case SDL_WINDOWEVENT_HIDDEN:
+        store_.EnterBackground();
         break;
       default:
         break;
@@ -507,6 +516,7 @@ class Player {
   }
 
   Game& game_;
+  SqlitePrefStore& store_;
   const SpriteAtlas& atlas_;
   const Clock& clock_;
   const DesktopDevice& device_;
@@ -552,14 +562,15 @@ int DesktopApp::Run() {
   trace.Mark("video");
 
   const std::string savePath = options_.savePath.empty() ? DefaultSavePath() : options_.savePath;
-  std::string error;
-  std::unique_ptr<SqlitePrefStore> store = SqlitePrefStore::Open(savePath, &error);
-  if (!store) {
-    const bool held = error.find("locked") != std::string::npos;
-    std::cerr << "quorvel: " << error
+  SaveOpening opening = OpenSave(savePath);
+  if (!opening.store) {
+    const bool held = opening.error.failure == SaveOpenFailure::Held;
+    std::cerr << "quorvel: " << opening.error.message
               << (held ? " (is Quorvel already running with this save?)" : "") << "\n";
     return 1;
   }
+  if (opening.recovery != SaveRecovery::None) std::cerr << "quorvel: " << opening.report << "\n";
+  SqlitePrefStore& store = *opening.store;
   trace.Mark("save");
 
   Window window;
@@ -583,17 +594,30 @@ int DesktopApp::Run() {
   ScriptedAntiAddiction antiAddiction;
   trace.Mark("services");
 
-  Game game(Services{*store, clock, random, audio, http, device, ads, antiAddiction, settings});
+  Game game(Services{store, clock, random, audio, http, device, ads, antiAddiction, settings});
+  if (opening.recovery != SaveRecovery::None) {
+    game.ShowNotice(opening.recovery == SaveRecovery::RestoredBackup
+                        ? HostNotice::SaveRestored
+                        : HostNotice::SaveStartedFresh);
+  }
   trace.Mark("game");
   const SpriteAtlas atlas = art.get();
   trace.Mark("art");
   {
-    Player player(game, atlas, clock, device, window);
+    Player player(game, store, atlas, clock, device, window);
     while (const std::optional<double> wait = player.Tick(trace)) {
       if (*wait > 0.0) SDL_Delay(static_cast<uint32_t>(*wait * 1000.0));
     }
   }
-  game.Close();
+  // The final commit, then the checkpoint and the backup that close the save.
+  const bool committed = game.Close();
+  if (!store.Close() || !committed) {
+    std::cerr << "quorvel: " << savePath << ": the save could not be completed at close; "
+              << (committed ? "every change is in its log and is replayed at the next start"
+                            : "the last changes are lost")
+              << "\n";
+    return 1;
+  }
   return 0;
 }
 

@@ -15,7 +15,7 @@ class DesktopApp {
  public:
   explicit DesktopApp(DesktopOptions options);
   // Plays until the window is closed (or SIGINT / SIGTERM); returns the process exit code: 0,
-  // 1 when the save cannot be opened, 2 when there is no display.
+  // 1 when the save cannot be opened or completed at close, 2 when there is no display.
   int Run();
 
  private:

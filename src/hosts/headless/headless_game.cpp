@@ -33,8 +33,8 @@ void HeadlessGame::Launch() {
   Frames(1);
 }
 
-void HeadlessGame::Close() {
-  game_->Close();
+bool HeadlessGame::Close() {
+  return game_->Close();
 }
 
 void HeadlessGame::Kill() {

@@ -35,8 +35,8 @@ class HeadlessGame {
   void Create();
   // Starts the game and runs its first frame.
   void Launch();
-  // Ends the game as a player closing it would.
-  void Close();
+  // Ends the game as a player closing it would; false when the save refused the final commit.
+  bool Close();
   // Ends the game without closing it, as a killed process would.
   void Kill();
   // Closes the game and starts it again on the same save.

@@ -533,7 +533,10 @@ int Runner::Execute(std::istream& script, std::ostream& out, std::ostream& err) 
       return 1;
     }
   }
-  state_->host.Close();
+  if (!state_->host.Close()) {
+    err << "quorvel run: the save refused the last changes at close\n";
+    return 1;
+  }
   return 0;
 }
 

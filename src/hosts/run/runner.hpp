@@ -41,7 +41,7 @@ class Runner {
   ~Runner();
 
   // Runs the script; returns the process exit code (0, or 1 after the first failing command,
-  // which is reported on `err` as "line N: reason").
+  // which is reported on `err` as "line N: reason", or when the save refuses the final commit).
   int Execute(std::istream& script, std::ostream& out, std::ostream& err);
 
   struct State;  // the game, its services and what the script has set

@@ -1,14 +1,27 @@
 // SQLite-backed preference store. One table, one row per key:
 //   prefs(key TEXT PRIMARY KEY, kind INTEGER, intValue INTEGER, textValue TEXT) WITHOUT ROWID
-// kind 0 holds a 32-bit integer in intValue, kind 1 a string in textValue.
+// kind 0 holds a 32-bit integer in intValue, kind 1 a string in textValue. The file is in WAL
+// mode with synchronous=NORMAL: a commit appends to the log without a sync. Two connections share
+// it: the game thread's, which writes and never checkpoints (its log hook replaces the automatic
+// checkpoint), and the sync thread's, which syncs the log, checkpoints and makes the backups.
 #include "platform/desktop/sqlite_pref_store.hpp"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <limits>
+#include <set>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "platform/log.hpp"
 
@@ -17,6 +30,35 @@ namespace {
 
 constexpr int kKindInt = 0;
 constexpr int kKindText = 1;
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+    "intValue INTEGER, textValue TEXT) WITHOUT ROWID";
+// A checkpoint that could not copy the whole log (commits kept coming) tries again after this.
+constexpr std::chrono::milliseconds kCheckpointRetry{50};
+
+std::string ErrnoText(int error) {
+  std::string text = std::strerror(error);
+  if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
+bool IsPermissionError(int error) {
+  return error == EACCES || error == EPERM || error == EROFS;
+}
+
+std::string CannotWrite(int error) {
+  return "cannot write the save: " + ErrnoText(error);
+}
+
+// This build of SQLite reads a name that begins with "file:" as a URI; a leading "./" keeps it a
+// plain relative file name.
+std::string SqliteFileName(const std::string& path) {
+  return path.rfind("file:", 0) == 0 ? "./" + path : path;
+}
+
+uint32_t BigEndian32(const unsigned char* bytes) {
+  return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
+}
 
 // Runs a statement that may return rows and hands back its first column's first value.
 bool ExecForText(sqlite3* db, const char* sql, std::string* firstValue) {
@@ -32,18 +74,186 @@ bool ExecForText(sqlite3* db, const char* sql, std::string* firstValue) {
   return rc == SQLITE_DONE;
 }
 
+bool Exec(sqlite3* db, const char* sql) {
+  return ExecForText(db, sql, nullptr);
+}
+
 bool Step(sqlite3_stmt* statement) {
   const int rc = sqlite3_step(statement);
   sqlite3_reset(statement);
   return rc == SQLITE_DONE;
 }
 
+// The last error of `db`, with the system's reason when SQLite has one ("disk I/O error: file
+// too large").
+std::string SqliteReason(sqlite3* db) {
+  std::string reason = sqlite3_errmsg(db);
+  const int systemError = sqlite3_system_errno(db);
+  if (systemError != 0) reason += ": " + ErrnoText(systemError);
+  return reason;
+}
+
+SaveOpenFailure FailureOf(sqlite3* db) {
+  switch (sqlite3_errcode(db) & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      return SaveOpenFailure::Damaged;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return SaveOpenFailure::Held;
+    case SQLITE_READONLY:
+      return SaveOpenFailure::ReadOnly;
+    default:
+      return SaveOpenFailure::Unavailable;
+  }
+}
+
+// What is at a save path, told from the file's first 100 bytes (read through SQLite's VFS, which
+// keeps the process's file locks intact) and, for files without a mark, from their tables.
+struct Identity {
+  enum Kind : uint8_t { Missing, Empty, Ours, Legacy, Refused } kind;
+  SaveOpenFailure failure = SaveOpenFailure::Foreign;  // for Refused
+  std::string reason;
+};
+
+Identity Refuse(SaveOpenFailure failure, std::string reason) {
+  return {Identity::Refused, failure, std::move(reason)};
+}
+
+// A file marked 0, as every save was before the mark: this game's when it holds the prefs table.
+Identity ProbeUnmarked(const std::string& sqlitePath, const char* vfs) {
+  sqlite3* db = nullptr;
+  std::set<std::string> columns;
+  bool readable = sqlite3_open_v2(sqlitePath.c_str(), &db, SQLITE_OPEN_READONLY, vfs) == SQLITE_OK;
+  sqlite3_stmt* statement = nullptr;
+  readable = readable && sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('prefs')", -1,
+                                            &statement, nullptr) == SQLITE_OK;
+  int rc = SQLITE_DONE;
+  while (readable && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    columns.insert(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+  }
+  readable = readable && rc == SQLITE_DONE;
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  if (!readable)
+    return Refuse(SaveOpenFailure::Foreign, "not a Quorvel save (unreadable, unmarked)");
+  if (columns != std::set<std::string>{"key", "kind", "intValue", "textValue"}) {
+    return Refuse(SaveOpenFailure::Foreign, "not a Quorvel save (another program's database)");
+  }
+  return {Identity::Legacy, {}, {}};
+}
+
+Identity Identify(const std::string& path, const std::string& sqlitePath, const char* vfsName) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) {
+    if (errno == ENOENT) return {Identity::Missing, {}, {}};
+    return Refuse(SaveOpenFailure::Unavailable, ErrnoText(errno));
+  }
+  if (S_ISDIR(status.st_mode)) {
+    return Refuse(SaveOpenFailure::Damaged, "a folder stands where the save belongs");
+  }
+  if (!S_ISREG(status.st_mode)) return Refuse(SaveOpenFailure::Foreign, "not a regular file");
+
+  sqlite3_vfs* vfs = sqlite3_vfs_find(vfsName);
+  if (vfs == nullptr) return Refuse(SaveOpenFailure::Unavailable, "no SQLite VFS");
+  // The name as SQLite hands it to its VFS: a full path, followed by an empty parameter list.
+  std::vector<char> name(static_cast<size_t>(vfs->mxPathname) + 4, '\0');
+  if (vfs->xFullPathname(vfs, sqlitePath.c_str(), vfs->mxPathname + 1, name.data()) != SQLITE_OK) {
+    return Refuse(SaveOpenFailure::Unavailable, "cannot resolve the path");
+  }
+  std::vector<std::max_align_t> storage(
+      (static_cast<size_t>(vfs->szOsFile) + sizeof(std::max_align_t) - 1) /
+      sizeof(std::max_align_t));
+  auto* file = reinterpret_cast<sqlite3_file*>(storage.data());
+  int openedAs = 0;
+  // A file SQLite cannot open for writing it opens read-only, and says so.
+  if (vfs->xOpen(vfs, name.data(), file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MAIN_DB, &openedAs) !=
+      SQLITE_OK) {
+    if (file->pMethods != nullptr) file->pMethods->xClose(file);
+    return Refuse(SaveOpenFailure::Unavailable, "cannot open the file");
+  }
+  sqlite3_int64 size = 0;
+  unsigned char header[100] = {};
+  const bool sized = file->pMethods->xFileSize(file, &size) == SQLITE_OK;
+  const bool read =
+      sized && size >= 100 && file->pMethods->xRead(file, header, sizeof header, 0) == SQLITE_OK;
+  file->pMethods->xClose(file);
+  if ((openedAs & SQLITE_OPEN_READONLY) != 0) {
+    const int error = access(path.c_str(), W_OK) != 0 ? errno : EACCES;
+    return Refuse(SaveOpenFailure::ReadOnly, CannotWrite(error));
+  }
+  if (!sized) return Refuse(SaveOpenFailure::Unavailable, "cannot read the file");
+  if (size == 0) return {Identity::Empty, {}, {}};
+  if (!read || std::memcmp(header, "SQLite format 3", 16) != 0) {
+    return Refuse(SaveOpenFailure::Foreign, "not a Quorvel save");
+  }
+  const uint32_t applicationId = BigEndian32(header + 68);
+  if (applicationId == static_cast<uint32_t>(SqlitePrefStore::kApplicationId)) {
+    return {Identity::Ours, {}, {}};
+  }
+  if (applicationId != 0) {
+    return Refuse(SaveOpenFailure::Foreign, "not a Quorvel save (another program's database)");
+  }
+  return ProbeUnmarked(sqlitePath, vfsName);
+}
+
+int OnLogCommitted(void* store, sqlite3*, const char*, int frames) {
+  static_cast<std::atomic<int32_t>*>(store)->store(frames);
+  return SQLITE_OK;
+}
+
 }  // namespace
+
+// --- The lock ---
+
+std::shared_ptr<SaveLock> SaveLock::Acquire(const std::string& savePath, SaveOpenError* error) {
+  const std::string lockPath = savePath + ".lock";
+  const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    const int e = errno;
+    if (error != nullptr) {
+      *error = IsPermissionError(e)
+                   ? SaveOpenError{SaveOpenFailure::ReadOnly, savePath + ": " + CannotWrite(e)}
+                   : SaveOpenError{SaveOpenFailure::Unavailable,
+                                   savePath + ": cannot make " + lockPath + ": " + ErrnoText(e)};
+    }
+    return nullptr;
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int e = errno;
+    close(fd);
+    if (error != nullptr) {
+      *error = e == EWOULDBLOCK
+                   ? SaveOpenError{SaveOpenFailure::Held,
+                                   savePath + ": the save is locked by another process"}
+                   : SaveOpenError{SaveOpenFailure::Unavailable,
+                                   savePath + ": cannot lock " + lockPath + ": " + ErrnoText(e)};
+    }
+    return nullptr;
+  }
+  return std::shared_ptr<SaveLock>(new SaveLock(fd));
+}
+
+SaveLock::~SaveLock() {
+  close(fd_);
+}
+
+// --- Opening ---
 
 std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::string& path,
                                                        std::string* error) {
-  auto fail = [&](const std::string& reason) -> std::unique_ptr<SqlitePrefStore> {
-    if (error != nullptr) *error = path + ": " + reason;
+  SaveOpenError openError;
+  auto store = Open(path, Options{}, &openError);
+  if (store == nullptr && error != nullptr) *error = openError.message;
+  return store;
+}
+
+std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::string& path,
+                                                       const Options& options, SaveOpenError* error,
+                                                       std::shared_ptr<SaveLock> heldLock) {
+  auto fail = [&](SaveOpenFailure failure,
+                  const std::string& reason) -> std::unique_ptr<SqlitePrefStore> {
+    if (error != nullptr) *error = {failure, path + ": " + reason};
     return nullptr;
   };
 
@@ -51,54 +261,87 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::string& path,
   if (!parent.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(parent, ec);
-    if (ec) return fail("cannot create folder " + parent.string() + ": " + ec.message());
+    if (ec) {
+      return fail(
+          IsPermissionError(ec.value()) ? SaveOpenFailure::ReadOnly : SaveOpenFailure::Unavailable,
+          "cannot create folder " + parent.string() + ": " + ec.message());
+    }
   }
+
+  // A file that is not ours is refused before the lock file is made beside it.
+  const std::string sqlitePath = SqliteFileName(path);
+  const Identity identity = Identify(path, sqlitePath, options.vfs);
+  if (identity.kind == Identity::Refused) return fail(identity.failure, identity.reason);
+  std::shared_ptr<SaveLock> lock = heldLock ? std::move(heldLock) : SaveLock::Acquire(path, error);
+  if (lock == nullptr) return nullptr;
 
   std::unique_ptr<SqlitePrefStore> store(new SqlitePrefStore());
   store->path_ = path;
-  const int openRc = sqlite3_open_v2(path.c_str(), &store->db_,
-                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  sqlite3* db = store->db_;
-  if (openRc != SQLITE_OK) {
-    return fail(db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(openRc));
+  store->options_ = options;
+  store->lock_ = std::move(lock);
+  const bool fresh = identity.kind == Identity::Missing || identity.kind == Identity::Empty;
+  if (!store->OpenConnections(sqlitePath, fresh, identity.kind == Identity::Legacy, error)) {
+    return nullptr;
   }
-  auto sqliteFailure = [&](const char* what) {
-    return fail(std::string(what) + ": " + sqlite3_errmsg(db));
+  store->syncThread_ = std::thread([s = store.get()] { s->SyncLoop(); });
+  return store;
+}
+
+bool SqlitePrefStore::OpenConnections(const std::string& sqlitePath, bool fresh, bool legacy,
+                                      SaveOpenError* error) {
+  auto fail = [&](SaveOpenFailure failure, const std::string& reason) {
+    if (error != nullptr) *error = {failure, path_ + ": " + reason};
+    return false;
+  };
+  auto sqliteFailure = [&](sqlite3* db, const char* what) {
+    const int systemError = sqlite3_system_errno(db);
+    const SaveOpenFailure failure =
+        IsPermissionError(systemError) ? SaveOpenFailure::ReadOnly : FailureOf(db);
+    return fail(failure, failure == SaveOpenFailure::ReadOnly
+                             ? CannotWrite(systemError != 0 ? systemError : EACCES)
+                             : std::string(what) + ": " + SqliteReason(db));
   };
 
-  // Exclusive locking keeps a second process (another copy of the game) from writing under our
-  // cached key set, and lets WAL work without a shared-memory file.
+  const int flags = SQLITE_OPEN_READWRITE | (fresh ? SQLITE_OPEN_CREATE : 0);
+  const int openRc = sqlite3_open_v2(sqlitePath.c_str(), &db_, flags, options_.vfs);
+  if (openRc != SQLITE_OK) {
+    return db_ != nullptr ? sqliteFailure(db_, "cannot open the save")
+                          : fail(SaveOpenFailure::Unavailable, sqlite3_errstr(openRc));
+  }
+  sqlite3_busy_timeout(db_, 2000);
+  // The mark goes in before the switch to the log, so that it is in the file's own header.
+  if (fresh && !Exec(db_, ("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str())) {
+    return sqliteFailure(db_, "cannot mark the save");
+  }
   std::string mode;
-  if (!ExecForText(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr) ||
-      !ExecForText(db, "PRAGMA journal_mode=WAL", &mode)) {
-    return sqliteFailure("cannot open the save");
+  if (!ExecForText(db_, "PRAGMA journal_mode=WAL", &mode)) {
+    return sqliteFailure(db_, "cannot be read");
   }
-  if (mode != "wal") return fail("cannot switch to write-ahead logging (mode " + mode + ")");
-  // In WAL mode NORMAL skips the fsync of each commit: a committed transaction is in the
-  // operating system's hands once COMMIT returns, so it survives the process being killed at
-  // any moment; only a power loss or kernel crash may roll back the last few commits, never
-  // tear one.
-  if (!ExecForText(db, "PRAGMA synchronous=NORMAL", nullptr)) {
-    return sqliteFailure("cannot set synchronous mode");
+  if (mode != "wal") {
+    return fail(SaveOpenFailure::Unavailable,
+                "cannot switch to write-ahead logging (mode " + mode + ")");
   }
+  // NORMAL skips the sync of each commit (the sync thread does it later); a commit is in the
+  // operating system's hands once COMMIT returns, so a killed process loses none.
+  if (!Exec(db_, "PRAGMA synchronous=NORMAL")) return sqliteFailure(db_, "cannot be set up");
   std::string check;
-  if (!ExecForText(db, "PRAGMA quick_check", &check)) return sqliteFailure("integrity check");
-  if (check != "ok") return fail("integrity check failed: " + check);
-  if (!ExecForText(db,
-                   "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER "
-                   "NOT NULL, intValue INTEGER, textValue TEXT) WITHOUT ROWID",
-                   nullptr)) {
-    return sqliteFailure("cannot create the table");
+  if (!ExecForText(db_, "PRAGMA quick_check", &check)) {
+    return sqliteFailure(db_, "cannot be read");
   }
-  // Take the write lock now, so a file already held by another process fails here.
-  if (!ExecForText(db, "BEGIN EXCLUSIVE", nullptr) || !ExecForText(db, "COMMIT", nullptr)) {
-    return sqliteFailure("cannot lock the save");
+  if (check != "ok") return fail(SaveOpenFailure::Damaged, "integrity check failed: " + check);
+  // The table, and the mark on a save made before there was one; the write also proves the file
+  // and its folder writable.
+  const std::string setUp =
+      std::string("BEGIN IMMEDIATE; ") + kCreateTable + ";" +
+      (legacy ? " PRAGMA application_id=" + std::to_string(kApplicationId) + ";" : "") + " COMMIT;";
+  if (sqlite3_exec(db_, setUp.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+    return sqliteFailure(db_, "cannot be set up");
   }
 
   sqlite3_stmt* select = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT key, kind, intValue, textValue FROM prefs", -1, &select,
+  if (sqlite3_prepare_v2(db_, "SELECT key, kind, intValue, textValue FROM prefs", -1, &select,
                          nullptr) != SQLITE_OK) {
-    return sqliteFailure("cannot read the save");
+    return sqliteFailure(db_, "cannot be read");
   }
   std::map<std::string, PrefValue, std::less<>> entries;
   int rc = SQLITE_ROW;
@@ -127,36 +370,47 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::string& path,
     ++damagedRows;
   }
   sqlite3_finalize(select);
-  if (rc != SQLITE_DONE) return sqliteFailure("cannot read the save");
-  store->Reset(std::move(entries));
+  if (rc != SQLITE_DONE) return sqliteFailure(db_, "cannot be read");
+  Reset(std::move(entries));
   if (damagedRows > 0) {
-    LogLine("save store " + path + ": ignored " + std::to_string(damagedRows) +
+    LogLine("save store " + path_ + ": ignored " + std::to_string(damagedRows) +
             " damaged entries (kept in the file)");
   }
 
   const std::pair<sqlite3_stmt**, const char*> statements[] = {
-      {&store->begin_, "BEGIN IMMEDIATE"},
-      {&store->commit_, "COMMIT"},
-      {&store->rollback_, "ROLLBACK"},
-      {&store->upsert_,
+      {&begin_, "BEGIN IMMEDIATE"},
+      {&commit_, "COMMIT"},
+      {&rollback_, "ROLLBACK"},
+      {&upsert_,
        "INSERT OR REPLACE INTO prefs (key, kind, intValue, textValue) VALUES (?1, ?2, ?3, ?4)"},
-      {&store->deleteAll_, "DELETE FROM prefs"},
+      {&deleteAll_, "DELETE FROM prefs"},
   };
   for (const auto& [statement, sql] : statements) {
-    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) !=
+    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) !=
         SQLITE_OK) {
-      return sqliteFailure("cannot prepare statements");
+      return sqliteFailure(db_, "cannot prepare statements");
     }
   }
-  return store;
+  // The hook takes the place of SQLite's automatic checkpoint: commits never copy the log.
+  sqlite3_wal_hook(db_, OnLogCommitted, &logFrames_);
+
+  if (sqlite3_open_v2(sqlitePath.c_str(), &syncDb_, SQLITE_OPEN_READWRITE, options_.vfs) !=
+      SQLITE_OK) {
+    return sqliteFailure(syncDb_, "cannot open the save twice");
+  }
+  sqlite3_busy_timeout(syncDb_, 2000);
+  // A first read opens this connection's handle on the log, which SyncLog syncs.
+  if (!Exec(syncDb_, "PRAGMA synchronous=NORMAL") || !Exec(syncDb_, "SELECT count(*) FROM prefs")) {
+    return sqliteFailure(syncDb_, "cannot be read");
+  }
+  return true;
 }
 
 SqlitePrefStore::~SqlitePrefStore() {
-  for (sqlite3_stmt* statement : {begin_, commit_, rollback_, upsert_, deleteAll_}) {
-    sqlite3_finalize(statement);
-  }
-  sqlite3_close(db_);
+  Close();
 }
+
+// --- Commits ---
 
 bool SqlitePrefStore::Write(const Changes& changes) {
   if (!Step(begin_)) return false;
@@ -181,12 +435,228 @@ bool SqlitePrefStore::Write(const Changes& changes) {
 
 bool SqlitePrefStore::Persist(const Changes& changes) {
   if (changes.empty()) return true;
-  if (Write(changes)) return true;
-  const std::string reason = sqlite3_errmsg(db_);
+  if (closed_) {
+    LogLine("save store " + path_ + ": commit after close refused");
+    return false;
+  }
+  {
+    const std::lock_guard<std::mutex> commits(writeMutex_);
+    if (Write(changes)) {
+      NoteCommit();
+      return true;
+    }
+  }
+  const std::string reason = SqliteReason(db_);
   if (!sqlite3_get_autocommit(db_)) Step(rollback_);
   LogLine("save store " + path_ + ": commit failed (" + reason + "); " +
           std::to_string(changes.written.size()) + " writes kept for the next commit");
   return false;
+}
+
+void SqlitePrefStore::NoteCommit() {
+  const int32_t frames = logFrames_.load();
+  auto crossed = [&](int32_t limit) { return framesAtLastCommit_ < limit && frames >= limit; };
+  bool wake = crossed(options_.checkpointFrames) || crossed(options_.catchUpFrames);
+  framesAtLastCommit_ = frames;
+  {
+    const std::lock_guard<std::mutex> state(stateMutex_);
+    ++committed_;
+    if (!firstUnsynced_) {
+      firstUnsynced_ = std::chrono::steady_clock::now();
+      wake = true;
+    }
+  }
+  if (wake) wake_.notify_one();
+}
+
+// --- Durability ---
+
+void SqlitePrefStore::SyncLoop() {
+  std::unique_lock<std::mutex> state(stateMutex_);
+  while (!stopRequested_) {
+    const SteadyTime now = std::chrono::steady_clock::now();
+    const int32_t frames = logFrames_.load();
+    const bool checkpointDue = frames >= options_.checkpointFrames && now >= nextCheckpoint_;
+    const std::optional<SteadyTime> syncDue =
+        firstUnsynced_ ? std::optional(*firstUnsynced_ + options_.syncDelay) : std::nullopt;
+    if (backgroundRequested_ || checkpointDue || (syncDue && now >= *syncDue)) {
+      const bool background = std::exchange(backgroundRequested_, false);
+      state.unlock();
+      {
+        const std::lock_guard<std::mutex> sync(syncMutex_);
+        if (background) {
+          Checkpoint(true);
+          Backup();
+        } else if (checkpointDue) {
+          Checkpoint(frames >= options_.catchUpFrames);
+        } else {
+          SyncLog();
+        }
+      }
+      state.lock();
+      continue;
+    }
+    std::optional<SteadyTime> deadline = syncDue;
+    if (frames >= options_.checkpointFrames) {
+      deadline = deadline ? std::min(*deadline, nextCheckpoint_) : nextCheckpoint_;
+    }
+    if (deadline) {
+      wake_.wait_until(state, *deadline);
+    } else {
+      wake_.wait(state);
+    }
+  }
+}
+
+void SqlitePrefStore::Synced(int64_t target, bool ok, SteadyTime startedAt) {
+  const std::lock_guard<std::mutex> state(stateMutex_);
+  if (ok) {
+    durable_ = std::max(durable_.load(), target);
+  } else if (!firstUnsynced_) {
+    firstUnsynced_ = startedAt;  // tried again a sync delay later
+  }
+}
+
+bool SqlitePrefStore::SyncLog() {
+  const SteadyTime startedAt = std::chrono::steady_clock::now();
+  int64_t target = 0;
+  {
+    const std::lock_guard<std::mutex> state(stateMutex_);
+    target = committed_.load();
+    firstUnsynced_.reset();
+  }
+  sqlite3_file* log = nullptr;
+  int rc = sqlite3_file_control(syncDb_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log);
+  if (rc == SQLITE_OK && (log == nullptr || log->pMethods == nullptr)) rc = SQLITE_ERROR;
+  if (rc == SQLITE_OK) rc = log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
+  if (rc != SQLITE_OK) {
+    LogLine("save store " + path_ + ": cannot sync the log (" + sqlite3_errstr(rc) + ")");
+  }
+  Synced(target, rc == SQLITE_OK, startedAt);
+  return rc == SQLITE_OK;
+}
+
+bool SqlitePrefStore::Checkpoint(bool holdCommits) {
+  std::unique_lock<std::mutex> commits(writeMutex_, std::defer_lock);
+  if (holdCommits) commits.lock();
+  const SteadyTime startedAt = std::chrono::steady_clock::now();
+  int32_t framesSeen = logFrames_.load();
+  int64_t target = 0;
+  {
+    const std::lock_guard<std::mutex> state(stateMutex_);
+    target = committed_.load();
+    firstUnsynced_.reset();
+  }
+  // PASSIVE syncs the log before it copies pages and the file after; commits go on meanwhile.
+  int logged = 0;
+  int copied = 0;
+  const int rc =
+      sqlite3_wal_checkpoint_v2(syncDb_, "main", SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
+  const bool complete = rc == SQLITE_OK && copied >= logged;
+  {
+    const std::lock_guard<std::mutex> state(stateMutex_);
+    nextCheckpoint_ = startedAt + (complete          ? std::chrono::milliseconds(0)
+                                   : rc == SQLITE_OK ? kCheckpointRetry
+                                                     : options_.syncDelay);
+  }
+  if (rc != SQLITE_OK) {
+    LogLine("save store " + path_ + ": checkpoint failed (" + SqliteReason(syncDb_) + ")");
+    Synced(target, false, startedAt);
+    return false;
+  }
+  if (complete) {
+    logFrames_.compare_exchange_strong(framesSeen, 0);  // the next commit starts the log anew
+    Synced(target, true, startedAt);
+    return true;
+  }
+  // Pages were left behind (new commits came in): syncing the log covers what it did not copy.
+  return SyncLog();
+}
+
+bool SqlitePrefStore::Backup() {
+  const std::string backupPath = BackupPath(path_);
+  std::error_code ec;
+  const auto madeAt = std::filesystem::last_write_time(backupPath, ec);
+  const auto now = std::filesystem::file_time_type::clock::now();
+  if (!ec && madeAt <= now && now - madeAt < options_.backupInterval) return true;
+
+  const std::string temporary = backupPath + ".tmp";
+  std::filesystem::remove(temporary, ec);
+  sqlite3* copy = nullptr;
+  bool ok = sqlite3_open_v2(SqliteFileName(temporary).c_str(), &copy,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+  std::string reason;
+  if (ok) {
+    // The copy is made whole before it takes the backup's name: it needs no journal.
+    Exec(copy, "PRAGMA journal_mode=OFF");
+    Exec(copy, "PRAGMA synchronous=OFF");
+    sqlite3_backup* backup = sqlite3_backup_init(copy, "main", syncDb_, "main");
+    ok = backup != nullptr && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+    if (backup != nullptr) sqlite3_backup_finish(backup);
+    if (!ok) reason = SqliteReason(copy);
+  } else {
+    reason = copy != nullptr ? SqliteReason(copy) : "cannot create it";
+  }
+  sqlite3_close(copy);
+  if (ok) {
+    const int fd = open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+    ok = fd >= 0 && fsync(fd) == 0;
+    if (fd >= 0) close(fd);
+    ok = ok && std::rename(temporary.c_str(), backupPath.c_str()) == 0;
+    if (!ok) reason = ErrnoText(errno);
+  }
+  if (!ok) {
+    std::filesystem::remove(temporary, ec);
+    LogLine("save store " + path_ + ": cannot write the backup " + backupPath + " (" + reason +
+            ")");
+    return false;
+  }
+  const std::filesystem::path folder = std::filesystem::path(backupPath).parent_path();
+  const int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  return true;
+}
+
+void SqlitePrefStore::EnterBackground() {
+  {
+    const std::lock_guard<std::mutex> state(stateMutex_);
+    backgroundRequested_ = true;
+  }
+  wake_.notify_one();
+}
+
+bool SqlitePrefStore::MakeDurable() {
+  if (closed_) return closeResult_;
+  const std::lock_guard<std::mutex> sync(syncMutex_);
+  return SyncLog();
+}
+
+bool SqlitePrefStore::Close() {
+  if (closed_) return closeResult_;
+  closed_ = true;
+  if (syncThread_.joinable()) {
+    {
+      const std::lock_guard<std::mutex> state(stateMutex_);
+      stopRequested_ = true;
+    }
+    wake_.notify_one();
+    syncThread_.join();
+    const std::lock_guard<std::mutex> sync(syncMutex_);
+    closeResult_ = Checkpoint(true);
+    closeResult_ = Backup() && closeResult_;
+  }
+  for (sqlite3_stmt* statement : {begin_, commit_, rollback_, upsert_, deleteAll_}) {
+    sqlite3_finalize(statement);
+  }
+  // The game's connection goes last: closing it copies what is left of the log into the file and
+  // removes the log.
+  sqlite3_close(syncDb_);
+  sqlite3_close(db_);
+  lock_.reset();
+  return closeResult_;
 }
 
 }  // namespace quorvel

@@ -1,12 +1,22 @@
 // PrefStore in an SQLite file: the save of the desktop host. The whole key set is read into
-// memory when the file is opened, so reads never touch the disk; writes are buffered and a
-// Commit writes the changed keys in one transaction. The file is held exclusively while open.
+// memory when the file is opened, so reads never touch the disk; a Commit writes the changed keys
+// in one transaction to the write-ahead log and returns once the operating system holds them, so
+// a killed process loses nothing committed. Surviving a power loss needs a sync, which the game
+// thread never waits for: a sync thread syncs the log at most `syncDelay` after a commit, copies
+// the log into the file (a checkpoint) once it has grown, and on EnterBackground and Close makes
+// everything durable and refreshes the rolling backup. Only files marked as this game's saves
+// (or older saves with the game's table) are opened; a lock file keeps a second game out.
 #pragma once
 
-#include <map>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
-#include <vector>
+#include <thread>
 
 #include "platform/cached_pref_store.hpp"
 
@@ -15,32 +25,134 @@ struct sqlite3_stmt;
 
 namespace quorvel {
 
+// Why a save could not be opened. Only a damaged save is the game's to repair (see save_file.hpp);
+// the others are reported and the file is left as it is.
+enum class SaveOpenFailure : uint8_t {
+  Held,         // another process has it open
+  Foreign,      // not this game's save: another program's file, or too short to tell
+  Damaged,      // this game's save (or a folder in its place) that cannot be read
+  ReadOnly,     // the file or its folder cannot be written
+  Unavailable,  // anything else: a folder that cannot be made, an I/O error
+};
+
+struct SaveOpenError {
+  SaveOpenFailure failure = SaveOpenFailure::Unavailable;
+  std::string message;  // names the file: "PATH: reason"
+};
+
+// An exclusive claim on a save path: an flock on PATH.lock, released when the last copy goes. The
+// lock file is never deleted, since deleting a lock file that another process is about to take
+// would let two games in.
+class SaveLock {
+ public:
+  static std::shared_ptr<SaveLock> Acquire(const std::string& savePath, SaveOpenError* error);
+  ~SaveLock();
+  SaveLock(const SaveLock&) = delete;
+  SaveLock& operator=(const SaveLock&) = delete;
+
+ private:
+  explicit SaveLock(int fd) : fd_(fd) {}
+  int fd_;
+};
+
 class SqlitePrefStore final : public CachedPrefStore {
  public:
-  // Opens or creates the file at `path`, creating its folders. On failure returns null and sets
-  // `*error` (when given) to a reason naming the file: a damaged or foreign file, a file another
-  // process holds open, a folder that cannot be made. The file is never deleted or replaced;
-  // what to do about it is the caller's choice.
+  // When commits become durable; the defaults are the game's, tests shorten them.
+  struct Options {
+    std::chrono::milliseconds syncDelay{1000};  // the longest a commit waits for its sync
+    int32_t checkpointFrames = 1000;  // log pages beyond which the sync thread checkpoints
+    // Log pages beyond which a checkpoint holds commits back until it is complete: only a stream
+    // of commits with no pause as long as a checkpoint gets there.
+    int32_t catchUpFrames = 4000;
+    std::chrono::seconds backupInterval{60};  // the least time between two backups
+    const char* vfs = nullptr;                // SQLite VFS by name; null: the system's
+  };
+
+  // The file header's application id of this game's saves ("QVL1").
+  static constexpr int32_t kApplicationId = 0x51564C31;
+
+  // Opens or creates the save at `path` (always a file name, never an SQLite URI), creating its
+  // folders. On failure returns null and fills `*error`; nothing is deleted or replaced, and a
+  // file that is not this game's is not changed at all. `heldLock` is the path's lock when the
+  // caller already holds it.
+  static std::unique_ptr<SqlitePrefStore> Open(const std::string& path, const Options& options,
+                                               SaveOpenError* error,
+                                               std::shared_ptr<SaveLock> heldLock = nullptr);
+  // The same with the game's options; `*error` gets the message only.
   static std::unique_ptr<SqlitePrefStore> Open(const std::string& path, std::string* error);
+  // Closes as Close does; its failures are logged.
   ~SqlitePrefStore() override;
   SqlitePrefStore(const SqlitePrefStore&) = delete;
   SqlitePrefStore& operator=(const SqlitePrefStore&) = delete;
 
   const std::string& Path() const { return path_; }
+  static std::string BackupPath(const std::string& path) { return path + ".backup"; }
+
+  // The game went to the background: the sync thread checkpoints the whole log and refreshes
+  // the backup (at most once per backupInterval). Returns at once.
+  void EnterBackground();
+  // Syncs the log on the calling thread: every commit returned so far survives a power loss.
+  // False (logged) when the storage refused.
+  bool MakeDurable();
+  // Stops the sync thread, checkpoints the whole log, refreshes the backup and lets the file
+  // go. False (logged) when the checkpoint or the backup failed; the commits stay in the log,
+  // and the next open replays them. The store takes no commits afterwards.
+  bool Close();
+
+  // Commits so far, and those of them that a power loss can no longer undo.
+  int64_t CommitCount() const { return committed_.load(); }
+  int64_t DurableCommitCount() const { return durable_.load(); }
 
  private:
+  using SteadyTime = std::chrono::steady_clock::time_point;
+
   SqlitePrefStore() = default;
   // One transaction; a refused one is rolled back and logged in one line.
   bool Persist(const Changes& changes) override;
   bool Write(const Changes& changes);
+  bool OpenConnections(const std::string& sqlitePath, bool create, bool legacy,
+                       SaveOpenError* error);
+  void NoteCommit();
+
+  // The sync thread and what it does; each step holds syncMutex_.
+  void SyncLoop();
+  bool SyncLog();
+  bool Checkpoint(bool holdCommits);
+  bool Backup();
+  // Marks every commit up to `target` durable (or, when `ok` is false, puts them back).
+  void Synced(int64_t target, bool ok, SteadyTime startedAt);
 
   std::string path_;
+  Options options_;
+  std::shared_ptr<SaveLock> lock_;
+  bool closed_ = false;
+  bool closeResult_ = true;
+
+  // The game thread's connection and its statements.
   sqlite3* db_ = nullptr;
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* commit_ = nullptr;
   sqlite3_stmt* rollback_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
+  std::mutex writeMutex_;  // held by a commit; a catching-up checkpoint holds commits back
+
+  // The sync thread's connection: syncs, checkpoints and backups, never a write.
+  sqlite3* syncDb_ = nullptr;
+  std::mutex syncMutex_;
+  std::thread syncThread_;
+
+  // What the sync thread waits on, guarded by stateMutex_.
+  std::mutex stateMutex_;
+  std::condition_variable wake_;
+  std::optional<SteadyTime> firstUnsynced_;  // the first commit the last sync did not cover
+  bool backgroundRequested_ = false;
+  bool stopRequested_ = false;
+  SteadyTime nextCheckpoint_{};  // a checkpoint that left log pages behind waits until then
+  std::atomic<int64_t> committed_{0};
+  std::atomic<int64_t> durable_{0};
+  std::atomic<int32_t> logFrames_{0};  // pages in the log after the last commit
+  int32_t framesAtLastCommit_ = 0;     // the game thread's last look at logFrames_
 };
 
 }  // namespace quorvel
