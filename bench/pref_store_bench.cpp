@@ -1,7 +1,10 @@
 // Commit latency of the SQLite save with a full game-sized key set and one key changed per
 // commit, against a baseline that rewrites every key to one file and fsyncs it on each commit
-// (write a temporary file, fsync, rename), as common engines' preference stores do. Each commit
-// is timed on its own; the median and the 99th percentile come from those samples.
+// (write a temporary file, fsync, rename), as common engines' preference stores do. What each
+// side syncs differs: the save's Commit writes its log without a sync (its sync thread syncs
+// within a second and checkpoints meanwhile), the baseline syncs every commit. The like-for-like
+// figure is the save's Commit followed by MakeDurable, a sync of the log on the same thread.
+// Each commit is timed on its own; the percentiles and the worst come from those samples.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -78,8 +81,10 @@ double MicrosecondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 Latency sqliteLatency;
+Latency sqliteSyncedLatency;
 
-void BM_SqliteCommitOneKey(benchmark::State& state) {
+// Commits one changed key at a time; with `syncEach`, every commit is also made durable.
+void RunSqliteCommits(benchmark::State& state, bool syncEach, Latency& result) {
   BenchDir dir;
   std::string error;
   auto store = SqlitePrefStore::Open(dir.File("save.db"), &error);
@@ -98,18 +103,30 @@ void BM_SqliteCommitOneKey(benchmark::State& state) {
     ++counter;
     store->SetInt(IntKey(counter % kIntKeys), counter);
     const auto start = std::chrono::steady_clock::now();
-    const bool committed = store->Commit();
+    const bool committed = store->Commit() && (!syncEach || store->MakeDurable());
     const double micros = MicrosecondsSince(start);
     if (!committed) state.SkipWithError("commit failed");
     state.SetIterationTime(micros / 1e6);
     samples.push_back(micros);
   }
-  sqliteLatency = Percentiles(std::move(samples));
-  Report(state, sqliteLatency);
+  result = Percentiles(std::move(samples));
+  Report(state, result);
+}
+
+void BM_SqliteCommitOneKey(benchmark::State& state) {
+  RunSqliteCommits(state, false, sqliteLatency);
 }
 BENCHMARK(BM_SqliteCommitOneKey)
     ->UseManualTime()
-    ->Iterations(20'000)
+    ->Iterations(100'000)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_SqliteCommitAndSyncOneKey(benchmark::State& state) {
+  RunSqliteCommits(state, true, sqliteSyncedLatency);
+}
+BENCHMARK(BM_SqliteCommitAndSyncOneKey)
+    ->UseManualTime()
+    ->Iterations(2'000)
     ->Unit(benchmark::kMicrosecond);
 
 // The baseline: the whole key set serialised and written through a durable replace.
@@ -165,10 +182,14 @@ void BM_RewriteFileCommitOneKey(benchmark::State& state) {
   }
   const Latency latency = Percentiles(std::move(samples));
   Report(state, latency);
-  // Meaningful when the SQLite benchmark ran first in the same run (registration order).
+  // Meaningful when the SQLite benchmarks ran first in the same run (registration order).
   if (sqliteLatency.median > 0) {
     state.counters["ratio_median"] = latency.median / sqliteLatency.median;
     state.counters["ratio_p99"] = latency.p99 / sqliteLatency.p99;
+  }
+  if (sqliteSyncedLatency.median > 0) {
+    state.counters["ratio_synced_median"] = latency.median / sqliteSyncedLatency.median;
+    state.counters["ratio_synced_p99"] = latency.p99 / sqliteSyncedLatency.p99;
   }
 }
 BENCHMARK(BM_RewriteFileCommitOneKey)

@@ -35,6 +35,11 @@ constexpr const char* kCreateTable =
     "intValue INTEGER, textValue TEXT) WITHOUT ROWID";
 // A checkpoint that could not copy the whole log (commits kept coming) tries again after this.
 constexpr std::chrono::milliseconds kCheckpointRetry{50};
+// A finishing checkpoint makes this many passes before it holds commits back, and holds them
+// only for a rest of at most this many log pages (a pass takes about a sync of them).
+constexpr int kUnheldPasses = 3;
+constexpr int kHeldPassFrames = 256;
+constexpr int kBusyTries = 10;
 
 std::string ErrnoText(int error) {
   std::string text = std::strerror(error);
@@ -309,8 +314,11 @@ bool SqlitePrefStore::OpenConnections(const std::string& sqlitePath, bool fresh,
                           : fail(SaveOpenFailure::Unavailable, sqlite3_errstr(openRc));
   }
   sqlite3_busy_timeout(db_, 2000);
-  // The mark goes in before the switch to the log, so that it is in the file's own header.
-  if (fresh && !Exec(db_, ("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str())) {
+  // A new save gets small pages (a commit logs each page it changes, and the save is a few
+  // kilobytes) and the mark, before the switch to the log, so that the mark is in the file's own
+  // header.
+  if (fresh && (!Exec(db_, "PRAGMA page_size=1024") ||
+                !Exec(db_, ("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str()))) {
     return sqliteFailure(db_, "cannot mark the save");
   }
   std::string mode;
@@ -536,9 +544,7 @@ bool SqlitePrefStore::SyncLog() {
   return rc == SQLITE_OK;
 }
 
-bool SqlitePrefStore::Checkpoint(bool holdCommits) {
-  std::unique_lock<std::mutex> commits(writeMutex_, std::defer_lock);
-  if (holdCommits) commits.lock();
+bool SqlitePrefStore::Checkpoint(bool finish) {
   const SteadyTime startedAt = std::chrono::steady_clock::now();
   int32_t framesSeen = logFrames_.load();
   int64_t target = 0;
@@ -547,19 +553,40 @@ bool SqlitePrefStore::Checkpoint(bool holdCommits) {
     target = committed_.load();
     firstUnsynced_.reset();
   }
-  // PASSIVE syncs the log before it copies pages and the file after; commits go on meanwhile.
+  // A PASSIVE pass syncs the log, copies its pages into the file and syncs the file, while
+  // commits go on; it leaves behind the pages of the commits made meanwhile.
   int logged = 0;
   int copied = 0;
-  const int rc =
-      sqlite3_wal_checkpoint_v2(syncDb_, "main", SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
-  const bool complete = rc == SQLITE_OK && copied >= logged;
+  int rc = SQLITE_OK;
+  auto pass = [&] {
+    // BUSY: the log's index was read while a commit was updating it; the next try reads it whole.
+    for (int tries = 0; tries < kBusyTries; ++tries) {
+      rc = sqlite3_wal_checkpoint_v2(syncDb_, "main", SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
+      if (rc != SQLITE_BUSY) break;
+      std::this_thread::yield();
+    }
+    return rc == SQLITE_OK && copied >= logged;
+  };
+  bool complete = pass();
+  if (finish) {
+    // Each further pass copies only what came in during the one before, and so takes less time;
+    // the last one holds commits back for the few pages still left.
+    for (int i = 0; rc == SQLITE_OK && !complete && i < kUnheldPasses; ++i) complete = pass();
+    if (rc == SQLITE_OK && !complete && logged - copied <= kHeldPassFrames) {
+      // Syncing first leaves the held pass only the pages of the last few commits to sync.
+      SyncLog();
+      const std::lock_guard<std::mutex> commits(writeMutex_);
+      complete = pass();
+    }
+  }
+  const bool failed = rc != SQLITE_OK && rc != SQLITE_BUSY;
   {
     const std::lock_guard<std::mutex> state(stateMutex_);
-    nextCheckpoint_ = startedAt + (complete          ? std::chrono::milliseconds(0)
-                                   : rc == SQLITE_OK ? kCheckpointRetry
-                                                     : options_.syncDelay);
+    nextCheckpoint_ = startedAt + (complete  ? std::chrono::milliseconds(0)
+                                   : !failed ? kCheckpointRetry
+                                             : options_.syncDelay);
   }
-  if (rc != SQLITE_OK) {
+  if (failed) {
     LogLine("save store " + path_ + ": checkpoint failed (" + SqliteReason(syncDb_) + ")");
     Synced(target, false, startedAt);
     return false;
@@ -569,7 +596,7 @@ bool SqlitePrefStore::Checkpoint(bool holdCommits) {
     Synced(target, true, startedAt);
     return true;
   }
-  // Pages were left behind (new commits came in): syncing the log covers what it did not copy.
+  // Pages were left behind: syncing the log covers what was not copied.
   return SyncLog();
 }
 

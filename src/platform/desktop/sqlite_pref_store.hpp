@@ -117,7 +117,9 @@ class SqlitePrefStore final : public CachedPrefStore {
   // The sync thread and what it does; each step holds syncMutex_.
   void SyncLoop();
   bool SyncLog();
-  bool Checkpoint(bool holdCommits);
+  // Copies the log into the file; `finish` makes sure the whole log is copied, holding commits
+  // back for the last few pages when they keep coming.
+  bool Checkpoint(bool finish);
   bool Backup();
   // Marks every commit up to `target` durable (or, when `ok` is false, puts them back).
   void Synced(int64_t target, bool ok, SteadyTime startedAt);
