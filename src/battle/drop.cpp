@@ -98,7 +98,8 @@ void GameControl::CreditFlyingRewards() {
       flying.push_back(drop);
     }
   });
-  // One credit per counter, so that closing the game commits twice, not once per icon.
+  // One credit per counter and one commit for both, not one per icon.
+  const CommitBatch batch(*this);
   int64_t coins = 0;
   int64_t diamonds = 0;
   for (Drop* drop : flying) {

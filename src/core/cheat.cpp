@@ -22,6 +22,7 @@ constexpr float kWebTimeMaxRetry = 300.0f;
 
 void GameControl::ShowCheatPunishView() {
   if (isCheatPunish == 0) {
+    const CommitBatch batch(*this);
     UpdateCheatTimes(1);
     UpdateIsCheatPunish(1);
   }

@@ -8,6 +8,7 @@ namespace quorvel {
 void GameControl::UpdateInGameLastDay(bool onlyTimeFlyReset) {
   const int32_t today = LocalDate(services_.clock);
   if (inGameLastDay < today || onlyTimeFlyReset) {
+    const CommitBatch batch(*this);  // the new day's stamp and its resets together
     if (!onlyTimeFlyReset) GuardedWrite(Guarded::InGameLastDay, 0, GuardedMode::Advance, today);
     UpdateShopDiamondTimeUsed(SaturateTo32(-int64_t{shopDiamondTimeUsed}));
     UpdateShopBuffBuyTimes(SaturateTo32(-int64_t{shopBuffBuyTimes}));

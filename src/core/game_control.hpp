@@ -110,6 +110,19 @@ class GameControl final : public Behaviour {
   void GetCustomData();
   // Every saved field by name, lists as arrays, in save-table order.
   void VisitSavedFields(const SavedFieldVisitor& visitor) const;
+  // The commits of one action: while a batch lives, the commits its writes ask for wait, and
+  // its end commits them together, so that a killed game keeps all of the action or none of it.
+  // Batches nest; the outermost one commits.
+  class CommitBatch {
+   public:
+    explicit CommitBatch(GameControl& control);
+    ~CommitBatch();
+    CommitBatch(const CommitBatch&) = delete;
+    CommitBatch& operator=(const CommitBatch&) = delete;
+
+   private:
+    GameControl& control_;
+  };
 
   // --- Guarded values (core/guarded_values.cpp) ---
   void UpdateCoinNum(int64_t numAdd);
@@ -455,6 +468,8 @@ class GameControl final : public Behaviour {
   int32_t nowDoubleStageCheat = 0;
 
   // --- Memory only ---
+  int32_t commitBatchDepth = 0;  // CommitBatch objects alive
+  bool commitDeferred = false;   // a commit waits for the outermost batch's end
   bool isGamePause = false;
   bool isAdsCDFinished = false;
   bool needGetWebTimeToCheatCheck = false;

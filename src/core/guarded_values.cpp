@@ -360,6 +360,7 @@ void GameControl::UpdateDiamondNum(int64_t numAdd) {
 
 void GameControl::UpdateNowStage(int32_t stageAdd) {
   const int32_t oldStage = nowStage;
+  const CommitBatch batch(*this);  // the stage and the talent points it earns together
   GuardedWrite(Guarded::NowStage, 0, GuardedMode::Add, stageAdd);
   UpdateStageLabels();
   UpdateAutoAddCoinBtnRedDotShow();

@@ -4,6 +4,8 @@
 #include <iterator>
 #include <limits>
 
+#include <utility>
+
 #include "core/game_control.hpp"
 #include "core/save_access.hpp"
 #include "platform/log.hpp"
@@ -208,8 +210,22 @@ void GameControl::WriteSaved(std::string_view key, int32_t index, const SaveRow&
 }
 
 void GameControl::Commit() {
+  if (commitBatchDepth > 0) {
+    commitDeferred = true;
+    return;
+  }
   // A refused commit keeps its writes pending; the store reports it and the next commit retries.
   services_.store.Commit();
+}
+
+GameControl::CommitBatch::CommitBatch(GameControl& control) : control_(control) {
+  ++control_.commitBatchDepth;
+}
+
+GameControl::CommitBatch::~CommitBatch() {
+  if (--control_.commitBatchDepth == 0 && std::exchange(control_.commitDeferred, false)) {
+    control_.Commit();
+  }
 }
 
 // --- Plain writers ---

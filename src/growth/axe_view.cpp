@@ -154,6 +154,8 @@ void AxeState::ClickUpgradeBtn() {
     return;
   }
   const int64_t cost = upgradeCostNum;
+  // The levels, their price and the property slots they open are saved together.
+  const GameControl::CommitBatch purchase(*gameControl);
   gameControl->UpdateAxeLevel(axeId, axeUpgradeLevel);
   axeLevel = gameControl->GetAxeLevel(axeId);  // the level stops at its limit
   gameControl->UpdateCoinNum(-cost);

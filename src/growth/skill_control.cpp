@@ -121,6 +121,7 @@ void GameControl::CorrectSkillPointNum() {
 }
 
 void GameControl::AdsSucessToSkillReset() {
+  const CommitBatch reset(*this);  // every level and the points given back together
   for (int32_t id = 0; id < kSkillCount; ++id) {
     UpdateSkillLevel(id, SaturateTo32(-int64_t{skillLevel[id]}));
   }

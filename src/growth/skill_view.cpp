@@ -177,6 +177,7 @@ void SkillView::ClickSkillUpgradeBtn() {
     gameControl->ShowMsg(Text("SkillNoSPTips"));
     return;
   }
+  const GameControl::CommitBatch purchase(*gameControl);  // the points and the level together
   gameControl->UpdateSkillPointNum(-cost);
   gameControl->UpdateSkillLevel(id, 1);
   gameControl->ShowMsg(Text("CommonUpgradeSucessTips"));

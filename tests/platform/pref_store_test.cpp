@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/memory_pref_store.hpp"
 #include "platform/desktop/sqlite_pref_store.hpp"
+#include "platform/memory_pref_store.hpp"
 #include "platform_test_support.hpp"
 
 namespace quorvel {
@@ -300,8 +300,11 @@ TEST_F(SqlitePrefStoreTest, DamagedFilesAreReportedAndKept) {
       EXPECT_TRUE(store->Commit());
     }
     damagedPages = ReadBytes(source);
-    ASSERT_GE(damagedPages.size(), 8192u);
-    for (size_t i = 4096 + 8; i < 4096 + 600; ++i) damagedPages[i] = '\x5a';
+    // The page size is the header's big-endian 16-bit field at offset 16; page 2 is damaged.
+    const size_t pageSize = static_cast<unsigned char>(damagedPages[16]) << 8 |
+                            static_cast<unsigned char>(damagedPages[17]);
+    ASSERT_GE(damagedPages.size(), 2 * pageSize);
+    for (size_t i = pageSize + 8; i < pageSize + 600; ++i) damagedPages[i] = '\x5a';
   }
   const struct {
     const char* name;
