@@ -177,17 +177,16 @@ Identity Identify(const std::string& path, const std::string& sqlitePath, const 
     if (file->pMethods != nullptr) file->pMethods->xClose(file);
     return Refuse(SaveOpenFailure::Unavailable, "cannot open the file");
   }
-  sqlite3_int64 size = 0;
+  // The size comes from the file system: SQLite reports a 1-byte file as empty.
+  const auto size = status.st_size;
   unsigned char header[100] = {};
-  const bool sized = file->pMethods->xFileSize(file, &size) == SQLITE_OK;
   const bool read =
-      sized && size >= 100 && file->pMethods->xRead(file, header, sizeof header, 0) == SQLITE_OK;
+      size >= 100 && file->pMethods->xRead(file, header, sizeof header, 0) == SQLITE_OK;
   file->pMethods->xClose(file);
   if ((openedAs & SQLITE_OPEN_READONLY) != 0) {
     const int error = access(path.c_str(), W_OK) != 0 ? errno : EACCES;
     return Refuse(SaveOpenFailure::ReadOnly, CannotWrite(error));
   }
-  if (!sized) return Refuse(SaveOpenFailure::Unavailable, "cannot read the file");
   if (size == 0) return {Identity::Empty, {}, {}};
   if (!read || std::memcmp(header, "SQLite format 3", 16) != 0) {
     return Refuse(SaveOpenFailure::Foreign, "not a Quorvel save");
