@@ -1,5 +1,6 @@
 // The desktop command as a player starts it: without a display it says how to play headless;
-// a save it cannot use is named and left untouched; closing (SIGTERM) ends the game cleanly.
+// a file it cannot use is named and left untouched, a damaged save is kept aside and its backup
+// played on; closing (SIGTERM) ends the game cleanly.
 // Windows open on SDL's offscreen video driver, so no display is needed.
 #include <fcntl.h>
 #include <poll.h>
@@ -125,7 +126,7 @@ TEST(DesktopAppTest, BadArgumentsShowTheUsage) {
             "quorvel: --save needs a file name\nusage: quorvel [--save FILE] [--settings FILE]\n");
 }
 
-TEST(DesktopAppTest, ADamagedSaveIsNamedAndLeftAsItIs) {
+TEST(DesktopAppTest, AFileThatIsNotASaveIsNamedAndLeftAsItIs) {
   TempDir dir;
   const fs::path save = dir.Path() / "save.db";
   const std::string damaged(4096, '\x5a');
@@ -138,6 +139,38 @@ TEST(DesktopAppTest, ADamagedSaveIsNamedAndLeftAsItIs) {
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(dir.Path())) files.push_back(entry.path());
   EXPECT_EQ(files, std::vector<fs::path>{save});  // no journal, no replacement beside it
+}
+
+TEST(DesktopAppTest, ADamagedSaveIsKeptAsideAndTheLastGoodCopyPlayedOn) {
+  TempDir dir;
+  const std::string save = dir.File("save.db");
+  {
+    SqlitePrefStore::Options options;
+    options.backupInterval = std::chrono::seconds(0);
+    SaveOpenError error;
+    auto store = SqlitePrefStore::Open(save, options, &error);
+    ASSERT_NE(store, nullptr) << error.message;
+    for (int i = 0; i < 300; ++i) store->SetInt("key" + std::to_string(i), i);
+    ASSERT_TRUE(store->Commit());
+    ASSERT_TRUE(store->Close());  // closing makes the backup
+  }
+  fs::resize_file(save, fs::file_size(save) / 2);
+  const std::string damaged = ReadBytes(save);
+
+  Child child({"--save", save}, HeadlessEnv(dir));
+  ASSERT_TRUE(child.WaitForOutput("first frame presented", std::chrono::seconds(30))) << child.err;
+  kill(child.pid(), SIGTERM);
+  EXPECT_EQ(child.Wait(), 0) << child.err;
+  const std::string line = "quorvel: " + save + ": ";
+  ASSERT_EQ(child.err.find(line), 0u) << child.err;
+  EXPECT_NE(child.err.find("; kept as " + save + ".damaged-1, the last good copy restored\n"),
+            std::string::npos)
+      << child.err;
+  EXPECT_EQ(ReadBytes(save + ".damaged-1"), damaged);
+  std::string error;
+  auto store = SqlitePrefStore::Open(save, &error);
+  ASSERT_NE(store, nullptr) << error;
+  EXPECT_EQ(store->GetInt("key299", -1), 299);
 }
 
 TEST(DesktopAppTest, ASaveHeldByAnotherGameIsRefused) {
