@@ -2,6 +2,7 @@
 #include "platform/log.hpp"
 
 #include <cstdio>
+#include <mutex>
 #include <utility>
 
 namespace quorvel {
@@ -17,14 +18,22 @@ LogSink& CurrentSink() {
   return sink;
 }
 
+// The save's sync thread logs too: one line at a time reaches the sink.
+std::mutex& SinkMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
 }  // namespace
 
 LogSink SetLogSink(LogSink sink) {
   if (!sink) sink = WriteToStderr;
+  const std::lock_guard<std::mutex> lock(SinkMutex());
   return std::exchange(CurrentSink(), std::move(sink));
 }
 
 void LogLine(std::string_view line) {
+  const std::lock_guard<std::mutex> lock(SinkMutex());
   CurrentSink()(line);
 }
 

@@ -10,6 +10,7 @@ using LogSink = std::function<void(std::string_view line)>;
 
 // Replaces the sink (stderr by default); returns the previous one.
 LogSink SetLogSink(LogSink sink);
+// Safe from any thread; the sink sees one line at a time.
 void LogLine(std::string_view line);
 
 }  // namespace quorvel

@@ -201,6 +201,41 @@ Identity Identify(const std::string& path, const std::string& sqlitePath, const 
   return ProbeUnmarked(sqlitePath, vfsName);
 }
 
+// Makes a new, empty save at `path`: built whole under a temporary name (small pages, the mark,
+// the log, the table), then renamed into place, so that a save at the path is never half made.
+bool CreateSave(const std::string& path, std::string* reason) {
+  const std::string temporary = path + ".new";
+  std::error_code ec;
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    std::filesystem::remove(temporary + suffix, ec);
+  }
+  sqlite3* db = nullptr;
+  const std::string setUp = "PRAGMA page_size=1024; PRAGMA application_id=" +
+                            std::to_string(SqlitePrefStore::kApplicationId) +
+                            "; PRAGMA journal_mode=WAL; " + kCreateTable + ";";
+  bool ok = sqlite3_open_v2(SqliteFileName(temporary).c_str(), &db,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
+            sqlite3_exec(db, setUp.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!ok) *reason = SqliteReason(db);
+  // Closing copies the log into the file and syncs it.
+  ok = sqlite3_close(db) == SQLITE_OK && ok;
+  if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
+    *reason = ErrnoText(errno);
+    ok = false;
+  }
+  if (!ok) {
+    std::filesystem::remove(temporary, ec);
+    return false;
+  }
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  const int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  return true;
+}
+
 int OnLogCommitted(void* store, sqlite3*, const char*, int frames) {
   static_cast<std::atomic<int32_t>*>(store)->store(frames);
   return SQLITE_OK;
@@ -283,15 +318,20 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::string& path,
   store->path_ = path;
   store->options_ = options;
   store->lock_ = std::move(lock);
-  const bool fresh = identity.kind == Identity::Missing || identity.kind == Identity::Empty;
-  if (!store->OpenConnections(sqlitePath, fresh, identity.kind == Identity::Legacy, error)) {
+  if (identity.kind == Identity::Missing || identity.kind == Identity::Empty) {
+    std::string reason;
+    if (!CreateSave(path, &reason)) {
+      return fail(SaveOpenFailure::Unavailable, "cannot create the save: " + reason);
+    }
+  }
+  if (!store->OpenConnections(sqlitePath, identity.kind == Identity::Legacy, error)) {
     return nullptr;
   }
   store->syncThread_ = std::thread([s = store.get()] { s->SyncLoop(); });
   return store;
 }
 
-bool SqlitePrefStore::OpenConnections(const std::string& sqlitePath, bool fresh, bool legacy,
+bool SqlitePrefStore::OpenConnections(const std::string& sqlitePath, bool legacy,
                                       SaveOpenError* error) {
   auto fail = [&](SaveOpenFailure failure, const std::string& reason) {
     if (error != nullptr) *error = {failure, path_ + ": " + reason};
@@ -306,20 +346,12 @@ bool SqlitePrefStore::OpenConnections(const std::string& sqlitePath, bool fresh,
                              : std::string(what) + ": " + SqliteReason(db));
   };
 
-  const int flags = SQLITE_OPEN_READWRITE | (fresh ? SQLITE_OPEN_CREATE : 0);
-  const int openRc = sqlite3_open_v2(sqlitePath.c_str(), &db_, flags, options_.vfs);
+  const int openRc = sqlite3_open_v2(sqlitePath.c_str(), &db_, SQLITE_OPEN_READWRITE, options_.vfs);
   if (openRc != SQLITE_OK) {
     return db_ != nullptr ? sqliteFailure(db_, "cannot open the save")
                           : fail(SaveOpenFailure::Unavailable, sqlite3_errstr(openRc));
   }
   sqlite3_busy_timeout(db_, 2000);
-  // A new save gets small pages (a commit logs each page it changes, and the save is a few
-  // kilobytes) and the mark, before the switch to the log, so that the mark is in the file's own
-  // header.
-  if (fresh && (!Exec(db_, "PRAGMA page_size=1024") ||
-                !Exec(db_, ("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str()))) {
-    return sqliteFailure(db_, "cannot mark the save");
-  }
   std::string mode;
   if (!ExecForText(db_, "PRAGMA journal_mode=WAL", &mode)) {
     return sqliteFailure(db_, "cannot be read");
@@ -336,8 +368,7 @@ bool SqlitePrefStore::OpenConnections(const std::string& sqlitePath, bool fresh,
     return sqliteFailure(db_, "cannot be read");
   }
   if (check != "ok") return fail(SaveOpenFailure::Damaged, "integrity check failed: " + check);
-  // The table, and the mark on a save made before there was one; the write also proves the file
-  // and its folder writable.
+  // The mark on a save made before there was one, and the table for a marked file without it.
   const std::string setUp =
       std::string("BEGIN IMMEDIATE; ") + kCreateTable + ";" +
       (legacy ? " PRAGMA application_id=" + std::to_string(kApplicationId) + ";" : "") + " COMMIT;";

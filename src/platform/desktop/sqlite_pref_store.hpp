@@ -110,8 +110,7 @@ class SqlitePrefStore final : public CachedPrefStore {
   // One transaction; a refused one is rolled back and logged in one line.
   bool Persist(const Changes& changes) override;
   bool Write(const Changes& changes);
-  bool OpenConnections(const std::string& sqlitePath, bool create, bool legacy,
-                       SaveOpenError* error);
+  bool OpenConnections(const std::string& sqlitePath, bool legacy, SaveOpenError* error);
   void NoteCommit();
 
   // The sync thread and what it does; each step holds syncMutex_.
