@@ -119,11 +119,9 @@ TEST(PowerCutTest, TheSaveKeepsEveryActionUpToTheLastSyncThroughPowerCuts) {
   EXPECT_GT(roundsWithASync, 0) << "no round synced the log";
   RecordProperty("actions", static_cast<int>(actions));
   RecordProperty("unsyncedActionsLost", static_cast<int>(lostActions));
-  std::printf(
-      "%d power cuts: %lld actions, %lld unsynced ones lost, %d rounds synced, %lld cuts before "
-      "the game\n",
-      rounds, static_cast<long long>(actions), static_cast<long long>(lostActions), roundsWithASync,
-      static_cast<long long>(cutsBeforeTheGame));
+  std::printf("%d power cuts: %lld actions, %lld unsynced ones lost, %d rounds synced\n", rounds,
+              static_cast<long long>(actions), static_cast<long long>(lostActions),
+              roundsWithASync);
 }
 
 }  // namespace
