@@ -3,7 +3,6 @@
 #include <charconv>
 #include <iterator>
 #include <limits>
-
 #include <utility>
 
 #include "core/game_control.hpp"
