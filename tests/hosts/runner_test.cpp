@@ -132,7 +132,8 @@ TEST(RunnerTest, DamagedTextPrintsInStateAndStore) {
 TEST(RunnerTest, RefusedSaveNamesTheReason) {
   const fs::path dir =
       fs::temp_directory_path() / ("quorvel_runner_refused_" + std::to_string(getpid()));
-  fs::create_directories(dir / "save.db");  // a folder where the file should be
+  fs::create_directories(dir);
+  std::ofstream(dir / "save.db") << "x";  // not this game's save: refused and left as it is
   const fs::path script = dir / "script";
   std::ofstream(script) << "state\n";
   const RunResult result = RunQuorvel("--save '" + (dir / "save.db").string() + "'", script);
@@ -141,6 +142,8 @@ TEST(RunnerTest, RefusedSaveNamesTheReason) {
             0u)
       << result.err;
   EXPECT_EQ(result.out, "");
+  std::ifstream kept(dir / "save.db");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "x");
   fs::remove_all(dir);
 }
 
