@@ -14,7 +14,6 @@ namespace {
 
 constexpr Color kSkin = Rgb(0xF5C29A);
 constexpr Color kTunic = Rgb(0x3E9E96);
-constexpr Color kTrim = Rgb(0xFFE9C2);
 constexpr Color kBelt = Rgb(0x7A4A2A);
 constexpr Color kGold = Rgb(0xF2B845);
 constexpr Color kPants = Rgb(0x8A5A3C);
