@@ -87,7 +87,10 @@ void AxePropertyView::Init(GameControl* _gameControl, AxeView* _axeView, AxeStat
     lock.resize(kMaxPropertySlots, '0');
     gameControl->UpdateAxeLock(axeId, lock);
   }
-  for (int32_t k = 0; k < kMaxPropertySlots; ++k) isLock[k] = lock[k] == '1' ? 1 : 0;
+  // A lock on a slot not yet open (only an edited save has one) counts for nothing: a reroll
+  // needs an open slot that is not locked.
+  for (int32_t k = 0; k < kMaxPropertySlots; ++k)
+    isLock[k] = k < propertyNum && lock[k] == '1' ? 1 : 0;
   lockNum = static_cast<int32_t>(std::count(isLock.begin(), isLock.end(), 1));
 }
 
