@@ -85,6 +85,7 @@ TEST(RunnerTest, BrokenScriptsNameTheLineAndTheReason) {
       {"expect stageText 第2关\n", "line 1: expected \"第2关\", stageText shows \"第1关\"\n"},
       {"set coinNum lots\n", "line 1: 'lots' is not a whole number\n"},
       {"set axeLevel[12] 5\n", "line 1: axeLevel has entries [0] to [11]\n"},
+      {"set axeLevel[4294967299] 5\n", "line 1: axeLevel has entries [0] to [11]\n"},
       {"set nowhere 5\n", "line 1: no saved field named nowhere\n"},
       {"tamper nowStage 1.5\n", "line 1: '1.5' is not a whole number\n"},
       {"net maybe\n", "line 1: net takes on or off\n"},

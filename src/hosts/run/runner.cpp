@@ -443,6 +443,8 @@ constexpr Command kCommands[] = {
          field = field.substr(0, open);
        }
        std::string error;
+       // Clamped, not cut to 32 bits: [4294967299] must not name entry [3].
+       index = std::clamp<int64_t>(index, INT32_MIN, INT32_MAX);
        if (!SetSavedField(st.store(), st.host.settings, field, static_cast<int32_t>(index), a[1],
                           error)) {
          throw CommandError{error};
