@@ -28,24 +28,10 @@ constexpr int64_t kFrameBudget = 1'800;  // one minute of play
 constexpr int32_t kMaxRestarts = 6;
 
 // Values near the bounds and the forms the game keeps: counts, levels, flags, 32-bit edges.
-constexpr std::array<int64_t, 18> kNumbers = {0,
-                                              1,
-                                              -1,
-                                              2,
-                                              3,
-                                              5,
-                                              10,
-                                              99,
-                                              100,
-                                              1000,
-                                              12,
-                                              300,
-                                              INT32_MAX,
-                                              INT32_MIN,
-                                              INT64_MAX,
-                                              INT64_MIN,
-                                              2'000'000'000,
-                                              999'999'999};
+constexpr std::array<int64_t, 18> kNumbers = {
+    0,         1,         -1,        2,        3,    5,           10,
+    12,        99,        100,       300,      1000, 999'999'999, 2'000'000'000,
+    INT32_MAX, INT32_MIN, INT64_MAX, INT64_MIN};
 // Calendar dates as the game stores days (yyyymmdd), around today and far from it.
 constexpr std::array<int32_t, 9> kDays = {kToday,   20261229, 20261231, 20270101, 20200101,
                                           19700101, 99991231, 0,        20261330};
@@ -70,20 +56,33 @@ std::string Value(fuzz::FuzzInput& in, const Settings& settings) {
   }
 }
 
-void WriteSave(fuzz::FuzzInput& in, HeadlessGame& game) {
+// One saved value: a row of the save table and, for a list, an entry.
+struct SavedSlot {
+  const SaveRow& row;
+  int32_t index;
+  std::string PlainKey() const {
+    return row.IsList() ? IndexedKey(row.key, index) : std::string(row.key);
+  }
+};
+
+SavedSlot PickSlot(fuzz::FuzzInput& in) {
   const std::span<const SaveRow> rows = GameControl::SaveTable();
+  const SaveRow& row = rows[in.Below(static_cast<uint32_t>(rows.size()))];
+  return {row, static_cast<int32_t>(in.Below(static_cast<uint32_t>(row.count)))};
+}
+
+void WriteSave(fuzz::FuzzInput& in, HeadlessGame& game) {
   const int32_t writes = static_cast<int32_t>(in.Below(kMaxSaveWrites + 1));
   for (int32_t i = 0; i < writes; ++i) {
     const bool outsideEdit = in.Bool();
-    const SaveRow& row = rows[in.Below(static_cast<uint32_t>(rows.size()))];
-    const int32_t index = static_cast<int32_t>(in.Below(static_cast<uint32_t>(row.count)));
+    const SavedSlot slot = PickSlot(in);
     const std::string value = Value(in, game.settings);
     std::string error;  // a value that does not fit its field is refused, as the runner's is
-    if (outsideEdit || row.base != DefaultBase::Zero) {
-      const std::string key = row.IsList() ? IndexedKey(row.key, index) : std::string(row.key);
-      TamperKey(game.store(), game.settings, key, value, error);
+    if (outsideEdit || slot.row.base != DefaultBase::Zero) {
+      TamperKey(game.store(), game.settings, slot.PlainKey(), value, error);
     } else {
-      SetSavedField(game.store(), game.settings, row.key, row.IsList() ? index : -1, value, error);
+      SetSavedField(game.store(), game.settings, slot.row.key, slot.row.IsList() ? slot.index : -1,
+                    value, error);
     }
   }
 }
@@ -166,10 +165,7 @@ QUORVEL_FUZZ_TARGET(game) {
         break;
       case 8: {  // an outside edit while the game runs, seen at the next start
         std::string error;
-        const std::span<const SaveRow> rows = GameControl::SaveTable();
-        const SaveRow& row = rows[in.Below(static_cast<uint32_t>(rows.size()))];
-        const int32_t index = static_cast<int32_t>(in.Below(static_cast<uint32_t>(row.count)));
-        const std::string key = row.IsList() ? IndexedKey(row.key, index) : std::string(row.key);
+        const std::string key = PickSlot(in).PlainKey();
         TamperKey(game.store(), game.settings, key, Value(in, game.settings), error);
         break;
       }
