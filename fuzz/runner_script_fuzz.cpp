@@ -2,10 +2,11 @@
 // save at a fixed time. Before it runs, the script is kept to what one input can afford: every
 // `wait`, `frames` and `sleep` within a budget, and `shot` and `artsheet` left out (they write
 // files, and drawing every sprite of the game takes seconds under the sanitizers). Any script
-// ends with the exit code 0 or 1.
+// ends with the exit code 0 or 1, never with an exception.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 

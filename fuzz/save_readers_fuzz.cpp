@@ -5,6 +5,7 @@
 // decimal reader reads them), then the game loads the save, must show the values it read, opens
 // the axe's detail view (which reads the lock string) and takes the presses.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
