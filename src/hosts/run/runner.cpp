@@ -1,4 +1,4 @@
-// The headless runner: services on a virtual clock, the command table and the `state` JSON.
+// The headless runner: the game on the headless host, the command table and the `state` JSON.
 #include "hosts/run/runner.hpp"
 
 #include <algorithm>
@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
-#include <functional>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <span>
