@@ -98,14 +98,25 @@ float AreaKeepingScale(float step) {
   return std::sqrt(step / std::sin(step));
 }
 
+// Where the paints write: row y (canvas coordinates) starts at first + (y - firstRow) * width.
+struct Rows {
+  uint32_t* first;
+  int width;
+  int firstRow;
+  uint32_t* At(int y, int x) const { return first + (int64_t{y} - firstRow) * width + x; }
+};
+
+Rows RowsOf(Canvas& canvas) {
+  return {reinterpret_cast<uint32_t*>(canvas.pixels()), canvas.width(), canvas.firstRow()};
+}
+
 // Constant colour over each span.
 struct SolidPaint {
-  uint32_t* pixels;
-  int width;
+  Rows rows;
   uint32_t color;
 
   void Span(int y, int x, int n, uint32_t cover) {
-    uint32_t* d = pixels + int64_t{y} * width + x;
+    uint32_t* d = rows.At(y, x);
     const uint32_t s = cover >= kFull ? color : Scale(color, cover);
     const uint32_t alpha = AlphaOf(s);
     if (alpha == 255) {
@@ -120,13 +131,12 @@ struct SolidPaint {
 
 // Linear gradient: t is an affine function of the pixel centre.
 struct GradientPaint {
-  uint32_t* pixels;
-  int width;
+  Rows rows;
   uint32_t from, to;
   float tx, ty, t0;  // t = tx * px + ty * py + t0
 
   void Span(int y, int x, int n, uint32_t cover) {
-    uint32_t* d = pixels + int64_t{y} * width + x;
+    uint32_t* d = rows.At(y, x);
     float t = tx * (static_cast<float>(x) + 0.5f) + ty * (static_cast<float>(y) + 0.5f) + t0;
     for (int i = 0; i < n; ++i, t += tx) {
       const float c = std::clamp(t, 0.0f, 1.0f);
@@ -139,8 +149,7 @@ struct GradientPaint {
 
 // Colour along a polyline: each pixel takes the arc-length position of its nearest segment.
 struct TrailPaint {
-  uint32_t* pixels;
-  int width;
+  Rows rows;
   uint32_t from, to;
   std::span<const Vec2> points;  // pixel space
   std::span<const float> along;  // arc length at each point, 0..1
@@ -164,7 +173,7 @@ struct TrailPaint {
   }
 
   void Span(int y, int x, int n, uint32_t cover) {
-    uint32_t* d = pixels + int64_t{y} * width + x;
+    uint32_t* d = rows.At(y, x);
     const float py = static_cast<float>(y) + 0.5f;
     for (int i = 0; i < n; ++i) {
       uint32_t s = ColorAt(static_cast<float>(x + i) + 0.5f, py);
@@ -260,8 +269,7 @@ namespace {
 
 // A texture over a box: pixel centre -> local (inverse transform) -> texel (texel maps).
 struct TexturePaint {
-  uint32_t* pixels;
-  int width;
+  Rows rows;
   const uint32_t* tex;
   int tw, th;
   bool texOpaque;
@@ -367,7 +375,7 @@ void TexturePaint::ForwardRun(uint32_t* d, int n, const uint32_t* r0, const uint
 }
 
 void TexturePaint::Span(int y, int x, int n, uint32_t cover) {
-  uint32_t* d = pixels + int64_t{y} * width + x;
+  uint32_t* d = rows.At(y, x);
   if (exact) {
     Exact(d, y, x, n, cover);
     return;
@@ -500,14 +508,13 @@ void TexturePaint::Run(uint32_t* d, int n, const uint32_t* r0, const uint32_t* r
 
 // A coverage mask over a box under a transform: texel = a * px + c * py + e.
 struct MaskPaint {
-  uint32_t* pixels;
-  int width;
+  Rows rows;
   Mask mask;
   uint32_t color;
   float ua, uc, ue, va, vc, ve;
 
   void Span(int y, int x, int n, uint32_t cover) {
-    uint32_t* d = pixels + int64_t{y} * width + x;
+    uint32_t* d = rows.At(y, x);
     const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
     int32_t u = ToFixed(ua * px + uc * py + ue), v = ToFixed(va * px + vc * py + ve);
     const int32_t du = ToFixed(ua), dv = ToFixed(va);
@@ -669,22 +676,28 @@ Canvas::Canvas(uint8_t* rgba, int width, int height)
   ResetClip();
 }
 
+Canvas::Canvas(uint8_t* rgba, int width, int rows, int firstRow)
+    : width_(std::max(width, 0)), height_(std::max(rows, 0)), firstRow_(firstRow), external_(rgba) {
+  ResetClip();
+}
+
 void Canvas::Resize(int width, int height) {
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
+  firstRow_ = 0;
   external_ = nullptr;
   owned_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
   ResetClip();
 }
 
 Color Canvas::Pixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
-  const uint8_t* p = pixels() + (int64_t{y} * width_ + x) * 4;
+  if (x < 0 || y < firstRow_ || x >= width_ || y >= firstRow_ + height_) return {0, 0, 0, 0};
+  const uint8_t* p = pixels() + ((int64_t{y} - firstRow_) * width_ + x) * 4;
   return {p[0], p[1], p[2], p[3]};
 }
 
 void Canvas::SetClip(const IntRect& clip) {
-  clip_ = clip.Intersect({0, 0, width_, height_});
+  clip_ = clip.Intersect({0, firstRow_, width_, firstRow_ + height_});
 }
 
 void Canvas::Clear(Color color) {
@@ -695,11 +708,12 @@ void Canvas::Clear(Color color) {
 }
 
 void Canvas::CopyFrom(const Canvas& source) {
-  const IntRect r = clip_.Intersect({0, 0, source.width(), source.height()});
+  const IntRect r =
+      clip_.Intersect({0, source.firstRow_, source.width_, source.firstRow_ + source.height_});
   if (r.empty()) return;
   const auto* from = reinterpret_cast<const uint32_t*>(source.pixels());
   for (int y = r.y0; y < r.y1; ++y) {
-    std::memcpy(Row(y) + r.x0, from + int64_t{y} * source.width() + r.x0,
+    std::memcpy(Row(y) + r.x0, from + (int64_t{y} - source.firstRow_) * source.width_ + r.x0,
                 sizeof(uint32_t) * static_cast<size_t>(r.width()));
   }
   pixelsTouched_ += static_cast<uint64_t>(r.area());
@@ -900,9 +914,8 @@ void Canvas::Cover(const Box& box, const Affine& m, float fill, SpanPaint& paint
 
 void Canvas::FillWithPaint(std::span<const Vec2> points, std::span<const uint32_t> contours,
                            const Paint& paint, const Affine& m) {
-  uint32_t* px = Row(0);
   if (paint.kind == Paint::Kind::Solid) {
-    SolidPaint solid{px, width_, PackPremultiplied(paint.color)};
+    SolidPaint solid{RowsOf(*this), PackPremultiplied(paint.color)};
     if (AlphaOf(solid.color) > 0) RasterPath(points, contours, m, solid);
     return;
   }
@@ -911,8 +924,7 @@ void Canvas::FillWithPaint(std::span<const Vec2> points, std::span<const uint32_
   const float gx = paint.to.x - paint.from.x, gy = paint.to.y - paint.from.y;
   const float len2 = gx * gx + gy * gy;
   const float kx = len2 > 0.0f ? gx / len2 : 0.0f, ky = len2 > 0.0f ? gy / len2 : 0.0f;
-  GradientPaint g{px,
-                  width_,
+  GradientPaint g{RowsOf(*this),
                   PackPremultiplied(paint.color),
                   PackPremultiplied(paint.colorTo),
                   kx * inv.a + ky * inv.b,
@@ -923,7 +935,7 @@ void Canvas::FillWithPaint(std::span<const Vec2> points, std::span<const uint32_
 
 void Canvas::FillRect(const Box& box, const Paint& paint, const Affine& m) {
   if (paint.kind == Paint::Kind::Solid && IsAxisAligned(m)) {
-    SolidPaint solid{Row(0), width_, PackPremultiplied(paint.color)};
+    SolidPaint solid{RowsOf(*this), PackPremultiplied(paint.color)};
     if (AlphaOf(solid.color) > 0) Cover(box, m, 1.0f, solid);
     return;
   }
@@ -1012,7 +1024,7 @@ void Canvas::StrokePolyline(std::span<const Vec2> points, float startWidth, floa
   std::vector<Vec2>& pixelPoints = strokePoints_;
   pixelPoints.resize(points.size());
   for (size_t i = 0; i < points.size(); ++i) pixelPoints[i] = m.Apply(points[i]);
-  TrailPaint paint{Row(0),      width_, PackPremultiplied(startColor), PackPremultiplied(endColor),
+  TrailPaint paint{RowsOf(*this), PackPremultiplied(startColor), PackPremultiplied(endColor),
                    pixelPoints, along};
   RasterPath(path_.points(), path_.contours(), m, paint);
 }
@@ -1026,8 +1038,7 @@ void Canvas::DrawTextured(const Texture& texture, const TexelMap& mapX, const Te
   if (!(std::fabs(det) > 1e-12f)) return;
   const Affine inv = m.Inverse();
   TexturePaint p{};
-  p.pixels = Row(0);
-  p.width = width_;
+  p.rows = RowsOf(*this);
   p.tex = reinterpret_cast<const uint32_t*>(texture.rgba);
   p.tw = texture.width;
   p.th = texture.height;
@@ -1107,16 +1118,11 @@ void Canvas::DrawMask(const Mask& mask, const Box& box, Color color, const Affin
   const Affine inv = m.Inverse();
   const float sx = static_cast<float>(mask.width) / box.width();
   const float sy = static_cast<float>(mask.height) / box.height();
-  MaskPaint p{Row(0),
-              width_,
-              mask,
-              PackPremultiplied(color),
-              sx * inv.a,
-              sx * inv.c,
-              sx * (inv.tx - box.x0) - 0.5f,
-              sy * inv.b,
-              sy * inv.d,
-              sy * (inv.ty - box.y0) - 0.5f};
+  MaskPaint p{
+      RowsOf(*this), mask,       PackPremultiplied(color),
+      sx * inv.a,    sx * inv.c, sx * (inv.tx - box.x0) - 0.5f,
+      sy * inv.b,    sy * inv.d, sy * (inv.ty - box.y0) - 0.5f,
+  };
   Cover(box, m, 1.0f, p);
 }
 

@@ -103,6 +103,10 @@ class Canvas {
   Canvas() = default;
   Canvas(int width, int height);                 // owns its pixels, all transparent
   Canvas(uint8_t* rgba, int width, int height);  // draws into memory it does not own
+  // Draws into memory holding only rows firstRow .. firstRow + rows - 1 of a taller picture: a
+  // band of it, in the picture's coordinates. Coverage does not depend on the clip, so every
+  // pixel of the band comes out as it does in a canvas over the whole picture.
+  Canvas(uint8_t* rgba, int width, int rows, int firstRow);
   Canvas(Canvas&&) noexcept = default;
   Canvas& operator=(Canvas&&) noexcept = default;
   Canvas(const Canvas&) = delete;
@@ -112,17 +116,22 @@ class Canvas {
   void Resize(int width, int height);
 
   int width() const { return width_; }
-  int height() const { return height_; }
+  int height() const { return height_; }      // rows held
+  int firstRow() const { return firstRow_; }  // the picture's row that the memory starts with
   uint8_t* pixels() { return external_ ? external_ : owned_.data(); }
   const uint8_t* pixels() const { return external_ ? external_ : owned_.data(); }
-  Texture texture() const { return {pixels(), width_, height_, false}; }
+  Texture texture() const { return {pixels(), width_, height_, false}; }  // the rows held
   // The stored (premultiplied) value of a pixel; transparent black outside the canvas.
   Color Pixel(int x, int y) const;
 
   // Every drawing operation stays inside the clip (always within the canvas).
   void SetClip(const IntRect& clip);
-  void ResetClip() { clip_ = {0, 0, width_, height_}; }
+  void ResetClip() { clip_ = {0, firstRow_, width_, firstRow_ + height_}; }
   const IntRect& clip() const { return clip_; }
+  // The first pixel of row y, one of the rows held.
+  uint32_t* Row(int y) {
+    return reinterpret_cast<uint32_t*>(pixels()) + (int64_t{y} - firstRow_) * width_;
+  }
 
   // Pixels written since the last reset (a pixel written twice counts twice).
   uint64_t pixelsTouched() const { return pixelsTouched_; }
@@ -173,7 +182,6 @@ class Canvas {
     float value;
   };
 
-  uint32_t* Row(int y) { return reinterpret_cast<uint32_t*>(pixels()) + int64_t{y} * width_; }
   // Transforms the points to pixels and sweeps them into spans for `paint` (see raster.cpp).
   template <class SpanPaint>
   void RasterPath(std::span<const Vec2> points, std::span<const uint32_t> contours, const Affine& m,
@@ -191,6 +199,7 @@ class Canvas {
 
   int width_ = 0;
   int height_ = 0;
+  int firstRow_ = 0;
   std::vector<uint8_t> owned_;
   uint8_t* external_ = nullptr;
   IntRect clip_;
