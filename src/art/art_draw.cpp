@@ -2,6 +2,7 @@
 #include "art/art_draw.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 
@@ -345,8 +346,7 @@ void Stamp(Canvas& target, const Part& part, const Affine& m) {
   if (src.width <= 0 || src.height <= 0) return;
   const IntRect clip = target.clip();
   const uint32_t* tex = reinterpret_cast<const uint32_t*>(src.rgba.data());
-  uint32_t* dst = reinterpret_cast<uint32_t*>(target.pixels());
-  const int tw = src.width, th = src.height, dw = target.width();
+  const int tw = src.width, th = src.height;
 
   // Integer translation: a straight copy with source-over.
   const float ox = m.tx + part.box.x0, oy = m.ty + part.box.y0;
@@ -357,7 +357,7 @@ void Stamp(Canvas& target, const Part& part, const Affine& m) {
     const int cy0 = std::max(clip.y0, y0), cy1 = std::min(clip.y1, y0 + th);
     for (int y = cy0; y < cy1; ++y) {
       const uint32_t* s = tex + int64_t{y - y0} * tw + (cx0 - x0);
-      uint32_t* d = dst + int64_t{y} * dw + cx0;
+      uint32_t* d = target.Row(y) + cx0;
       for (int x = 0; x < cx1 - cx0; ++x) {
         const uint32_t p = s[x];
         const uint32_t a = AlphaByte(p);
@@ -389,7 +389,7 @@ void Stamp(Canvas& target, const Part& part, const Affine& m) {
     const float px = static_cast<float>(x0) + 0.5f, py = static_cast<float>(y) + 0.5f;
     int32_t u = fixed(inv.a * px + inv.c * py + inv.tx - b.x0 - 0.5f);
     int32_t v = fixed(inv.b * px + inv.d * py + inv.ty - b.y0 - 0.5f);
-    uint32_t* d = dst + int64_t{y} * dw;
+    uint32_t* d = target.Row(y);
     for (int x = x0; x < x1; ++x, u += du, v += dv) {
       const int ui = u >> 16, vi = v >> 16;
       uint32_t p00, p10, p01, p11;
@@ -435,26 +435,28 @@ void FlashPixels(Sprite& sprite, Color color, float amount) {
   }
 }
 
-Sprite Halved(const Sprite& sprite) {
-  Sprite half((sprite.width + 1) / 2, (sprite.height + 1) / 2);
-  half.border = {sprite.border.left * 0.5f, sprite.border.bottom * 0.5f, sprite.border.right * 0.5f,
-                 sprite.border.top * 0.5f};
-  const uint8_t* src = sprite.rgba.data();
-  uint8_t* dst = half.rgba.data();
-  for (int y = 0; y < half.height; ++y) {
-    const int y0 = 2 * y, y1 = std::min(2 * y + 1, sprite.height - 1);
-    for (int x = 0; x < half.width; ++x) {
-      const int x0 = 2 * x, x1 = std::min(2 * x + 1, sprite.width - 1);
-      const size_t at[4] = {
-          (size_t(y0) * sprite.width + x0) * 4, (size_t(y0) * sprite.width + x1) * 4,
-          (size_t(y1) * sprite.width + x0) * 4, (size_t(y1) * sprite.width + x1) * 4};
-      uint8_t* d = dst + (size_t(y) * half.width + x) * 4;
+void HalveRows(const uint8_t* src, int width, int rows, uint8_t* dst) {
+  const int halfWidth = (width + 1) / 2;
+  for (int y = 0; y < (rows + 1) / 2; ++y) {
+    const int y0 = 2 * y, y1 = std::min(2 * y + 1, rows - 1);
+    for (int x = 0; x < halfWidth; ++x) {
+      const int x0 = 2 * x, x1 = std::min(2 * x + 1, width - 1);
+      const size_t at[4] = {(size_t(y0) * width + x0) * 4, (size_t(y0) * width + x1) * 4,
+                            (size_t(y1) * width + x0) * 4, (size_t(y1) * width + x1) * 4};
+      uint8_t* d = dst + (size_t(y) * halfWidth + x) * 4;
       for (int c = 0; c < 4; ++c) {
         d[c] = static_cast<uint8_t>(
             (src[at[0] + c] + src[at[1] + c] + src[at[2] + c] + src[at[3] + c] + 2) / 4);
       }
     }
   }
+}
+
+Sprite Halved(const Sprite& sprite) {
+  Sprite half((sprite.width + 1) / 2, (sprite.height + 1) / 2);
+  half.border = {sprite.border.left * 0.5f, sprite.border.bottom * 0.5f, sprite.border.right * 0.5f,
+                 sprite.border.top * 0.5f};
+  HalveRows(sprite.rgba.data(), sprite.width, sprite.height, half.rgba.data());
   return half;
 }
 
@@ -462,6 +464,52 @@ Sprite TrimmedHalf(Sprite draft) {
   const Sprite half = Halved(draft);
   draft = Sprite();
   return Trimmed(half);
+}
+
+Sprite TrimmedHalfInBands(int width, int height, int bandRows,
+                          const std::function<void(Canvas&)>& draw) {
+  assert(width > 0 && height > 0);
+  assert(bandRows > 0 && bandRows % 2 == 0);  // a band's 2 x 2 blocks stay inside it
+  const int halfWidth = (width + 1) / 2, halfHeight = (height + 1) / 2;
+  const size_t rowBytes = size_t(halfWidth) * 4;
+  const int bandHeight = std::min(bandRows, height);
+  std::vector<uint8_t> band(size_t(width) * bandHeight * 4);
+  std::vector<uint8_t> halfBand(rowBytes * ((bandHeight + 1) / 2));
+  // The halved rows from the one above the first visible row to the bottom, as Trimmed keeps
+  // them (a clear row is all zeros: premultiplied), and the bounds of the visible pixels.
+  Sprite kept;
+  int visibleX0 = halfWidth, visibleX1 = -1, visibleY1 = -1;
+  for (int top = 0; top < height; top += bandRows) {
+    const int rows = std::min(bandRows, height - top);
+    std::fill(band.begin(), band.end(), uint8_t{0});
+    Canvas canvas(band.data(), width, rows, top);
+    draw(canvas);
+    HalveRows(band.data(), width, rows, halfBand.data());
+    for (int r = 0; r < (rows + 1) / 2; ++r) {
+      const int y = top / 2 + r;
+      const uint8_t* row = halfBand.data() + r * rowBytes;
+      int x0 = 0, x1 = halfWidth - 1;
+      while (x0 < halfWidth && row[x0 * 4 + 3] == 0) ++x0;
+      while (x1 >= x0 && row[x1 * 4 + 3] == 0) --x1;
+      if (x0 <= x1) {
+        visibleX0 = std::min(visibleX0, x0), visibleX1 = std::max(visibleX1, x1);
+        visibleY1 = y;
+        if (kept.rgba.empty()) {
+          kept = Sprite(halfWidth, halfHeight - std::max(y - 1, 0));
+          kept.offsetY = std::max(y - 1, 0);
+        }
+      }
+      if (!kept.rgba.empty()) {
+        std::memcpy(kept.rgba.data() + (y - kept.offsetY) * rowBytes, row, rowBytes);
+      }
+    }
+  }
+  if (kept.rgba.empty()) kept = Sprite(halfWidth, 1);  // nothing visible: Trimmed makes a pixel
+  kept.frameWidth = halfWidth;
+  kept.frameHeight = halfHeight;
+  // Nothing more for Trimmed to cut: the rows are already what it keeps.
+  if (visibleX0 <= 1 && visibleX1 >= halfWidth - 2 && visibleY1 >= halfHeight - 2) return kept;
+  return Trimmed(kept);
 }
 
 }  // namespace quorvel::art

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -149,8 +150,18 @@ void FlashPixels(Sprite& sprite, Color color, float amount);
 // images are drawn at full size and kept like this: shown at full size again with bilinear
 // filtering, they look the same at a quarter of the memory.
 Sprite Halved(const Sprite& sprite);
-// Trimmed(Halved(draft)), with the full-size draft let go before the trimmed copy is made: a
-// scenery layer's draft is megabytes, and the three need not be held at once.
+// Halves `rows` packed rows of `width` pixels into (rows + 1) / 2 rows of (width + 1) / 2 pixels
+// at `dst`, as Halved does (an odd last row or column is paired with itself).
+void HalveRows(const uint8_t* src, int width, int rows, uint8_t* dst);
+// Trimmed(Halved(draft)), with the full-size draft let go before the trimmed copy is made.
 Sprite TrimmedHalf(Sprite draft);
+// TrimmedHalf of a width x height drawing, made band by band so that only one band of
+// `bandRows` rows (even) is ever held at full size: `draw` is called once per band with a
+// canvas over just that band's rows (in the drawing's coordinates; see Canvas) and draws the
+// whole picture, of which the canvas keeps its rows. Each band is halved as soon as it is
+// drawn and only the rows Trimmed keeps are stored, so no untrimmed copy is made either. The
+// pixels are those of drawing the whole picture at once.
+Sprite TrimmedHalfInBands(int width, int height, int bandRows,
+                          const std::function<void(Canvas&)>& draw);
 
 }  // namespace quorvel::art

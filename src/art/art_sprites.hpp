@@ -29,6 +29,10 @@ void AddEffectsOnDemand(SpriteAtlas& atlas);          // effects and news rays, 
 // Frames of a clip of AnimationClips (0 for an unknown name).
 int ClipFrameCount(std::string_view clip);
 
+// A fight scenery layer (0 far, 1 middle, 2 near) of a set as the atlas keeps it, drawn in bands
+// of `bandRows` rows (even): the band height changes no pixel, only how much is held at once.
+Sprite MakeSceneryLayer(int set, int layer, int bandRows);  // sprites_scenery.cpp
+
 // Sizes shared by the generators and the name list.
 inline constexpr int kHeroWidth = 240, kHeroHeight = 300;
 inline constexpr int kEnemyWidth = 200, kEnemyHeight = 240;

@@ -4,7 +4,8 @@
 // that crosses an edge is drawn again one width over, so the right edge runs on into the left one.
 // All of them are drawn at one pixel per canvas unit and kept at half that (Halved; the width is
 // even, so the halved layer still tiles); the views show them at their full size in units. A
-// fight shows one set, so the layers are drawn on demand, when a fight first shows them.
+// fight shows one set, so the layers are drawn on demand, when a fight first shows them, and in
+// bands of rows, each halved as soon as it is drawn: a far layer at full size would be 4.2 MB.
 //
 // The layers are mostly large ridged areas, painted here column by column in colour bands with
 // exact coverage along each boundary (one write per pixel); props are drawn once as parts and
@@ -22,6 +23,8 @@ namespace quorvel::art {
 namespace {
 
 constexpr float kW = static_cast<float>(kSceneryWidth);
+// Rows of a layer held at full size at once while it is drawn: 300 KB.
+constexpr int kSceneryBandRows = 50;
 
 enum class TreeKind { Round, Autumn, Cactus, SnowPine, Dead };
 
@@ -155,48 +158,53 @@ uint32_t Premultiplied(Color c) {
   return p;
 }
 
-// Paints bands (top to bottom, boundaries not crossing) over what the sprite holds.
-void PaintBands(Sprite& sprite, std::span<const Band> bands, float shadeFrom) {
-  const int w = sprite.width, h = sprite.height;
+// Paints bands (top to bottom, boundaries not crossing) over what the canvas holds, inside its
+// clip; `height` is the whole picture's (the canvas may hold a band of its rows).
+void PaintBands(Canvas& canvas, int height, std::span<const Band> bands, float shadeFrom) {
+  const IntRect clip = canvas.clip();
+  if (clip.empty()) return;
+  const int rowCount = clip.height();
   const size_t k = bands.size();
-  // Per band and row: the premultiplied colour.
-  std::vector<uint32_t> colors(k * static_cast<size_t>(h));
-  std::vector<std::array<float, 4>> straight(k * static_cast<size_t>(h));
+  // Per band and row of the clip: the premultiplied colour.
+  std::vector<uint32_t> colors(k * static_cast<size_t>(rowCount));
+  std::vector<std::array<float, 4>> straight(k * static_cast<size_t>(rowCount));
   for (size_t b = 0; b < k; ++b) {
-    for (int y = 0; y < h; ++y) {
-      const float t = std::clamp((y - shadeFrom) / std::max(1.0f, h - shadeFrom), 0.0f, 1.0f);
+    for (int i = 0; i < rowCount; ++i) {
+      const int y = clip.y0 + i;
+      const float t = std::clamp((y - shadeFrom) / std::max(1.0f, height - shadeFrom), 0.0f, 1.0f);
       const Color c = Mix(bands[b].color, bands[b].deep, t);
-      colors[b * h + y] = Premultiplied(c);
+      colors[b * rowCount + i] = Premultiplied(c);
       const float a = c.a / 255.0f;
-      straight[b * h + y] = {c.r * a, c.g * a, c.b * a, static_cast<float>(c.a)};
+      straight[b * rowCount + i] = {c.r * a, c.g * a, c.b * a, static_cast<float>(c.a)};
     }
   }
   // Column by column (the bands are tall and thin boundaries cross few rows per column):
   // runs of rows inside one band are written directly, crossed pixels are mixed.
-  uint32_t* px = reinterpret_cast<uint32_t*>(sprite.rgba.data());
   std::vector<int> lo(k), hi(k);
   std::vector<float> cover(k + 1);
-  for (int x = 0; x < w; ++x) {
-    int y = h;
+  for (int x = clip.x0; x < clip.x1; ++x) {
+    int y = height;
     for (size_t b = 0; b < k; ++b) {
       const float y0 = (*bands[b].top)[x], y1 = (*bands[b].top)[x + 1];
-      lo[b] = std::clamp(static_cast<int>(std::floor(std::min(y0, y1))), 0, h);
-      hi[b] = std::clamp(static_cast<int>(std::ceil(std::max(y0, y1))), 0, h);
+      lo[b] = std::clamp(static_cast<int>(std::floor(std::min(y0, y1))), 0, height);
+      hi[b] = std::clamp(static_cast<int>(std::ceil(std::max(y0, y1))), 0, height);
       y = std::min(y, lo[b]);
     }
+    y = std::max(y, clip.y0);
     size_t passed = 0;  // boundaries wholly above row y
-    while (y < h) {
+    while (y < clip.y1) {
       while (passed < k && hi[passed] <= y) ++passed;
       if (passed == k || lo[passed] > y) {
         // Rows inside band passed - 1 until the next boundary starts.
-        const int next = passed == k ? h : lo[passed];
+        const int next = std::min(passed == k ? height : lo[passed], clip.y1);
         if (passed > 0) {
-          const uint32_t* c = &colors[(passed - 1) * h];
+          const uint32_t* c = &colors[(passed - 1) * rowCount];
           for (int row = y; row < next; ++row) {
-            uint32_t& d = px[int64_t{row} * w + x];
-            const uint8_t* sb = reinterpret_cast<const uint8_t*>(&c[row]);
+            uint32_t& d = canvas.Row(row)[x];
+            const uint32_t color = c[row - clip.y0];
+            const uint8_t* sb = reinterpret_cast<const uint8_t*>(&color);
             if (sb[3] == 255) {
-              d = c[row];
+              d = color;
               continue;
             }
             uint8_t* t = reinterpret_cast<uint8_t*>(&d);
@@ -219,10 +227,10 @@ void PaintBands(Sprite& sprite, std::span<const Band> bands, float shadeFrom) {
       for (size_t c = 0; c < k; ++c) {
         const float share = std::max(0.0f, cover[c] - cover[c + 1]);
         if (share == 0.0f) continue;
-        const std::array<float, 4>& col = straight[c * h + y];
+        const std::array<float, 4>& col = straight[c * rowCount + (y - clip.y0)];
         for (int i = 0; i < 4; ++i) acc[i] += col[i] * share;
       }
-      uint8_t* d = reinterpret_cast<uint8_t*>(&px[int64_t{y} * w + x]);
+      uint8_t* d = reinterpret_cast<uint8_t*>(&canvas.Row(y)[x]);
       const float keep = 1.0f - acc[3] / 255.0f;
       for (int i = 0; i < 4; ++i) {
         d[i] = static_cast<uint8_t>(std::clamp(acc[i] + d[i] * keep + 0.5f, 0.0f, 255.0f));
@@ -234,14 +242,14 @@ void PaintBands(Sprite& sprite, std::span<const Band> bands, float shadeFrom) {
 
 // A ridge painted as outline, lit rim and body: `edge` px of outline above the ridge, a rim
 // `rim` px deep, then the body shading towards `deep` at the bottom.
-void PaintRidge(Sprite& sprite, const Ridge& ridge, Color fill, Color deep, Color edge,
+void PaintRidge(Canvas& canvas, int height, const Ridge& ridge, Color fill, Color deep, Color edge,
                 float edgeWidth = 3.5f, float rim = 9.0f) {
   const Ridge top = Shifted(ridge, -edgeWidth), body = Shifted(ridge, rim);
   const Band bands[3] = {
       {&top, edge, edge}, {&ridge, Shade(fill, 0.16f), Shade(fill, 0.16f)}, {&body, fill, deep}};
-  float highest = static_cast<float>(sprite.height);
+  float highest = static_cast<float>(height);
   for (float y : ridge) highest = std::min(highest, y);
-  PaintBands(sprite, bands, highest);
+  PaintBands(canvas, height, bands, highest);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -413,11 +421,11 @@ std::vector<Part> MakeTrees(const SceneryStyle& st, uint32_t seed, float size) {
   return trees;
 }
 
-Sprite MakeFar(int set) {
+// A layer's picture is drawn band by band (TrimmedHalfInBands): what every band shares (ridges,
+// props) is made first, and the drawing itself runs once per band.
+Sprite MakeFar(int set, int bandRows) {
   const SceneryStyle& st = kStyles[set];
-  Sprite sprite(kSceneryWidth, 700);
-  Canvas canvas = sprite.canvas();
-  Pen pen(canvas);
+  constexpr int kHeight = 700;
   const uint32_t seed = 100 + set;
 
   // Back range: peaks (or mesas) with a shaded face on each and snow caps.
@@ -425,111 +433,113 @@ Sprite MakeFar(int set) {
   const float plateau = st.plateau;
   constexpr float kBase = 470.0f;
   auto backRidge = [&](float x) { return kBase - PeakHeight(x, peaks, plateau); };
-  PaintRidge(sprite, SampleRidge(kSceneryWidth, backRidge), st.farBack,
-             Mix(st.farBack, st.farFront, 0.5f), Shade(st.farBack, -0.32f), 3.0f, 8.0f);
-  for (const Peak& p : peaks) {
-    const float top = kBase - p.height;
-    if (backRidge(p.x) > top + 3.0f) continue;  // hidden behind a taller neighbour
-    const float slope = plateau > 0.0f ? p.slope * 2.6f : p.slope;
-    for (float shift : {-kW, 0.0f, kW}) {
-      const float px = p.x + shift;
-      if (px + 300 < 0 || px - 300 > kW) continue;
-      // The face turned from the light: right of the top, down to a fold below it.
-      Poly face{{px + plateau, top + 2.0f}};
-      const float reach = std::min(p.height / slope, 260.0f);
-      for (float x = px + plateau; x <= px + plateau + reach; x += 6.0f) {
-        face.push_back({x, backRidge(x - px + p.x) + 1.0f});
-      }
-      face.push_back({px + plateau + reach * 0.25f, std::min(top + p.height * 0.95f, 700.0f)});
-      face.push_back({px + plateau * 0.6f, top + p.height * 0.3f});
-      pen.Fill(face, WithAlpha(Shade(st.farBack, -0.5f), 0.16f));
-      if (!st.caps) continue;
-      const float depth = p.height * 0.22f;
-      const float w = depth / slope;
-      Poly cap;
-      for (float x = px - w; x <= px + w; x += 4.0f) cap.push_back({x, backRidge(x - px + p.x)});
-      constexpr int kTeeth = 6;
-      for (int i = kTeeth; i >= 0; --i) {
-        const float x = px - w + 2 * w * static_cast<float>(i) / kTeeth;
-        const float dip = i % 2 == 0 ? 0.0f : depth * 0.3f;
-        cap.push_back({x, std::max(backRidge(x - px + p.x), top + depth * 0.75f + dip)});
-      }
-      pen.Fill(cap, st.cap);
-      Poly shadow;
-      for (float x = px; x <= px + w; x += 4.0f) shadow.push_back({x, backRidge(x - px + p.x)});
-      shadow.push_back({px + w * 0.2f, top + depth});
-      pen.Fill(shadow, WithAlpha(Rgb(0x8A9ABA), 0.3f));
-    }
-  }
-  if (set == 4) {
-    // A volcano with a glowing crater and lava runs (away from the edges: no wrap needed).
-    const float vx = 980.0f;
-    const Poly cone = {{vx - 330, 560}, {vx - 70, 210}, {vx - 30, 226},
-                       {vx + 20, 214},  {vx + 60, 206}, {vx + 330, 560}};
-    const Poly glow = EllipsePoly({vx, 200}, {150, 70});
-    pen.Fill(glow, Paint::Linear({vx, 130}, WithAlpha(st.glow, 0.0f), {vx, 230},
-                                 WithAlpha(st.glow, 0.5f)));
-    pen.Body(cone, Rgb(0x4A3240), kAutoEdge, 0.12f, 0.05f);
-    pen.Fill(EllipsePoly({vx - 5, 214}, {56, 10}), Rgb(0xFFB03A));
-    pen.Line({vx - 30, 222}, {vx - 70, 330}, 9.0f, Rgb(0xFF8A2A));
-    pen.Line({vx - 70, 330}, {vx - 60, 420}, 7.0f, Rgb(0xFF7A2A));
-    pen.Line({vx + 18, 220}, {vx + 60, 300}, 8.0f, Rgb(0xFF9A36));
-    pen.Line({vx + 60, 300}, {vx + 110, 400}, 6.0f, Rgb(0xFF7A2A));
-  }
-
+  const Ridge back = SampleRidge(kSceneryWidth, backRidge);
   // Front range: rolling hills.
-  const Wave front[] = {{24, 3, 0.4f + set}, {14, 5, 1.7f + set}, {8, 11, 0.2f}};
-  PaintRidge(sprite,
-             SampleRidge(kSceneryWidth, [&](float x) { return 520.0f + WaveHeight(x, front); }),
-             st.farFront, Shade(st.farFront, -0.12f), Shade(st.farFront, -0.32f), 3.0f, 8.0f);
-  return sprite;
+  const Wave frontWaves[] = {{24, 3, 0.4f + set}, {14, 5, 1.7f + set}, {8, 11, 0.2f}};
+  const Ridge front =
+      SampleRidge(kSceneryWidth, [&](float x) { return 520.0f + WaveHeight(x, frontWaves); });
+
+  return TrimmedHalfInBands(kSceneryWidth, kHeight, bandRows, [&](Canvas& canvas) {
+    Pen pen(canvas);
+    PaintRidge(canvas, kHeight, back, st.farBack, Mix(st.farBack, st.farFront, 0.5f),
+               Shade(st.farBack, -0.32f), 3.0f, 8.0f);
+    for (const Peak& p : peaks) {
+      const float top = kBase - p.height;
+      if (backRidge(p.x) > top + 3.0f) continue;  // hidden behind a taller neighbour
+      const float slope = plateau > 0.0f ? p.slope * 2.6f : p.slope;
+      for (float shift : {-kW, 0.0f, kW}) {
+        const float px = p.x + shift;
+        if (px + 300 < 0 || px - 300 > kW) continue;
+        // The face turned from the light: right of the top, down to a fold below it.
+        Poly face{{px + plateau, top + 2.0f}};
+        const float reach = std::min(p.height / slope, 260.0f);
+        for (float x = px + plateau; x <= px + plateau + reach; x += 6.0f) {
+          face.push_back({x, backRidge(x - px + p.x) + 1.0f});
+        }
+        face.push_back({px + plateau + reach * 0.25f, std::min(top + p.height * 0.95f, 700.0f)});
+        face.push_back({px + plateau * 0.6f, top + p.height * 0.3f});
+        pen.Fill(face, WithAlpha(Shade(st.farBack, -0.5f), 0.16f));
+        if (!st.caps) continue;
+        const float depth = p.height * 0.22f;
+        const float w = depth / slope;
+        Poly cap;
+        for (float x = px - w; x <= px + w; x += 4.0f) cap.push_back({x, backRidge(x - px + p.x)});
+        constexpr int kTeeth = 6;
+        for (int i = kTeeth; i >= 0; --i) {
+          const float x = px - w + 2 * w * static_cast<float>(i) / kTeeth;
+          const float dip = i % 2 == 0 ? 0.0f : depth * 0.3f;
+          cap.push_back({x, std::max(backRidge(x - px + p.x), top + depth * 0.75f + dip)});
+        }
+        pen.Fill(cap, st.cap);
+        Poly shadow;
+        for (float x = px; x <= px + w; x += 4.0f) shadow.push_back({x, backRidge(x - px + p.x)});
+        shadow.push_back({px + w * 0.2f, top + depth});
+        pen.Fill(shadow, WithAlpha(Rgb(0x8A9ABA), 0.3f));
+      }
+    }
+    if (set == 4) {
+      // A volcano with a glowing crater and lava runs (away from the edges: no wrap needed).
+      const float vx = 980.0f;
+      const Poly cone = {{vx - 330, 560}, {vx - 70, 210}, {vx - 30, 226},
+                         {vx + 20, 214},  {vx + 60, 206}, {vx + 330, 560}};
+      const Poly glow = EllipsePoly({vx, 200}, {150, 70});
+      pen.Fill(glow, Paint::Linear({vx, 130}, WithAlpha(st.glow, 0.0f), {vx, 230},
+                                   WithAlpha(st.glow, 0.5f)));
+      pen.Body(cone, Rgb(0x4A3240), kAutoEdge, 0.12f, 0.05f);
+      pen.Fill(EllipsePoly({vx - 5, 214}, {56, 10}), Rgb(0xFFB03A));
+      pen.Line({vx - 30, 222}, {vx - 70, 330}, 9.0f, Rgb(0xFF8A2A));
+      pen.Line({vx - 70, 330}, {vx - 60, 420}, 7.0f, Rgb(0xFF7A2A));
+      pen.Line({vx + 18, 220}, {vx + 60, 300}, 8.0f, Rgb(0xFF9A36));
+      pen.Line({vx + 60, 300}, {vx + 110, 400}, 6.0f, Rgb(0xFF7A2A));
+    }
+    PaintRidge(canvas, kHeight, front, st.farFront, Shade(st.farFront, -0.12f),
+               Shade(st.farFront, -0.32f), 3.0f, 8.0f);
+  });
 }
 
-Sprite MakeMiddle(int set) {
+Sprite MakeMiddle(int set, int bandRows) {
   const SceneryStyle& st = kStyles[set];
-  Sprite sprite(kSceneryWidth, 500);
-  Canvas canvas = sprite.canvas();
-  Pen pen(canvas);
+  constexpr int kHeight = 500;
   const uint32_t seed = 200 + set;
 
   const Wave backWaves[] = {{30, 2, 2.0f + set}, {18, 5, 0.5f}, {9, 9, 1.1f}};
   auto backRidge = [&](float x) { return 250.0f + WaveHeight(x, backWaves); };
   const Wave frontWaves[] = {{26, 3, 0.9f + set}, {14, 7, 2.4f}, {6, 13, 0.7f}};
   auto frontRidge = [&](float x) { return 330.0f + WaveHeight(x, frontWaves); };
+  const Ridge back = SampleRidge(kSceneryWidth, backRidge);
+  const Ridge front = SampleRidge(kSceneryWidth, frontRidge);
 
   const std::vector<Part> backTrees = MakeTrees(st, seed, 105.0f);
   const std::vector<Part> frontTrees = MakeTrees(st, seed + 7, 145.0f);
-  auto plant = [&](const std::vector<Part>& trees, int count, uint32_t s, auto ridge) {
-    for (int i = 0; i < count; ++i) {
-      const float x =
-          (static_cast<float>(i) + HashRange(s, i, 0.1f, 0.9f)) * kW / static_cast<float>(count);
-      StampWrapped(canvas, trees[(i * 3 + s) % trees.size()], {x, ridge(x) + 8.0f});
+  return TrimmedHalfInBands(kSceneryWidth, kHeight, bandRows, [&](Canvas& canvas) {
+    Pen pen(canvas);
+    auto plant = [&](const std::vector<Part>& trees, int count, uint32_t s, auto ridge) {
+      for (int i = 0; i < count; ++i) {
+        const float x =
+            (static_cast<float>(i) + HashRange(s, i, 0.1f, 0.9f)) * kW / static_cast<float>(count);
+        StampWrapped(canvas, trees[(i * 3 + s) % trees.size()], {x, ridge(x) + 8.0f});
+      }
+    };
+    PaintRidge(canvas, kHeight, back, st.hillFar, Shade(st.hillFar, -0.1f), EdgeOf(st.hillFar));
+    plant(backTrees, 9, seed, backRidge);
+    PaintRidge(canvas, kHeight, front, st.hill, Shade(st.hill, -0.18f), EdgeOf(st.hill));
+    if (st.glow.a > 0) {
+      // Glowing cracks across the dark hills.
+      for (int i = 0; i < 8; ++i) {
+        const float x = (static_cast<float>(i) + 0.5f) * kW / 8.0f;
+        const float y = frontRidge(x) + 40.0f + HashRange(seed, 40 + i, 0, 80);
+        const Poly crack = {{x - 60, y}, {x - 20, y - 8},  {x + 10, y + 6}, {x + 60, y - 4},
+                            {x + 60, y}, {x + 10, y + 11}, {x - 20, y - 3}, {x - 60, y + 4}};
+        pen.Fill(crack, st.glow);
+      }
     }
-  };
-  PaintRidge(sprite, SampleRidge(kSceneryWidth, backRidge), st.hillFar, Shade(st.hillFar, -0.1f),
-             EdgeOf(st.hillFar));
-  plant(backTrees, 9, seed, backRidge);
-  PaintRidge(sprite, SampleRidge(kSceneryWidth, frontRidge), st.hill, Shade(st.hill, -0.18f),
-             EdgeOf(st.hill));
-  if (st.glow.a > 0) {
-    // Glowing cracks across the dark hills.
-    for (int i = 0; i < 8; ++i) {
-      const float x = (static_cast<float>(i) + 0.5f) * kW / 8.0f;
-      const float y = frontRidge(x) + 40.0f + HashRange(seed, 40 + i, 0, 80);
-      const Poly crack = {{x - 60, y}, {x - 20, y - 8},  {x + 10, y + 6}, {x + 60, y - 4},
-                          {x + 60, y}, {x + 10, y + 11}, {x - 20, y - 3}, {x - 60, y + 4}};
-      pen.Fill(crack, st.glow);
-    }
-  }
-  plant(frontTrees, 7, seed + 7, frontRidge);
-  return sprite;
+    plant(frontTrees, 7, seed + 7, frontRidge);
+  });
 }
 
-Sprite MakeNear(int set) {
+Sprite MakeNear(int set, int bandRows) {
   const SceneryStyle& st = kStyles[set];
-  Sprite sprite(kSceneryWidth, 300);
-  Canvas canvas = sprite.canvas();
-  Pen pen(canvas);
+  constexpr int kHeight = 300;
   const uint32_t seed = 300 + set;
   const float ground = static_cast<float>(kNearGroundRow);
 
@@ -543,10 +553,6 @@ Sprite MakeNear(int set) {
     rocks.push_back(MakePart(PropBox(size * 1.3f, size), [&](const Pen& p) {
       DrawRock(p, {0, 0}, size, Shade(st.ground, set == 3 ? -0.15f : 0.05f), seed + v);
     }));
-  }
-  for (int i = 0; i < 6; ++i) {
-    const float x = (static_cast<float>(i) + HashRange(seed, i, 0.2f, 0.8f)) * kW / 6.0f;
-    StampWrapped(canvas, rocks[i % 3], {x, surface(x) + 6.0f});
   }
 
   // Ground in strata: outline, lit top, top band (grass, leaves, sand, snow, ash), soil, a
@@ -568,7 +574,6 @@ Sprite MakeNear(int set) {
       {&soil, st.ground, st.ground},
       {&layer1, Mix(st.ground, st.groundDeep, 0.45f), Mix(st.ground, st.groundDeep, 0.6f)},
       {&layer2, st.groundDeep, Shade(st.groundDeep, -0.1f)}};
-  PaintBands(sprite, bands, ground);
 
   // Pebbles in the ground.
   std::vector<Part> pebbles;
@@ -579,20 +584,6 @@ Sprite MakeNear(int set) {
       p.Fill(EllipsePoly({-r * 0.2f, -r * 0.25f}, {r * 0.9f, r * 0.55f}, 12),
              Shade(st.ground, 0.12f));
     }));
-  }
-  for (int i = 0; i < 26; ++i) {
-    const float x = HashRange(seed, 100 + i, 0, kW);
-    const float y = HashRange(seed, 200 + i, ground + 40, 285);
-    StampWrapped(canvas, pebbles[i % 3], {x, y});
-  }
-  if (st.glow.a > 0) {
-    for (int i = 0; i < 10; ++i) {
-      const float x = (static_cast<float>(i) + 0.3f) * kW / 10.0f;
-      const float y = HashRange(seed, 400 + i, ground + 50, 260);
-      const Poly crack = {{x - 50, y},     {x - 10, y - 6},  {x + 20, y + 5}, {x + 55, y - 2},
-                          {x + 55, y + 3}, {x + 20, y + 10}, {x - 10, y - 1}, {x - 50, y + 4}};
-      pen.Fill(crack, st.glow);
-    }
   }
 
   // Tufts and flowers (embers on the volcano) standing on the surface.
@@ -614,12 +605,34 @@ Sprite MakeNear(int set) {
       }));
     }
   }
-  for (int i = 0; i < 40; ++i) {
-    const float x = HashRange(seed, 500 + i, 0, kW);
-    const int v = i % 3 == 0 ? (i / 3) % 2 : 2 + i % 2;
-    StampWrapped(canvas, tops[v], {x, surface(x) + 3.0f});
-  }
-  return sprite;
+
+  return TrimmedHalfInBands(kSceneryWidth, kHeight, bandRows, [&](Canvas& canvas) {
+    Pen pen(canvas);
+    for (int i = 0; i < 6; ++i) {
+      const float x = (static_cast<float>(i) + HashRange(seed, i, 0.2f, 0.8f)) * kW / 6.0f;
+      StampWrapped(canvas, rocks[i % 3], {x, surface(x) + 6.0f});
+    }
+    PaintBands(canvas, kHeight, bands, ground);
+    for (int i = 0; i < 26; ++i) {
+      const float x = HashRange(seed, 100 + i, 0, kW);
+      const float y = HashRange(seed, 200 + i, ground + 40, 285);
+      StampWrapped(canvas, pebbles[i % 3], {x, y});
+    }
+    if (st.glow.a > 0) {
+      for (int i = 0; i < 10; ++i) {
+        const float x = (static_cast<float>(i) + 0.3f) * kW / 10.0f;
+        const float y = HashRange(seed, 400 + i, ground + 50, 260);
+        const Poly crack = {{x - 50, y},     {x - 10, y - 6},  {x + 20, y + 5}, {x + 55, y - 2},
+                            {x + 55, y + 3}, {x + 20, y + 10}, {x - 10, y - 1}, {x - 50, y + 4}};
+        pen.Fill(crack, st.glow);
+      }
+    }
+    for (int i = 0; i < 40; ++i) {
+      const float x = HashRange(seed, 500 + i, 0, kW);
+      const int v = i % 3 == 0 ? (i / 3) % 2 : 2 + i % 2;
+      StampWrapped(canvas, tops[v], {x, surface(x) + 3.0f});
+    }
+  });
 }
 
 // The main screen: warm sky, sun, clouds, hills and the ground the hero stands on. The top
@@ -631,7 +644,7 @@ Sprite MakeMainBackground() {
   Pen pen(canvas);
   const Ridge skyTop(kWidth + 1, 0.0f);
   const Band sky[] = {{&skyTop, Rgb(0xFBE6C4), Rgb(0xFFB877)}};
-  PaintBands(sprite, sky, 120.0f);
+  PaintBands(canvas, kHeight, sky, 120.0f);
   // Sun with a soft halo.
   for (int i = 3; i >= 1; --i) {
     pen.Fill(EllipsePoly({560, 380}, {60.0f + 26 * i, 60.0f + 26 * i}),
@@ -657,10 +670,11 @@ Sprite MakeMainBackground() {
   const float squeeze = kW / kWidth;
   const Ridge far =
       SampleRidge(kWidth, [&](float x) { return 700.0f - PeakHeight(x * squeeze, peaks, 0); });
-  PaintRidge(sprite, far, Rgb(0xC7A9B9), Rgb(0xB89AAA), Rgb(0xA88AA0), 3.0f, 7.0f);
+  PaintRidge(canvas, kHeight, far, Rgb(0xC7A9B9), Rgb(0xB89AAA), Rgb(0xA88AA0), 3.0f, 7.0f);
   const Wave hillWaves[] = {{18, 2, 0.8f}, {10, 5, 2.1f}};
   auto hill = [&](float x) { return 740.0f + WaveHeight(x * squeeze, hillWaves); };
-  PaintRidge(sprite, SampleRidge(kWidth, hill), Rgb(0x9CC46C), Rgb(0x86AE5A), Rgb(0x6F8F4E));
+  PaintRidge(canvas, kHeight, SampleRidge(kWidth, hill), Rgb(0x9CC46C), Rgb(0x86AE5A),
+             Rgb(0x6F8F4E));
   const Part tree = MakePart(PropBox(48, 92), [](const Pen& p) {
     DrawRoundTree(p, {0, 0}, 88, Rgb(0x5FA64A), Rgb(0x8A5A36));
   });
@@ -678,7 +692,7 @@ Sprite MakeMainBackground() {
   const Band ground[] = {{&edge, Rgb(0x5E8A3A), Rgb(0x5E8A3A)},
                          {&grass, Rgb(0xA0D462), Rgb(0x8CC254)},
                          {&earth, Rgb(0xB67A48), Rgb(0x8E5A36)}};
-  PaintBands(sprite, ground, groundTop);
+  PaintBands(canvas, kHeight, ground, groundTop);
   // A worn patch where the hero stands.
   pen.Fill(EllipsePoly({360, kMainGroundRow + 6.0f}, {150, 22}), WithAlpha(Rgb(0x7A4A2A), 0.3f));
   const Part tuft = MakePart(PropBox(11, 16), [](const Pen& p) {
@@ -710,12 +724,17 @@ void AddSceneryTasks(std::vector<ArtTask>& tasks) {
       [](SpriteList& out) { out.emplace_back("main_bg", Halved(MakeMainBackground())); });
 }
 
+Sprite MakeSceneryLayer(int set, int layer, int bandRows) {
+  constexpr Sprite (*kLayers[])(int, int) = {MakeFar, MakeMiddle, MakeNear};
+  return kLayers[layer](set, bandRows);
+}
+
 void AddSceneryOnDemand(SpriteAtlas& atlas) {
   for (int s = 0; s < kArtScenerySetCount; ++s) {
     const std::string n = std::to_string(s);
-    atlas.AddOnDemand("bg_far" + n, [s] { return TrimmedHalf(MakeFar(s)); });
-    atlas.AddOnDemand("bg_middle" + n, [s] { return TrimmedHalf(MakeMiddle(s)); });
-    atlas.AddOnDemand("bg_near" + n, [s] { return TrimmedHalf(MakeNear(s)); });
+    atlas.AddOnDemand("bg_far" + n, [s] { return MakeSceneryLayer(s, 0, kSceneryBandRows); });
+    atlas.AddOnDemand("bg_middle" + n, [s] { return MakeSceneryLayer(s, 1, kSceneryBandRows); });
+    atlas.AddOnDemand("bg_near" + n, [s] { return MakeSceneryLayer(s, 2, kSceneryBandRows); });
   }
 }
 

@@ -1,10 +1,14 @@
 // Halving a sprite: sizes (odd sides round up), the 2 x 2 mean of premultiplied pixels, the
-// slice border, and a periodic image staying periodic.
+// slice border, a periodic image staying periodic, and drawings halved band by band coming out
+// as the whole drawing halved and trimmed.
 #include "art/art_draw.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <functional>
+#include <string>
 
 namespace quorvel::art {
 namespace {
@@ -71,6 +75,75 @@ TEST(Halved, AnImageThatTilesAtAnEvenWidthStillTiles) {
   for (int x = 0; x < half.width; ++x) {
     EXPECT_EQ(At(half, x, 0)[0], x % 2 == 0 ? 255 : 0) << x;
     EXPECT_EQ(At(half, x, 1)[0], At(half, (x + 2) % half.width, 1)[0]) << x;
+  }
+}
+
+// Every kind of canvas operation, each crossing many band edges at fractional rows.
+void DrawEverything(Canvas& canvas) {
+  Pen pen(canvas);
+  const float w = static_cast<float>(canvas.width());
+  // A ridge with a gradient under clear sky, a see-through shape over it, thin lines.
+  Poly ridge = {{0, 300}, {w, 300}};
+  for (float x = w; x >= 0; x -= 7.0f) ridge.push_back({x, 120 + 40 * std::sin(x * 0.05f)});
+  pen.Shaded(ridge, Rgb(0x9CC46C), 0.3f, 0.4f);
+  pen.Fill(EllipsePoly({0.4f * w, 150.3f}, {60.7f, 44.2f}), WithAlpha(Rgb(0x3050A0), 0.45f));
+  pen.Line({3.3f, 101.7f}, {w - 5.1f, 233.9f}, 1.3f, Rgb(0x201010));
+  pen.Body(StarPoly({0.7f * w, 200.5f}, 50.0f, 22.0f, 5), Rgb(0xE8742E));
+  canvas.FillRect({10.25f, 140.5f, 60.75f, 211.25f}, Paint(Rgb(0xFFF4D8, 200)));
+  canvas.StrokePolyline(std::vector<Vec2>{{20, 110}, {80, 190}, {150, 130}, {210, 250}}, 9.0f, 2.0f,
+                        Rgb(0xFF0000), Rgb(0x0000FF, 40));
+  // A part stamped at a whole-pixel offset and under a rotation; a texture; a glyph-like mask.
+  const Part part = MakePart({-20, -30, 20, 8}, [](const Pen& p) {
+    p.Body(EllipsePoly({0, -11}, {14, 17}), Rgb(0x5FA64A));
+  });
+  Stamp(canvas, part, Translate({37, 141}));
+  Stamp(canvas, part, RotateAbout({0, 0}, 0.7f) * Translate({0.3f, 0}) * Translate({90, 180}));
+  const Texture texture{part.sprite.rgba.data(), part.sprite.width, part.sprite.height, false};
+  canvas.DrawImage(texture, {100.5f, 120.25f, 161.5f, 231.75f}, Rgb(0xFFFFFF, 230),
+                   RotateAbout({130, 170}, -0.3f));
+  std::vector<uint8_t> coverage(23 * 31);
+  for (size_t i = 0; i < coverage.size(); ++i) coverage[i] = static_cast<uint8_t>(i * 37);
+  canvas.DrawMask({coverage.data(), 23, 31, 23}, 170, 127, Rgb(0x102030));
+  canvas.DrawMask({coverage.data(), 23, 31, 23}, {120, 250, 166, 312}, Rgb(0xA02030),
+                  RotateAbout({140, 280}, 0.2f));
+}
+
+Sprite TrimmedHalfOfWhole(int width, int height, const std::function<void(Canvas&)>& draw) {
+  Sprite whole(width, height);
+  Canvas canvas = whole.canvas();
+  draw(canvas);
+  return TrimmedHalf(std::move(whole));
+}
+
+TEST(TrimmedHalfInBands, ComesOutAsTheWholeDrawingHalvedAndTrimmed) {
+  // Wide and reaching the bottom (only clear rows on top to cut), a small blob (cut on every
+  // side), nothing at all, and odd sides.
+  const struct {
+    const char* name;
+    int width, height;
+    std::function<void(Canvas&)> draw;
+  } drawings[] = {
+      {"everything", 240, 320, DrawEverything},
+      {"blob", 120, 90,
+       [](Canvas& c) {
+         Pen(c).Body(EllipsePoly({61.5f, 40.2f}, {13.3f, 21.7f}), Rgb(0xE8742E));
+       }},
+      {"nothing", 64, 48, [](Canvas&) {}},
+      {"odd sides", 241, 319, DrawEverything},
+  };
+  for (const auto& d : drawings) {
+    const Sprite expected = TrimmedHalfOfWhole(d.width, d.height, d.draw);
+    for (int rows : {2, 10, 64, 1000}) {
+      SCOPED_TRACE(std::string(d.name) + ", bands of " + std::to_string(rows));
+      const Sprite banded = TrimmedHalfInBands(d.width, d.height, rows, d.draw);
+      ASSERT_EQ(banded.width, expected.width);
+      ASSERT_EQ(banded.height, expected.height);
+      EXPECT_EQ(banded.offsetX, expected.offsetX);
+      EXPECT_EQ(banded.offsetY, expected.offsetY);
+      EXPECT_EQ(banded.FrameWidth(), expected.FrameWidth());
+      EXPECT_EQ(banded.FrameHeight(), expected.FrameHeight());
+      EXPECT_TRUE(banded.rgba == expected.rgba);
+    }
   }
 }
 

@@ -1,7 +1,7 @@
 // The generated art: every named sprite with its size and coverage, the axes' slice borders and
-// distinct heads, seamless scenery, the hero's fixed hands, determinism across thread counts,
-// the animation clips, the colour tables and the art sheet (written out as a PNG when
-// QUORVEL_ART_SHEET names a file).
+// distinct heads, seamless scenery the same in bands of any height, the hero's fixed hands,
+// determinism across thread counts, the animation clips, the colour tables and the art sheet
+// (written out as a PNG when QUORVEL_ART_SHEET names a file).
 #include "art/art.hpp"
 
 #include <gtest/gtest.h>
@@ -185,6 +185,33 @@ TEST(Art, SceneryLayersTileSeamlessly) {
     }
     EXPECT_LT(above, near.FrameWidth() / 3) << s;
     EXPECT_EQ(below, near.FrameWidth()) << s;
+  }
+}
+
+TEST(Art, SceneryLayersComeOutTheSameInBandsOfAnyHeight) {
+  // One band of 700 rows is a layer drawn whole, at once. Bands of two rows put a band edge
+  // between every pair of rows, so every shape is cut by the clip at every row; the others put
+  // the edges where neither does. A fight draws the layers in the atlas's own bands.
+  constexpr const char* kLayers[] = {"bg_far", "bg_middle", "bg_near"};
+  auto expectSame = [](const Sprite& a, const Sprite& b) {
+    ASSERT_EQ(a.width, b.width);
+    ASSERT_EQ(a.height, b.height);
+    EXPECT_EQ(a.offsetX, b.offsetX);
+    EXPECT_EQ(a.offsetY, b.offsetY);
+    EXPECT_EQ(a.FrameWidth(), b.FrameWidth());
+    EXPECT_EQ(a.FrameHeight(), b.FrameHeight());
+    EXPECT_TRUE(a.rgba == b.rgba);
+  };
+  for (int s = 0; s < kArtScenerySetCount; ++s) {
+    for (int layer = 0; layer < 3; ++layer) {
+      SCOPED_TRACE(kLayers[layer] + std::to_string(s));
+      const Sprite whole = art::MakeSceneryLayer(s, layer, 700);
+      expectSame(Get(kLayers[layer] + std::to_string(s)), whole);
+      for (int rows : {2, 22, 126}) {
+        SCOPED_TRACE(rows);
+        expectSame(art::MakeSceneryLayer(s, layer, rows), whole);
+      }
+    }
   }
 }
 
