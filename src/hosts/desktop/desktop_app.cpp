@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -221,14 +222,31 @@ class Window {
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
     return true;
   }
-  // Canvas pixels (R, G, B, A in memory) into the window surface's format. X11 surfaces hold
-  // B, G, R, X: red and blue trade places, done here two pixels at a time, where SDL's general
-  // converter costs several times more.
-  void Convert(const uint8_t* from, int fromPitch, uint8_t* to, int width, int height) const {
+  // X11 surfaces hold B, G, R, X: canvas pixels (R, G, B, A in memory) with red and blue traded.
+  bool SwapsRedAndBlue() const {
     const Uint32 format = surface_->format->format;
-    const bool swap = SDL_BYTEORDER == SDL_LIL_ENDIAN &&
-                      (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888);
-    if (!swap) {
+    return SDL_BYTEORDER == SDL_LIL_ENDIAN &&
+           (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888);
+  }
+  bool HoldsCanvasOrder() const {
+    const Uint32 format = surface_->format->format;
+    return format == SDL_PIXELFORMAT_RGBA32 || format == SDL_PIXELFORMAT_XBGR8888;
+  }
+  // The window surface's pixels, where frames can be drawn straight into them and made ready in
+  // place (so no frame of the window's size is kept apart): rows of exactly the frame's width,
+  // no lock, and the canvas's byte order or that with red and blue traded. Null otherwise.
+  uint8_t* FramePixels() const {
+    if (renderer_ || !surface_ || SDL_MUSTLOCK(surface_) || surface_->pitch != surface_->w * 4 ||
+        !(SwapsRedAndBlue() || HoldsCanvasOrder())) {
+      return nullptr;
+    }
+    return static_cast<uint8_t*>(surface_->pixels);
+  }
+  // Canvas pixels into the window surface's format (`from` may be `to`): red and blue trade
+  // places two pixels at a time, where SDL's general converter costs several times more.
+  void Convert(const uint8_t* from, int fromPitch, uint8_t* to, int width, int height) const {
+    if (!SwapsRedAndBlue()) {
+      const Uint32 format = surface_->format->format;
       SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, from, fromPitch, format, to,
                         surface_->pitch);
       return;
@@ -244,7 +262,7 @@ class Window {
         std::memcpy(to + x * 4, &p, sizeof p);
       }
       if (x < width) {
-        const uint8_t* p = from + x * 4;
+        const uint8_t p[4] = {from[x * 4], from[x * 4 + 1], from[x * 4 + 2], from[x * 4 + 3]};
         uint8_t* q = to + x * 4;
         q[0] = p[2], q[1] = p[1], q[2] = p[0], q[3] = p[3];
       }
@@ -255,6 +273,8 @@ class Window {
   // Copies the rectangles of `frame` (RGBA, `size`, rows packed) that changed to the target and
   // shows the window: only those rectangles where the window surface is in use, all of it when
   // `whole` (the window was exposed).
+  // `frame` may be the surface's own pixels (FramePixels), the rectangles drawn there in canvas
+  // order; they are then made ready in place.
   void Show(const uint8_t* frame, WindowSize size, std::span<const IntRect> changed, bool whole) {
     const int pitch = size.width * 4;
     auto at = [&](const IntRect& r) {
@@ -269,15 +289,19 @@ class Window {
       SDL_RenderPresent(renderer_);
       return;
     }
-    if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
     rects_.clear();
-    for (const IntRect& r : changed) {
-      auto* out = static_cast<uint8_t*>(surface_->pixels) +
-                  static_cast<size_t>(r.y0) * surface_->pitch + r.x0 * 4;
-      Convert(at(r), pitch, out, r.width(), r.height());
-      rects_.push_back({r.x0, r.y0, r.width(), r.height()});
+    for (const IntRect& r : changed) rects_.push_back({r.x0, r.y0, r.width(), r.height()});
+    if (frame == surface_->pixels) {
+      if (SwapsRedAndBlue()) SwapInPlace(changed);
+    } else {
+      if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
+      for (const IntRect& r : changed) {
+        auto* out = static_cast<uint8_t*>(surface_->pixels) +
+                    static_cast<size_t>(r.y0) * surface_->pitch + r.x0 * 4;
+        Convert(at(r), pitch, out, r.width(), r.height());
+      }
+      if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
     }
-    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
     if (whole) {
       SDL_UpdateWindowSurface(window_);
     } else if (!rects_.empty()) {
@@ -286,11 +310,35 @@ class Window {
   }
 
  private:
+  // Red and blue traded in the surface over the rectangles, once per pixel where they overlap
+  // (the renderer's rectangles may, after merging): row by row over their merged spans.
+  void SwapInPlace(std::span<const IntRect> changed) {
+    uint8_t* const pixels = static_cast<uint8_t*>(surface_->pixels);
+    IntRect all;
+    for (const IntRect& r : changed) all = all.Union(r);
+    for (int y = all.y0; y < all.y1; ++y) {
+      spans_.clear();
+      for (const IntRect& r : changed) {
+        if (y >= r.y0 && y < r.y1) spans_.emplace_back(r.x0, r.x1);
+      }
+      std::sort(spans_.begin(), spans_.end());
+      uint8_t* row = pixels + static_cast<size_t>(y) * surface_->pitch;
+      for (size_t i = 0; i < spans_.size();) {
+        auto [x0, x1] = spans_[i];
+        for (++i; i < spans_.size() && spans_[i].first <= x1; ++i) {
+          x1 = std::max(x1, spans_[i].second);
+        }
+        Convert(row + x0 * 4, surface_->pitch, row + x0 * 4, x1 - x0, 1);
+      }
+    }
+  }
+
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   SDL_Surface* surface_ = nullptr;
   std::vector<SDL_Rect> rects_;
+  std::vector<std::pair<int, int>> spans_;  // SwapInPlace's scratch: [x0, x1) on one row
   bool vsync_ = false;
   const char* name_ = "";
 };
@@ -456,8 +504,13 @@ class Player {
       }
       size_ = size;
       targetLost_ = false;
-      pixels_.assign(static_cast<size_t>(size.width) * size.height * 4, 0);
-      canvas_ = Canvas(pixels_.data(), size.width, size.height);
+      if (uint8_t* own = window_.FramePixels()) {
+        std::vector<uint8_t>().swap(pixels_);  // the window surface holds the frame
+        canvas_ = Canvas(own, size.width, size.height);
+      } else {
+        pixels_.assign(static_cast<size_t>(size.width) * size.height * 4, 0);
+        canvas_ = Canvas(pixels_.data(), size.width, size.height);
+      }
       letterbox_ = Letterbox::Fit(size.width, size.height);
     }
     renderer_.Invalidate();  // a new target holds nothing yet
@@ -472,7 +525,7 @@ class Player {
     renderer_.Render(scene(), atlas_, canvas_);
     const std::vector<IntRect>& changed = renderer_.redrawn();
     if (changed.empty() && !exposed_) return false;
-    window_.Show(pixels_.data(), size_, changed, exposed_);
+    window_.Show(canvas_.pixels(), size_, changed, exposed_);
     exposed_ = false;
     return true;
   }
@@ -524,7 +577,7 @@ class Player {
   HostInput input_;
   FramePacer pacer_;
   Renderer renderer_;
-  std::vector<uint8_t> pixels_;
+  std::vector<uint8_t> pixels_;  // the frame, unless the window surface holds it
   Canvas canvas_;
   Letterbox letterbox_;
   WindowSize size_;
