@@ -3,6 +3,9 @@
 #include "hosts/desktop/desktop_app.hpp"
 
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -599,6 +602,15 @@ int DesktopApp::Run() {
     ReportNoDisplay();
     return 2;
   }
+#if defined(__GLIBC__)
+  // glibc raises its mmap threshold to the largest block freed so far (up to 32 MB); blocks of a
+  // few hundred KB to a few MB (sprite drafts, the renderer's backdrop copy, let go whenever a
+  // screen is redrawn whole) then come from the heap and stay resident once freed. Held at its
+  // usual 128 KB, such blocks are mapped on their own and go back when freed: the peak of a
+  // session through every view is about 1 MB lower, for about 6 ms more art generation, which
+  // runs while SDL's video starts.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   // Art and sound clips are made in code, on their own threads while SDL and the window start.
   auto art = std::async(std::launch::async, [] {
     SpriteAtlas atlas;
