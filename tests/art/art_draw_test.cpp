@@ -2,6 +2,7 @@
 // slice border, a periodic image staying periodic, and drawings halved band by band coming out
 // as the whole drawing halved and trimmed.
 #include "art/art_draw.hpp"
+#include "art/sprite_checks.hpp"
 
 #include <gtest/gtest.h>
 
@@ -136,13 +137,7 @@ TEST(TrimmedHalfInBands, ComesOutAsTheWholeDrawingHalvedAndTrimmed) {
     for (int rows : {2, 10, 64, 1000}) {
       SCOPED_TRACE(std::string(d.name) + ", bands of " + std::to_string(rows));
       const Sprite banded = TrimmedHalfInBands(d.width, d.height, rows, d.draw);
-      ASSERT_EQ(banded.width, expected.width);
-      ASSERT_EQ(banded.height, expected.height);
-      EXPECT_EQ(banded.offsetX, expected.offsetX);
-      EXPECT_EQ(banded.offsetY, expected.offsetY);
-      EXPECT_EQ(banded.FrameWidth(), expected.FrameWidth());
-      EXPECT_EQ(banded.FrameHeight(), expected.FrameHeight());
-      EXPECT_TRUE(banded.rgba == expected.rgba);
+      testing::ExpectSameSprite(banded, expected);
     }
   }
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "art/art_sprites.hpp"
+#include "art/sprite_checks.hpp"
 #include "engine/png.hpp"
 
 namespace quorvel {
@@ -193,23 +194,14 @@ TEST(Art, SceneryLayersComeOutTheSameInBandsOfAnyHeight) {
   // between every pair of rows, so every shape is cut by the clip at every row; the others put
   // the edges where neither does. A fight draws the layers in the atlas's own bands.
   constexpr const char* kLayers[] = {"bg_far", "bg_middle", "bg_near"};
-  auto expectSame = [](const Sprite& a, const Sprite& b) {
-    ASSERT_EQ(a.width, b.width);
-    ASSERT_EQ(a.height, b.height);
-    EXPECT_EQ(a.offsetX, b.offsetX);
-    EXPECT_EQ(a.offsetY, b.offsetY);
-    EXPECT_EQ(a.FrameWidth(), b.FrameWidth());
-    EXPECT_EQ(a.FrameHeight(), b.FrameHeight());
-    EXPECT_TRUE(a.rgba == b.rgba);
-  };
   for (int s = 0; s < kArtScenerySetCount; ++s) {
     for (int layer = 0; layer < 3; ++layer) {
       SCOPED_TRACE(kLayers[layer] + std::to_string(s));
       const Sprite whole = art::MakeSceneryLayer(s, layer, 700);
-      expectSame(Get(kLayers[layer] + std::to_string(s)), whole);
+      testing::ExpectSameSprite(Get(kLayers[layer] + std::to_string(s)), whole);
       for (int rows : {2, 22, 126}) {
         SCOPED_TRACE(rows);
-        expectSame(art::MakeSceneryLayer(s, layer, rows), whole);
+        testing::ExpectSameSprite(art::MakeSceneryLayer(s, layer, rows), whole);
       }
     }
   }

@@ -28,6 +28,17 @@
 namespace quorvel {
 namespace {
 
+// Syncs the folder holding `path`, so that a file just renamed into it keeps its new name after a
+// power loss. Best effort: a folder that cannot be opened is left as it is.
+void SyncFolderOf(const std::string& path) {
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  const int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+}
+
 constexpr int kKindInt = 0;
 constexpr int kKindText = 1;
 constexpr const char* kCreateTable =
@@ -227,12 +238,7 @@ bool CreateSave(const std::string& path, std::string* reason) {
     std::filesystem::remove(temporary, ec);
     return false;
   }
-  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  const int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
-  }
+  SyncFolderOf(path);
   return true;
 }
 
@@ -668,12 +674,7 @@ bool SqlitePrefStore::Backup() {
             ")");
     return false;
   }
-  const std::filesystem::path folder = std::filesystem::path(backupPath).parent_path();
-  const int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
-  }
+  SyncFolderOf(backupPath);
   return true;
 }
 
