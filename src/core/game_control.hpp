@@ -20,13 +20,26 @@
 
 namespace quorvel {
 
+class AutoAddCoin;
 class CheatPunish;
 class HoldingOn;
 class Fight;
+class OffLine;
 class SkillView;
+class Thanks;
 
 enum class BgMusicType : int32_t { Empty = 0, Main = 1, Fight = 2 };
 enum class DropType : int32_t { Coin = 0, Diamond = 1 };
+// The reward a rewarded-ad request is for.
+enum class TouchAdsType : int32_t {
+  Empty = 0,
+  ShopDiamond = 1,
+  AutoAddCoinTime = 2,
+  FightWinRewardMul = 3,
+  FightLoseContinue = 4,
+  OffLine = 5,
+  SkillReset = 6,
+};
 enum class EffectMusicType : int32_t {
   ClickBtn = 0,
   FightWin = 1,
@@ -89,7 +102,8 @@ struct MainScreenRefs {
   NodeHandle fightBtn, axeBtn, skillBtn, shopBtn, settingBtn, timeFlyBtn, autoAddCoinBtn;
   NodeHandle autoAddCoinRedDotObj, shopRedDotObj, axeRedDotObj, skillRedDotObj;
   // Screen areas that views open in.
-  NodeHandle axeViewArea, skillViewArea, shopViewArea, settingViewArea, msgArea, holdingOnArea;
+  NodeHandle axeViewArea, skillViewArea, shopViewArea, settingViewArea, autoAddCoinViewArea,
+      offLineArea, thanksArea, msgArea, holdingOnArea;
   // Battle layers: the fight, its effects and shots, floating texts, results and dialogs, and
   // the flying rewards.
   NodeHandle fightViewArea, effectArea, hurtArea, fightResultViewArea, dropArea;
@@ -179,7 +193,6 @@ class GameControl final : public Behaviour {
   void UpdateIsFirstStart(int32_t newValue);
   void UpdateIsAgeOver18(int32_t newValue);
   void UpdateIsPrivacyAgreed(int32_t newValue);
-  void UpdateAdsGetLastTime(int32_t addValueToNowtime);
   void UpdateIsCheatPunish(int32_t newValue);
   void UpdateQqEgg1(int32_t newValue);
   void UpdateQqEgg2(int32_t newValue);
@@ -226,6 +239,54 @@ class GameControl final : public Behaviour {
   void UpdateAdsRedDotShow();
   // The speed-up multiplier m = 2 + 0.2 * level, in single precision.
   float GetAutoAddCoinMul() const;
+
+  // --- Rewarded ads and the thank-you letter (economy/ads.cpp, economy/thanks.cpp) ---
+  // The ad service's set-up at creation: ids from the settings, channel, initialise, listener
+  // and the first load.
+  void SetUpAds();
+  void SetChannel();
+  void CreateAdListener();
+  void LoadAds();
+  bool AdsisReady() const;
+  // A request for the reward of `type` (the pending type, then ShowAds). Ignored while a video
+  // plays, a reward is on its way or a letter is open: the first request keeps what it pays.
+  void RequestAds(TouchAdsType type);
+  void ShowAds();
+  // Grants the reward of `adsType`: after a real ad (isTrueAds) only if the minimum watching
+  // time passed since the request, which is when the ad is counted and the cool-down starts.
+  void RewardAds(bool isTrueAds, TouchAdsType adsType);
+  void ShowThanks(bool _needAutoClickGetBtn);
+  void UpdateAdsGetLastTime(int32_t addValueToNowtime);
+  void ClickAdsToFightWinRewardMul();
+  void ClickAdsToFightLoseContinue();
+  int32_t GetInfoTrueAdsTimesTodayMax() const { return infoTrueAdsTimesTodayMax; }
+  int32_t GetInfoFreeAdsTimes() const { return infoFreeAdsTimes; }
+  int32_t GetAdsCDTime() const { return adsCDTime; }
+  int32_t GetAdsGetLastTime() const { return adsGetLastTime; }
+  int32_t GetAdsCDTimeLeft() const { return adsCDTimeLeft; }
+  bool IsFreeAds() const { return freeAdsNeedTimes <= 0; }
+  TouchAdsType GetTouchAdsType() const { return touchAdsType; }
+  // The type a shown video or a pending reward will pay; Empty when none is under way.
+  TouchAdsType GetPendingAdsType() const;
+  Thanks* GetThanksView() const;
+
+  // --- Idle income and speed-up (economy/auto_add_coin.cpp) ---
+  // The accrual step of every unpaused frame: pays each whole second since the play clock,
+  // silently up to 120 s, through the offline reward beyond.
+  void ActiveAutoAddCoin();
+  void UpdateAutoAddCoinNumShow();
+  void ClickToShowAutoAddCoinView();
+  void ClickAdsToAddAutoAddCoinTime();
+  void AdsSucessToAddAutoAddCoinTime();
+  float GetAutoAddCoinFirstMul() const { return autoAddCoinFirstMul; }
+  float GetAutoAddCoinAddMul() const { return autoAddCoinAddMul; }
+  AutoAddCoin* GetAutoAddCoinView() const;
+
+  // --- Offline reward (economy/off_line.cpp) ---
+  void ShowOffLineView(int32_t _offLineTime, int64_t _coinNum);
+  void ClickAdsToDoubleOffLineReward();
+  void GetOffLineReward();
+  OffLine* GetOffLineView() const;
 
   // --- Stage progress (battle/stage.cpp) ---
   void UpdateStageTarget();
@@ -293,6 +354,8 @@ class GameControl final : public Behaviour {
   void CorrectSkillPointNum();
   void ClickToShowSkillView();
   void ReOpenSkillView();
+  // The talent reset's ad request: refused with the seconds left while the ad cool-down runs.
+  void ClickSkillResetBtn();
   void AdsSucessToSkillReset();
   SkillView* GetSkillView() const;  // the open talent view, or null
   // Linked games: the count of listed games whose slot holds 1, limited to the maximum (5)
@@ -485,6 +548,20 @@ class GameControl final : public Behaviour {
   HeroProperty heroProperty;
   // Axes: the cheapest upgrade at the multiplier.
   int64_t axeUpgradeNeedCoinLeast = 0;
+  // Rewarded ads: the request under way and what its video or letter will pay.
+  TouchAdsType touchAdsType = TouchAdsType::Empty;
+  TouchAdsType videoAdsType = TouchAdsType::Empty;  // captured when the video was shown
+  bool isAdsVideoShowing = false;                   // shown, not yet closed
+  bool isAdsRewardPending = false;                  // rewarded, waiting for its dispatch
+  std::string adsGameID;
+  std::string adsGameSecret;
+  std::string adsSceneID;
+  int32_t adsStartTime = 0;
+  int32_t adsEndTime = 0;
+  Ref<Thanks> thanksObj;
+  // Idle income and offline reward.
+  Ref<AutoAddCoin> autoAddCoinViewObj;
+  Ref<OffLine> offLineObj;
   // Talents and linked games.
   Ref<SkillView> skillViewObj;
   int32_t moreGameConnectNum = 0;

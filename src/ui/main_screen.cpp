@@ -144,10 +144,13 @@ void BuildViewAreas(NodeBuilder& main, MainScreenRefs& refs) {
   refs.skillViewArea = area("skillViewArea");
   refs.shopViewArea = area("shopViewArea");
   refs.settingViewArea = area("settingViewArea");
+  refs.autoAddCoinViewArea = area("autoAddCoinViewArea");
   refs.fightViewArea = area("fightViewArea");
   refs.effectArea = area("effectArea");
   refs.hurtArea = area("hurtArea");
   refs.fightResultViewArea = area("fightResultViewArea");
+  refs.offLineArea = area("offLineArea");
+  refs.thanksArea = area("thanksArea");
   refs.dropArea = area("dropArea");
   refs.msgArea = area("msgArea");
   refs.holdingOnArea = area("holdingOnArea");
