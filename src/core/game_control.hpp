@@ -267,7 +267,9 @@ class GameControl final : public Behaviour {
   bool IsFreeAds() const { return freeAdsNeedTimes <= 0; }
   TouchAdsType GetTouchAdsType() const { return touchAdsType; }
   // The type a shown video or a pending reward will pay; Empty when none is under way.
-  TouchAdsType GetPendingAdsType() const;
+  TouchAdsType GetPendingAdsType() const {
+    return isAdsVideoShowing || isAdsRewardPending ? videoAdsType : TouchAdsType::Empty;
+  }
   Thanks* GetThanksView() const;
 
   // --- Idle income and speed-up (economy/auto_add_coin.cpp) ---
