@@ -216,8 +216,8 @@ void FightResult::ClickWinNormalBtn(bool isAdsBtn) {
 }
 
 void FightResult::ClickWinAdsBtn() {
-  // The ad-claim area stays hidden; its ad request comes with the rewarded-ad flow.
   PlayClickSound();
+  gameControl->ClickAdsToFightWinRewardMul();
 }
 
 void FightResult::AdsSucessToGetReward() {
@@ -236,9 +236,8 @@ void FightResult::ClickLoseOkBtn() {
 }
 
 void FightResult::ClickLoseAdsBtn() {
-  // The revive's ad request comes with the rewarded-ad flow; its success is
-  // GameControl::AdsSucessToFightLoseContinue.
   PlayClickSound();
+  gameControl->ClickAdsToFightLoseContinue();
 }
 
 void FightResult::CloseFight() {

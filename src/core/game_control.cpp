@@ -18,6 +18,7 @@ GameControl::GameControl(Services services, SceneHost& host, MainScreenRefs scre
       cheatDoubleDataAddValue(services.settings.shadowDoubleAdd) {
   GetCustomData();
   CheckLoadedAxeUpgradeLevel();
+  SetUpAds();
 }
 
 void GameControl::Start() {
@@ -57,6 +58,7 @@ void GameControl::Update(float dt) {
 }
 
 void GameControl::OnDestroy() {
+  services_.ads.Subscribe({});  // the service outlives this game
   for (HttpRequestId id : webTimeRequests) services_.http.Cancel(id);
   webTimeRequests.clear();
 }
@@ -76,9 +78,12 @@ void GameControl::OldVesionBefore247() {
 
 void GameControl::UpdateAdsCoolDown() {
   if (isAdsCDFinished) return;
+  // A start in the future (a clock that was ahead, an edit) restarts the cool-down now: one whole
+  // cool-down at most, never years of it.
+  if (adsGetLastTime > NowSeconds(services_.clock)) UpdateAdsGetLastTime(0);
   const int64_t left =
       int64_t{adsCDTime} + int64_t{adsGetLastTime} - int64_t{NowSeconds(services_.clock)};
-  adsCDTimeLeft = SaturateTo32(std::max<int64_t>(0, left));
+  adsCDTimeLeft = SaturateTo32(std::clamp<int64_t>(left, 0, adsCDTime));
   if (adsCDTimeLeft == 0) {
     isAdsCDFinished = true;
     UpdateAutoAddCoinBtnRedDotShow();

@@ -271,6 +271,8 @@ class GameControl final : public Behaviour {
     return isAdsVideoShowing || isAdsRewardPending ? videoAdsType : TouchAdsType::Empty;
   }
   Thanks* GetThanksView() const;
+  // The letter's confirm: it goes, then its reward is dispatched.
+  void CloseThanksView();
 
   // --- Idle income and speed-up (economy/auto_add_coin.cpp) ---
   // The accrual step of every unpaused frame: pays each whole second since the play clock,
@@ -400,7 +402,9 @@ class GameControl final : public Behaviour {
 
  private:
   friend struct SaveTableAccess;
-  enum class GuardedMode : uint8_t { Add, SetValue, Advance };
+  // Add an amount, set a new value, move a stamp forward, or rewrite the value with its shadows
+  // at its own encoding (the day's reset to zero, the repair of a stamp in the future).
+  enum class GuardedMode : uint8_t { Add, SetValue, Advance, Rewrite };
 
   // The one guarded-write algorithm: the change (add an amount, set a new value, or move a stamp
   // forward), the tamper test with its repair, and the commit. `afterWrites` runs right after the
@@ -418,6 +422,12 @@ class GameControl final : public Behaviour {
   void OnWebTime(const HttpResponse& response);
   void MainAxeAnimation(float dt);
   void UpdateAdsCoolDown();
+  // After a clock check that found the device clock right: stamps beyond the trusted time are
+  // brought back to it.
+  void RepairFutureStamps(int64_t webSeconds);
+  // The ad service's reward and close callbacks.
+  void OnAdsRewarded();
+  void OnAdsVideoClosed();
   // A saved purchase multiplier other than 1, 10, 100 or 1000 loads as 1 (growth/axe_control.cpp).
   void CheckLoadedAxeUpgradeLevel();
 
@@ -555,6 +565,7 @@ class GameControl final : public Behaviour {
   TouchAdsType videoAdsType = TouchAdsType::Empty;  // captured when the video was shown
   bool isAdsVideoShowing = false;                   // shown, not yet closed
   bool isAdsRewardPending = false;                  // rewarded, waiting for its dispatch
+  bool isAdsVideoRewarded = false;                  // the shown video's one reward has come
   std::string adsGameID;
   std::string adsGameSecret;
   std::string adsSceneID;

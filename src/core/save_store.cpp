@@ -268,10 +268,5 @@ void GameControl::UpdateStartGameTimes(int32_t addValue) {
   UpdatePlain("startGameTimes", 0, int64_t{SaturatingAdd32(startGameTimes, addValue)},
               PlainWrite::Always);
 }
-void GameControl::UpdateAdsGetLastTime(int32_t addValueToNowtime) {
-  UpdatePlain("adsGetLastTime", 0,
-              int64_t{SaturatingAdd32(NowSeconds(services_.clock), addValueToNowtime)},
-              PlainWrite::Always);
-}
 
 }  // namespace quorvel

@@ -120,6 +120,14 @@ void GameControl::CorrectSkillPointNum() {
   if (total != earned) UpdateSkillPointNum(SaturateTo32(earned - total));
 }
 
+void GameControl::ClickSkillResetBtn() {
+  if (adsCDTimeLeft > 0) {
+    ShowMsg(language().GetLanguageText("CommonCDTipsWithTime", std::to_string(adsCDTimeLeft)));
+    return;
+  }
+  RequestAds(TouchAdsType::SkillReset);
+}
+
 void GameControl::AdsSucessToSkillReset() {
   const CommitBatch reset(*this);  // every level and the points given back together
   for (int32_t id = 0; id < kSkillCount; ++id) {

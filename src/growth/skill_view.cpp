@@ -189,6 +189,11 @@ void SkillView::ClickSkillUpgradeBtn() {
   UpdateLeftSP();
 }
 
+void SkillView::ClickResetSkillBtn() {
+  PlayClickSound();
+  gameControl->ClickSkillResetBtn();
+}
+
 void SkillView::ClickEggBtn() {
   ++eggBtnClickTimes;
   if (eggBtnClickTimes < kEggBtnNeedClickTimes) return;
@@ -293,7 +298,8 @@ SkillView& CreateSkillView(Scene& scene, NodeHandle parent) {
   NodeBuilder reset = panel.Child("ClickResetSkillBtn")
                           .At(0, -548)
                           .Size(380, 96)
-                          .Sprite("button", palette::kButtonGreen);
+                          .Sprite("button", palette::kButtonGreen)
+                          .OnClick([&view] { view.ClickResetSkillBtn(); });
   view.skillResetBtnText =
       reset.Child("skillResetBtnText").Size(360, 80).Text("", 34, palette::kButtonText);
   return view;

@@ -39,6 +39,7 @@ class SkillView final : public View {
   void UpdateSelectSkillShow();
   void ClickASkillIcon(int32_t skillId);
   void ClickSkillUpgradeBtn();
+  void ClickResetSkillBtn();
   void ClickEggBtn();
 
   int32_t GetNowSelectSkillId() const { return nowSelectSkillId; }

@@ -7,6 +7,7 @@
 
 #include "battle/fight.hpp"
 #include "battle/fight_result.hpp"
+#include "economy/thanks.hpp"
 #include "growth/axe_property_view.hpp"
 #include "growth/axe_view.hpp"
 #include "growth/skill_view.hpp"
@@ -41,6 +42,7 @@ std::span<const ViewTemplate> ViewTemplates() {
       Row<FightResult, CreateFightResultView>("FightResult"),
       Row<CheatPunish, CreateCheatPunishView>("CheatPunish"),
       Row<HoldingOn, CreateHoldingOn>("HoldingOn"),
+      Row<Thanks, CreateThanksView>("Thanks"),
   };
   return kViewTemplates;
 }

@@ -204,6 +204,15 @@ TEST_F(GlyphCoverageTest, EveryViewRendersWithTheSubsetAlone) {
   ExpectEveryGlyph("HoldingOn");
   gc().DeleteHoldingOnView();
 
+  // The thank-you letter that waits for its confirm: the offline double once a real ad has
+  // been watched.
+  Set("infoTrueAdsTimesAfterV240", "1");
+  Restart();
+  gc().RequestAds(TouchAdsType::OffLine);
+  Frames(1);
+  ExpectEveryGlyph("Thanks");
+  Tap("Thanks/panel/ClickGetBtn");
+
   // An edited save: the punishment and its count of presses.
   Tamper("coinNum", "99999");
   Restart();

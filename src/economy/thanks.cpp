@@ -1,0 +1,84 @@
+// The thank-you letter: its template, its texts, its confirm and the chat-group link.
+#include "economy/thanks.hpp"
+
+#include <string_view>
+
+#include "engine/builder.hpp"
+#include "ui/palette.hpp"
+
+namespace quorvel {
+
+void Thanks::Init(GameControl* _gameControl, bool _needAutoClickGetBtn, TouchAdsType adsType) {
+  View::Init(_gameControl);
+  isInCN = gameControl->GetIsInCN();
+  rewardAdsType = adsType;
+  if (_needAutoClickGetBtn) ClickGetBtn();
+}
+
+void Thanks::Start() {
+  InitUITextLanguage();
+  UpdateEnterQQBtnShow();
+}
+
+void Thanks::InitUITextLanguage() {
+  scene().SetText(thanksTitleText, Text("ThanksTitle"));
+  scene().SetText(thanksDesText,
+                  Text("ThanksDes") + gameControl->services().settings.chatGroupNumber);
+  scene().SetText(thanksBtnText, Text("ThanksBtn"));
+}
+
+void Thanks::UpdateEnterQQBtnShow() {
+  scene().SetActive(enterQQBtn, isInCN);
+}
+
+void Thanks::ClickGetBtn() {
+  if (isClaimed) return;
+  isClaimed = true;
+  PlayClickSound();
+  // Outside a frame the close takes this view with it at once: nothing of it is used after.
+  GameControl* owner = gameControl;
+  const TouchAdsType adsType = rewardAdsType;
+  owner->CloseThanksView();
+  owner->RewardAds(false, adsType);
+}
+
+void Thanks::ClickEnterQQBtn() {
+  PlayClickSound();
+  const std::string& link = gameControl->services().settings.chatGroupLink;
+  // Only a web page is handed to the device's browser.
+  if (std::string_view(link).starts_with("https://")) gameControl->services().device.OpenUrl(link);
+}
+
+Thanks& CreateThanksView(Scene& scene, NodeHandle parent) {
+  NodeBuilder root = Build(scene, "Thanks", parent);
+  root.Size(kCanvasWidth, kCanvasHeight).Panel(palette::kScrim).Blocks();
+  NodeBuilder panel = root.Child("panel").Size(640, 900).Panel(palette::kPanel, 36);
+  auto& view = scene.Attach<Thanks>(root.handle());
+  view.thanksTitleText = panel.Child("thanksTitleText")
+                             .At(0, 380)
+                             .Size(580, 70)
+                             .Text("", 44, palette::kTitle)
+                             .handle();
+  view.thanksDesText = panel.Child("thanksDesText")
+                           .At(0, 40)
+                           .Size(560, 560)
+                           .Text("", 28, palette::kBodyText, TextAlign::Left)
+                           .handle();
+  NodeBuilder qq = panel.Child("ClickEnterQQBtn")
+                       .At(0, -270)
+                       .Size(300, 92)
+                       .Panel(palette::kButton, 46)
+                       .OnClick([&view] { view.ClickEnterQQBtn(); });
+  view.enterQQBtn = qq.handle();
+  qq.Child("enterQQBtnText").Size(280, 80).Text("QQ群", 32, palette::kButtonText);
+  NodeBuilder confirm = panel.Child("ClickGetBtn")
+                            .At(0, -370)
+                            .Size(340, 100)
+                            .Panel(palette::kButton, 50)
+                            .OnClick([&view] { view.ClickGetBtn(); });
+  view.thanksBtnText =
+      confirm.Child("thanksBtnText").Size(320, 88).Text("", 38, palette::kButtonText).handle();
+  return view;
+}
+
+}  // namespace quorvel

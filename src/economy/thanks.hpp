@@ -1,0 +1,34 @@
+// The thank-you letter: it stands in for a video once the day's real ads are used up, and always
+// for the offline reward's double. Its confirm grants the reward of the request that opened it.
+#pragma once
+
+#include "core/game_control.hpp"
+#include "ui/view.hpp"
+
+namespace quorvel {
+
+class Thanks final : public View {
+ public:
+  // `adsType` is what the letter pays; with `_needAutoClickGetBtn` it claims at once.
+  void Init(GameControl* _gameControl, bool _needAutoClickGetBtn, TouchAdsType adsType);
+  void Start() override;
+  void InitUITextLanguage();
+  void UpdateEnterQQBtnShow();
+  void ClickGetBtn();
+  void ClickEnterQQBtn();
+
+  TouchAdsType GetAdsType() const { return rewardAdsType; }
+
+  // Widgets, set by the template.
+  NodeHandle enterQQBtn, thanksTitleText, thanksDesText, thanksBtnText;
+
+ private:
+  bool isInCN = false;
+  bool isClaimed = false;
+  TouchAdsType rewardAdsType = TouchAdsType::Empty;
+};
+
+// Builds the letter (full-screen, blocking what lies under it) as a child of `parent`.
+Thanks& CreateThanksView(Scene& scene, NodeHandle parent);
+
+}  // namespace quorvel
