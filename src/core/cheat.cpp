@@ -76,7 +76,22 @@ void GameControl::OnWebTime(const HttpResponse& response) {
   if (!webTicks) return;  // no verdict, and no retry until the next run or date change
   const int64_t webSeconds = static_cast<int32_t>((*webTicks - kUnixEpochTicks) / kTicksPerSecond);
   const int64_t deviceSeconds = NowSeconds(services_.clock);
-  if (std::llabs(webSeconds - deviceSeconds) >= kClockToleranceSeconds) ShowCheatPunishView();
+  if (std::llabs(webSeconds - deviceSeconds) >= kClockToleranceSeconds) {
+    ShowCheatPunishView();
+  } else {
+    RepairFutureStamps(webSeconds);
+  }
+}
+
+void GameControl::RepairFutureStamps(int64_t webSeconds) {
+  // A device clock that was once far ahead left them there: no income and no daily reset would
+  // come until then. The gap is not paid.
+  const CommitBatch batch(*this);
+  if (inGameLastTime > webSeconds + kClockToleranceSeconds) {
+    GuardedWrite(Guarded::InGameLastTime, 0, GuardedMode::Rewrite, NowSeconds(services_.clock));
+  }
+  const int32_t today = LocalDate(services_.clock);
+  if (inGameLastDay > today) GuardedWrite(Guarded::InGameLastDay, 0, GuardedMode::Rewrite, today);
 }
 
 }  // namespace quorvel

@@ -5,18 +5,26 @@
 
 namespace quorvel {
 
+namespace {
+
+// The counters a new day (or a time skip) sets back to zero; the time skip keeps its own.
+constexpr Guarded kDailyCounters[] = {Guarded::ShopDiamondTimeUsed, Guarded::ShopBuffBuyTimes,
+                                      Guarded::ShopCoinBuyTimes, Guarded::InfoTrueAdsTimesToday};
+
+}  // namespace
+
 void GameControl::UpdateInGameLastDay(bool onlyTimeFlyReset) {
   const int32_t today = LocalDate(services_.clock);
   if (inGameLastDay < today || onlyTimeFlyReset) {
     const CommitBatch batch(*this);  // the new day's stamp and its resets together
     if (!onlyTimeFlyReset) GuardedWrite(Guarded::InGameLastDay, 0, GuardedMode::Advance, today);
-    UpdateShopDiamondTimeUsed(SaturateTo32(-int64_t{shopDiamondTimeUsed}));
-    UpdateShopBuffBuyTimes(SaturateTo32(-int64_t{shopBuffBuyTimes}));
-    UpdateShopCoinBuyTimes(SaturateTo32(-int64_t{shopCoinBuyTimes}));
-    UpdateInfoTrueAdsTimesToday(SaturateTo32(-int64_t{infoTrueAdsTimesToday}));
+    // Exactly zero, shadows included: an edited counter does not end below it.
+    for (const Guarded counter : kDailyCounters) {
+      GuardedWrite(counter, 0, GuardedMode::Rewrite, 0);
+    }
+    if (!onlyTimeFlyReset) GuardedWrite(Guarded::TimeFlyUsedTimesToday, 0, GuardedMode::Rewrite, 0);
     UpdateAdsRedDotShow();
-    if (!onlyTimeFlyReset)
-      UpdateTimeFlyUsedTimesToday(SaturateTo32(-int64_t{timeFlyUsedTimesToday}));
+    if (!AdsisReady()) LoadAds();
   }
   if (today != lastDayTemp) {
     lastDayTemp = today;

@@ -272,6 +272,14 @@ void GameControl::GuardedWrite(Guarded which, int32_t index, GuardedMode mode, i
       s = SaturatingAdd(s, SaturatingAdd(amount, -v));
       v = amount;
       break;
+    case GuardedMode::Rewrite: {
+      const int64_t newValue = Clamp(amount, bounds.lo, bounds.hi);
+      changed = newValue != v || s != encode(newValue) || (shadow2Row && s2 != encode2(newValue));
+      v = newValue;
+      s = encode(v);
+      s2 = encode2(v);
+      break;
+    }
   }
   assign(valueRow, v);
   assign(shadowRow, s);

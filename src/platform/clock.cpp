@@ -2,6 +2,9 @@
 // calendar arithmetic behind them (days counted from 1970-01-01).
 #include "platform/clock.hpp"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace quorvel {
 namespace {
 
@@ -17,8 +20,9 @@ int64_t FloorDiv(int64_t a, int64_t b) {
 
 int32_t NowSeconds(const Clock& clock) {
   // Integer division truncates toward zero, as the game's seconds do for instants before 1970.
+  // Beyond the 32-bit range it saturates rather than wrapping to the other end.
   const int64_t seconds = (clock.UtcTicks() - kUnixEpochTicks) / kTicksPerSecond;
-  return static_cast<int32_t>(seconds);
+  return static_cast<int32_t>(std::clamp<int64_t>(seconds, INT32_MIN, INT32_MAX));
 }
 
 int32_t LocalDate(const Clock& clock) {

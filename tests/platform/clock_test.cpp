@@ -60,9 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
         InstantCase{"HalfSecondBeforeEpoch", kUnixEpochTicks - kSecond / 2, 0, 0, 19691231},
         InstantCase{"OneAndAHalfSecondsBeforeEpoch", kUnixEpochTicks - 3 * kSecond / 2, 0, -1,
                     19691231},
-        // 2^31 seconds wrap to the most negative 32-bit value.
-        InstantCase{"Year2038Wraps", kUnixEpochTicks + (int64_t{1} << 31) * kSecond, 0,
-                    std::numeric_limits<int32_t>::min(), 20380119}),
+        // 2^31 seconds saturate at the last 32-bit second instead of wrapping negative.
+        InstantCase{"Year2038Saturates", kUnixEpochTicks + (int64_t{1} << 31) * kSecond, 0,
+                    std::numeric_limits<int32_t>::max(), 20380119}),
     [](const ::testing::TestParamInfo<InstantCase>& info) { return info.param.name; });
 
 TEST(CalendarTest, KnownDays) {

@@ -1,0 +1,77 @@
+// The day rollover: counters set back to exactly zero, the time skip's partial reset, and the
+// repair of stamps that a clock once far ahead left in the future.
+#include <string>
+
+#include "game_fixture.hpp"
+
+namespace quorvel::testing {
+namespace {
+
+constexpr int32_t kToday = 20261230;  // kTestUtc in UTC+8
+
+class DayTest : public GameFixture {};
+
+TEST_F(DayTest, ANewDayEndsEveryCounterAtZeroEvenAfterAnEdit) {
+  Set("inGameLastDay", "20261229");
+  Set("timeFlyUsedTimesToday", "1");
+  Set("infoTrueAdsTimesToday", "4");
+  Set("shopBuffBuyTimes", "2");
+  Tamper("timeFlyUsedTimesToday", "6");  // raised by an edit, its shadow still says 1
+  Launch();
+  EXPECT_EQ(gc().GetTimeFlyUsedTimesToday(), 0);
+  EXPECT_EQ(gc().GetInfoTrueAdsTimesToday(), 0);
+  EXPECT_EQ(StoredInt("timeFlyUsedTimesToday"), 0);
+  EXPECT_EQ(StoredInt("timeCheatFlyCheckUsedTimesToday"), A());
+  EXPECT_EQ(StoredInt("infoCheatTrueCheckAdsTimesToday"), A());
+  EXPECT_EQ(StoredInt("shopBuffBuyTimes"), 0);
+  EXPECT_EQ(StoredInt("inGameLastDay"), kToday);
+  EXPECT_EQ(gc().GetCheatTimes(), 0);
+}
+
+TEST_F(DayTest, TheTimeSkipsResetKeepsTheStampAndItsOwnCount) {
+  Set("inGameLastDay", std::to_string(kToday));
+  Set("timeFlyUsedTimesToday", "1");
+  Set("infoTrueAdsTimesToday", "3");
+  Launch();
+  gc().UpdateInGameLastDay(true);
+  EXPECT_EQ(gc().GetTimeFlyUsedTimesToday(), 1);
+  EXPECT_EQ(gc().GetInfoTrueAdsTimesToday(), 0);
+  EXPECT_EQ(StoredInt("inGameLastDay"), kToday);
+}
+
+TEST_F(DayTest, StampsInTheFutureAreBroughtBackOnceTheClockIsFoundRight) {
+  struct Case {
+    int64_t webAhead;  // the time server against the device
+    bool repaired;
+  };
+  for (const Case c : {Case{0, true}, Case{1799, true}, Case{-1800, false}}) {
+    SCOPED_TRACE(c.webAhead);
+    store.DeleteAll();
+    host.AnswerWebTime(c.webAhead);
+    const int64_t stamp = NowSeconds(clock) + 10 * 86400;
+    Set("inGameLastTime", std::to_string(stamp));
+    Set("inGameLastDay", "20270109");
+    Launch();
+    Frames(2);  // the check goes out on the first frame and is answered on the next
+    if (c.repaired) {
+      EXPECT_LE(StoredInt("inGameLastTime"), NowSeconds(clock));
+      EXPECT_EQ(StoredInt("inGameLastTime") + A(), StoredInt("inCheatGameCheckLastTime"));
+      EXPECT_EQ(StoredInt("inGameLastDay"), LocalDate(clock));
+      EXPECT_EQ(gc().GetCheatTimes(), 0);
+      EXPECT_EQ(gc().GetCheatPunishView(), nullptr);
+    } else {
+      EXPECT_EQ(StoredInt("inGameLastTime"), stamp);
+      EXPECT_EQ(StoredInt("inGameLastDay"), 20270109);
+    }
+    // Once repaired, the day counts again from today: the next day resets.
+    if (c.repaired) {
+      const int32_t today = LocalDate(clock);
+      clock.AdvanceSeconds(86400);
+      Frames(1);
+      EXPECT_GT(StoredInt("inGameLastDay"), today);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quorvel::testing
