@@ -126,6 +126,9 @@ class Fight final : public View {
   int32_t GetSkillShieldType() const { return skillShieldType; }
   int32_t GetSceneryIndex() const { return sceneryIndex; }
   Enemy* GetEnemy() const;
+  // The hit percentage a swing released at `axeLength` would give the current enemy (0 without
+  // one): what a player judges by eye, and what the runner's bot swings by.
+  int32_t HitPercentAt(float axeLength) const;
   Vec2 HeroPos() const;
   Vec2 EnemyPosNow() const;  // the current enemy's local position, (0, 0) without one
   const std::string& BulletSprite(int32_t enemyTypeId) const;
@@ -177,8 +180,8 @@ class Fight final : public View {
     double base;   // what the attack talents build on
     bool isCrit = false;
   };
-  // Hit percentage 0..100 of the blade over the enemy's hit zone.
-  int32_t SwingHitPercent(const Enemy& enemy) const;
+  // Hit percentage 0..100 of the blade over the enemy's hit zone at the axe's length `axeLength`.
+  int32_t SwingHitPercent(const Enemy& enemy, float axeLength) const;
   std::string RatingText(int32_t d) const;
   // Attack at the hit percentage `d`, the critical roll, the stun roll, final damage, then the
   // rule of the axe in use.

@@ -63,7 +63,7 @@ void Fight::HeroAttack() {
   Enemy* enemy = GetEnemy();
   if (!enemy) return;
   const Vec2 enemyAt = EnemyPosNow();
-  const int32_t d = SwingHitPercent(*enemy);
+  const int32_t d = SwingHitPercent(*enemy, axeLengthNow);
   if (d == 0) {
     ShowHurt(enemyAt, White30("-0\n" + Text("fightRangeLevel1")));
     return;
@@ -71,8 +71,7 @@ void Fight::HeroAttack() {
   const SwingDamage damage = RollSwingDamage(*enemy, d);
 
   // The main hit.
-  const std::string critPrefix =
-      damage.isCrit ? White30(Text("fightHurtShowCrit") + " ") : "";
+  const std::string critPrefix = damage.isCrit ? White30(Text("fightHurtShowCrit") + " ") : "";
   ShowHurt(enemyAt,
            critPrefix + White30("-" + ChangeLongNumToStringK(damage.dealt)) + "\n" + RatingText(d));
   enemy->UpdateEnemyHp(-damage.dealt);
@@ -82,9 +81,14 @@ void Fight::HeroAttack() {
   if (d >= kPerfectHit) CastAttackTalents(*enemy, damage.base);
 }
 
-int32_t Fight::SwingHitPercent(const Enemy& enemy) const {
+int32_t Fight::HitPercentAt(float axeLength) const {
+  const Enemy* enemy = GetEnemy();
+  return enemy ? SwingHitPercent(*enemy, axeLength) : 0;
+}
+
+int32_t Fight::SwingHitPercent(const Enemy& enemy, float axeLength) const {
   const Node* axe = scene().Get(axeObj);
-  const float reach = axeLengthNow / axeTextureScaleMul;
+  const float reach = axeLength / axeTextureScaleMul;
   const float blade = AxeBladeLength(axeUsedId);
   const float zone = enemy.GetEnemyHurtLength();
   const float fists = HeroPos().x + (axe ? axe->position.x : 0.0f);
@@ -114,10 +118,8 @@ void Fight::TryStun(Enemy& enemy) {
   if (!enemy.GetEnemyIsAlive() || heroProperty.propertyStun == 0) return;
   if (gameControl->services().random.Range(0, 100) >= heroProperty.propertyStun) return;
   enemy.UpdateEnemyStunTimeLeft(1);
-  ShowHurt(
-      EnemyPosNow(),
-      "<color=#EA6359><size=24>" + Text("fightStunShow") + "</size></color>",
-      0.35f);
+  ShowHurt(EnemyPosNow(), "<color=#EA6359><size=24>" + Text("fightStunShow") + "</size></color>",
+           0.35f);
 }
 
 Fight::SwingDamage Fight::AxeRuleDamage(const Enemy& enemy, double h) {

@@ -228,8 +228,11 @@ TEST_F(FightTest, LostFightOffersOneReviveThenOnlyTheConfirm) {
   EXPECT_EQ(Text("FightResult/fightLoseView/loseDesText"), "您可以通过以下方式变强");
   EXPECT_EQ(Text("loseTips4/loseTipsText4"), "睡觉变强");
 
-  gc().AdsSucessToFightLoseContinue();
-  Frames(1);
+  // The revive is a watched video.
+  Tap("fightLoseAdsBtnArea/ClickLoseAdsBtn");
+  EXPECT_EQ(host.ads.ShowCount(), 1);
+  Wait(8.0f);
+  EXPECT_EQ(gc().GetInfoTrueAdsTimesToday(), 1);
   EXPECT_FALSE(IsShown("FightResult"));
   EXPECT_EQ(fight()->GetFightState(), FightState::PlayerTime);
   EXPECT_TRUE(fight()->GetIsHeroAlive());
