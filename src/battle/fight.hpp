@@ -121,6 +121,7 @@ class Fight final : public View {
   double GetPropertyHpMax() const { return heroProperty.propertyHp; }
   int32_t GetLeftEnemyNum() const { return leftEnemyNum; }
   float GetAxeLengthNow() const { return axeLengthNow; }
+  float GetAxeLengthMax() const { return axeLengthMax; }
   int32_t GetCanAdsContinueTimes() const { return canAdsContinueTimes; }
   int32_t GetSkillAttackRangeAdd() const { return skillAttackRangeAdd; }
   int32_t GetSkillShieldType() const { return skillShieldType; }
