@@ -106,7 +106,7 @@ void ChangeSurroundings(fuzz::FuzzInput& in, HeadlessGame& game) {
       game.http.FailRequests();
       break;
     case 5:
-      game.ads.SetMode(static_cast<ScriptedAdService::Mode>(in.Below(4)));
+      game.ads.SetMode(static_cast<LocalAdService::Mode>(in.Below(4)));
       break;
     case 6: {
       constexpr int32_t kCertCodes[] = {500, 1030, 1050, 9002};

@@ -1,6 +1,8 @@
 // The shared input rules: the single pointer holder, Space as the finger, Escape's button.
 #include "hosts/host_input.hpp"
 
+#include "hosts/ad_video_panel.hpp"
+
 #include <algorithm>
 #include <iterator>
 #include <string_view>
@@ -12,10 +14,10 @@ namespace quorvel {
 namespace {
 
 // The buttons that step back out of what is open: a view's close button, the close button of a
-// panel over a view (the axe tips), and a fight's quit button.
+// panel over a view (the axe tips), a fight's quit button and the video panel's close button.
 bool IsEscapeButton(const Node& node) {
   static constexpr std::string_view kNames[] = {"ClickCloseBtn", "ClickCloseTipsBtn",
-                                                "ClickFightQuitBtn"};
+                                                "ClickFightQuitBtn", "ClickCloseVideoBtn"};
   return node.button && node.button->interactable &&
          std::find(std::begin(kNames), std::end(kNames), node.name) != std::end(kNames);
 }
@@ -26,7 +28,11 @@ NodeHandle FindEscapeTarget(const Scene& scene, NodeHandle controller) {
   std::vector<NodeHandle> views;  // in draw order
   std::vector<NodeHandle> buttons;
   scene.WalkActive(scene.root(), [&](Node& node, const Affine&) {
-    if (node.behaviour() != nullptr && node.handle() != controller) views.push_back(node.handle());
+    // The hosts' video panel has no behaviour but stands over the game like a view.
+    if ((node.behaviour() != nullptr && node.handle() != controller) ||
+        (node.name == kAdVideoPanelName && node.parent() == scene.root())) {
+      views.push_back(node.handle());
+    }
     if (IsEscapeButton(node)) buttons.push_back(node.handle());
   });
   size_t topView = 0;

@@ -2,7 +2,8 @@
 //   - one pointer at a time: the mouse, a touch or Space holds the finger from its press until
 //     that same pointer lifts; presses of other pointers meanwhile are ignored;
 //   - Space is a finger held on the fight's full-screen touch area, where there is one;
-//   - Escape presses the topmost close button (or a fight's quit button) a finger could reach.
+//   - Escape presses the topmost close button (or a fight's quit button) a finger could reach,
+//     the video panel's while a video plays.
 // Positions are canvas coordinates; the host maps its window or page onto the canvas first.
 #pragma once
 
@@ -15,9 +16,10 @@
 namespace quorvel {
 
 // The button Escape presses: the views are the active nodes with a behaviour other than the
-// controller; each view owns the active, interactable escape buttons below it that no nearer
-// view owns. Of the topmost view (last in draw order) that owns one, the topmost of its buttons
-// that a finger at its centre would press (nothing covers it). Empty otherwise.
+// controller, and the video panel (hosts/ad_video_panel.hpp); each view owns the active,
+// interactable escape buttons below it that no nearer view owns. Of the topmost view (last in draw
+// order) that owns one, the topmost of its buttons that a finger at its centre would press (nothing
+// covers it). Empty otherwise.
 NodeHandle FindEscapeTarget(const Scene& scene, NodeHandle controller);
 
 class HostInput {

@@ -1,6 +1,7 @@
-// Texts the game shows for its host about the save that was opened. They are not rows of the
-// game's text table (language.cpp keeps that table as the game has it) but are written in the
-// same simplified Chinese, and their characters are in the embedded font like the table's.
+// Texts the hosts show themselves: the notices about the save that was opened and the video
+// panel of the local ad service. They are not rows of the game's text table (language.cpp keeps
+// that table as the game has it) but are written in the same simplified Chinese, and their
+// characters are in the embedded font like the table's.
 #pragma once
 
 #include <string_view>
@@ -11,5 +12,12 @@ namespace quorvel {
 std::string_view SaveRestoredText();
 // The save could not be read and there was no good copy: a new game begins.
 std::string_view SaveStartedFreshText();
+
+// The video panel: its title, the pitch in its picture, the line under the picture and its
+// close button.
+std::string_view AdVideoTitleText();
+std::string_view AdVideoSloganText();
+std::string_view AdVideoTipsText();
+std::string_view AdVideoCloseText();
 
 }  // namespace quorvel

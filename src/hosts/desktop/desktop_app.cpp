@@ -24,15 +24,16 @@
 #include "art/sound_clips.hpp"
 #include "engine/png.hpp"
 #include "engine/sprite.hpp"
+#include "hosts/ad_video_panel.hpp"
 #include "hosts/host.hpp"
 #include "platform/desktop/curl_http_client.hpp"
 #include "platform/desktop/desktop_device.hpp"
 #include "platform/desktop/save_file.hpp"
 #include "platform/desktop/sdl_audio.hpp"
 #include "platform/desktop/system_clock.hpp"
+#include "platform/local_ad_service.hpp"
 #include "platform/log.hpp"
 #include "platform/random.hpp"
-#include "platform/scripted_ad_service.hpp"
 #include "platform/scripted_anti_addiction.hpp"
 #include "platform/settings.hpp"
 
@@ -354,10 +355,11 @@ struct ShotResult {
 // The running game in its window: events, frames, presentation.
 class Player {
  public:
-  Player(Game& game, SqlitePrefStore& store, const SpriteAtlas& atlas, const Clock& clock,
-         const DesktopDevice& device, Window& window)
+  Player(Game& game, SqlitePrefStore& store, LocalAdService& ads, const SpriteAtlas& atlas,
+         const Clock& clock, const DesktopDevice& device, Window& window)
       : game_(game),
         store_(store),
+        ads_(ads),
         atlas_(atlas),
         clock_(clock),
         device_(device),
@@ -371,7 +373,8 @@ class Player {
     if (shot_.valid()) ReportShot(shot_.get());
   }
 
-  // One frame: the events that came in, the game's step, drawing and presenting what changed.
+  // One frame: the events that came in, the ad service's callbacks that came due, the game's
+  // step and its video panel, drawing and presenting what changed.
   // Returns the seconds to wait before the next one, or nothing once the player has quit.
   std::optional<double> Tick(StartupTrace& trace) {
     const float dt = pacer_.Begin(Now());
@@ -379,7 +382,9 @@ class Player {
     while (SDL_PollEvent(&event)) Handle(event);
     if (gStopRequested) quit_ = true;
     if (quit_) return std::nullopt;
+    ads_.Advance(dt);
     game_.Frame(dt);
+    adVideoPanel_.Sync(scene(), ads_);
     FollowKeepScreenOn();
     FinishShot();
     const bool presented = Draw();
@@ -573,6 +578,8 @@ class Player {
 
   Game& game_;
   SqlitePrefStore& store_;
+  LocalAdService& ads_;
+  AdVideoPanel adVideoPanel_;
   const SpriteAtlas& atlas_;
   const Clock& clock_;
   const DesktopDevice& device_;
@@ -654,8 +661,8 @@ int DesktopApp::Run() {
   DesktopPaths paths = DefaultDesktopPaths();
   paths.savePath = savePath;  // cleaning the caches must never reach the save in use
   DesktopDevice device(paths);
-  // Until the local stand-ins exist, the scripted services answer: nothing asks them yet.
-  ScriptedAdService ads;
+  LocalAdService ads(device);
+  // Until the local age-certification stand-in exists, the scripted one answers.
   ScriptedAntiAddiction antiAddiction;
   trace.Mark("services");
 
@@ -669,7 +676,7 @@ int DesktopApp::Run() {
   const SpriteAtlas atlas = art.get();
   trace.Mark("art");
   {
-    Player player(game, store, atlas, clock, device, window);
+    Player player(game, store, ads, atlas, clock, device, window);
     while (const std::optional<double> wait = player.Tick(trace)) {
       if (*wait > 0.0) SDL_Delay(static_cast<uint32_t>(*wait * 1000.0));
     }

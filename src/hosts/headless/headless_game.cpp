@@ -57,6 +57,7 @@ void HeadlessGame::Step(double clockSeconds, float dt) {
   antiAddiction.Poll();
   AnswerWebTimeNow();
   game_->Frame(dt);
+  adVideoPanel.Sync(game_->scene(), ads);
 }
 
 void HeadlessGame::AnswerWebTime(int64_t secondsAhead) {

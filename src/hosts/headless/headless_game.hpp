@@ -1,15 +1,16 @@
 // The game on deterministic services, as the runner, the tests and the benchmarks run it: a manual
-// clock that frames advance, a fixed seed, recorded audio and device, scripted web time, ads and
-// age certification, and a save in memory unless a store is handed in. Nothing here reaches the
-// OS, so it builds without any desktop library.
+// clock that frames advance, a fixed seed, recorded audio and device, scripted web time and age
+// certification, the local ad service with its video panel, and a save in memory unless a store
+// is handed in. Nothing here reaches the OS, so it builds without any desktop library.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
 #include "core/game.hpp"
+#include "hosts/ad_video_panel.hpp"
+#include "platform/local_ad_service.hpp"
 #include "platform/memory_pref_store.hpp"
-#include "platform/scripted_ad_service.hpp"
 #include "platform/scripted_anti_addiction.hpp"
 #include "platform/scripted_http_client.hpp"
 
@@ -43,8 +44,8 @@ class HeadlessGame {
   void Restart();
   // `count` frames of 1 / fps seconds each.
   void Frames(int64_t count);
-  // One frame: the clock moves on `clockSeconds`, the services answer what has come due, and
-  // the game steps `dt`.
+  // One frame: the clock moves on `clockSeconds`, the services answer what has come due, the
+  // game steps `dt` and the video panel follows the ad service.
   void Step(double clockSeconds, float dt);
 
   // The time server answers with its own clock from now on, `secondsAhead` seconds ahead of the
@@ -64,7 +65,8 @@ class HeadlessGame {
   RecordingAudio audio;
   ScriptedHttpClient http;
   RecordingDevice device;
-  ScriptedAdService ads;
+  LocalAdService ads{device};
+  AdVideoPanel adVideoPanel;
   ScriptedAntiAddiction antiAddiction;
   Settings settings;
   MemoryPrefStore memoryStore;

@@ -1,0 +1,41 @@
+// The game's own full-screen video panel, shared by every host: while the local ad service plays
+// a video, a node tree on top of the whole scene shows a small moving picture, the countdown to
+// the reward and a close button, and takes every press away from the game. The host syncs it
+// once per frame, after the service's Advance and the game's frame.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "engine/scene.hpp"
+#include "platform/local_ad_service.hpp"
+
+namespace quorvel {
+
+// The panel's root, the last child of the scene root while a video plays.
+inline constexpr std::string_view kAdVideoPanelName = "AdVideo";
+
+class AdVideoPanel {
+ public:
+  // Opens the panel when a video plays (as the topmost node of `scene`), moves its picture and
+  // countdown on, and removes it once the service has reported the video's close. A panel left
+  // in a scene that has since been replaced is opened again in the new one.
+  void Sync(Scene& scene, LocalAdService& ads);
+
+ private:
+  static constexpr int kCoinCount = 3;
+
+  bool IsOpenIn(const Scene& scene) const;
+  void Open(Scene& scene, LocalAdService& ads);
+  void Show(Scene& scene, const LocalAdService& ads);
+
+  NodeHandle root_;
+  NodeHandle countDown_;
+  NodeHandle hero_;
+  std::array<NodeHandle, kCoinCount> coins_;
+  int32_t shownSeconds_ = -1;
+  int shownHeroFrame_ = -1;
+};
+
+}  // namespace quorvel
