@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace {
@@ -100,6 +101,16 @@ TEST(RunnerTest, BrokenScriptsNameTheLineAndTheReason) {
       {"webtime 99999999999\n", "line 1: webtime takes UTC seconds (0 to 2147483647)"},
       {"webtime -1\n", "line 1: webtime takes UTC seconds"},
       {"state\n" + std::string(1 << 20, '#') + "x\n", "line 2: the line is longer than 1 MB\n"},
+      // The ad service's behaviour and its videos' length.
+      {"ads\n", "line 1: usage: ads ready|none|fail|skip|video SECONDS\n"},
+      {"ads maybe\n", "line 1: ads takes ready, none, fail, skip or video SECONDS\n"},
+      {"ads ready now\n", "line 1: usage: ads ready|none|fail|skip\n"},
+      {"ads video\n", "line 1: usage: ads video SECONDS\n"},
+      {"ads video 5 more\n", "line 1: usage: ads ready|none|fail|skip|video SECONDS\n"},
+      {"ads video soon\n", "line 1: 'soon' is not a number of seconds\n"},
+      {"ads video 1e400\n", "line 1: '1e400' is not a number of seconds\n"},
+      {"ads video -1\n", "line 1: a video plays from 0 to 600 seconds, not -1\n"},
+      {"ads video 600.5\n", "line 1: a video plays from 0 to 600 seconds, not 600.5\n"},
   };
   const fs::path script =
       fs::temp_directory_path() / ("quorvel_runner_script_" + std::to_string(getpid()));
@@ -111,6 +122,26 @@ TEST(RunnerTest, BrokenScriptsNameTheLineAndTheReason) {
     EXPECT_EQ(result.err.rfind(c.error, 0), 0u) << result.err;
   }
   fs::remove(script);
+}
+
+// Every form of `ads` runs, and `state` carries the ad cool-down, the pending ad's type by name
+// and the ad service's counts.
+TEST(RunnerTest, AdsCommandsAndTheAdFieldsOfState) {
+  const fs::path script =
+      fs::temp_directory_path() / ("quorvel_runner_ads_" + std::to_string(getpid()));
+  std::ofstream(script) << "ads none\nads fail\nads skip\nads ready\nads video 0\n"
+                           "ads video 600\nads\tvideo  2.5 \nwait 1\nstate\n";
+  const RunResult result = RunQuorvel("--utc 1798632000", script);
+  fs::remove(script);
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const nlohmann::json state = nlohmann::json::parse(result.out);
+  ASSERT_TRUE(state["adsCDTimeLeft"].is_number_integer()) << result.out;
+  EXPECT_GE(state["adsCDTimeLeft"].get<int>(), 0);
+  EXPECT_LE(state["adsCDTimeLeft"].get<int>(), 30);
+  EXPECT_EQ(state["pendingAdsType"], "Empty");
+  ASSERT_TRUE(state["adLoads"].is_number_integer()) << result.out;
+  EXPECT_GE(state["adLoads"].get<int>(), 0);
+  EXPECT_EQ(state["adShows"], 0);  // nothing was asked for
 }
 
 // A saved text that is not UTF-8 (an outside edit) still prints: its stray bytes as \xHH.

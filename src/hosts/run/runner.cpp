@@ -7,7 +7,9 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -45,15 +47,55 @@ constexpr double kMaxRunSeconds = 7 * 86400.0;
 // The game counts time in whole seconds since 1970 in 32 bits.
 constexpr int64_t kLastUtcSecond = INT32_MAX;
 
-double ParseSeconds(std::string_view text) {
+// A finite decimal number, the whole of `text`.
+std::optional<double> ParseNumber(std::string_view text) {
   char* end = nullptr;
   const std::string s(text);
   const double value = std::strtod(s.c_str(), &end);
-  if (s.empty() || end != s.c_str() + s.size() || !std::isfinite(value) || value < 0) {
-    throw CommandError{"'" + s + "' is not a number of seconds"};
-  }
+  if (s.empty() || end != s.c_str() + s.size() || !std::isfinite(value)) return std::nullopt;
   return value;
 }
+
+double ParseSeconds(std::string_view text) {
+  const std::optional<double> value = ParseNumber(text);
+  if (!value || *value < 0) {
+    throw CommandError{"'" + std::string(text) + "' is not a number of seconds"};
+  }
+  return *value;
+}
+
+// The length of a video for `ads video`: from 0 to the ad service's longest.
+static_assert(LocalAdService::kMaxVideoSeconds == 600.0, "the refusal below names the longest");
+double ParseVideoSeconds(std::string_view text) {
+  const std::optional<double> value = ParseNumber(text);
+  if (!value) throw CommandError{"'" + std::string(text) + "' is not a number of seconds"};
+  if (*value < 0 || *value > LocalAdService::kMaxVideoSeconds) {
+    throw CommandError{"a video plays from 0 to 600 seconds, not " + std::string(text)};
+  }
+  return *value;
+}
+
+// The names of TouchAdsType by value, as `state` prints the pending ad's type.
+constexpr const char* kTouchAdsTypeNames[] = {
+    "Empty",   "ShopDiamond", "AutoAddCoinTime", "FightWinRewardMul", "FightLoseContinue",
+    "OffLine", "SkillReset"};
+static_assert(std::size(kTouchAdsTypeNames) == static_cast<size_t>(TouchAdsType::SkillReset) + 1);
+
+std::string TouchAdsTypeName(TouchAdsType type) {
+  const auto index = static_cast<size_t>(type);
+  return index < std::size(kTouchAdsTypeNames) ? kTouchAdsTypeNames[index]
+                                               : std::to_string(static_cast<int32_t>(type));
+}
+
+// The ad network's behaviours, by their names in `ads`.
+struct AdsMode {
+  std::string_view name;
+  LocalAdService::Mode mode;
+};
+constexpr AdsMode kAdsModes[] = {{"ready", LocalAdService::Mode::kReady},
+                                 {"none", LocalAdService::Mode::kNone},
+                                 {"fail", LocalAdService::Mode::kFail},
+                                 {"skip", LocalAdService::Mode::kSkip}};
 
 // Reads one line (without its '\n') into `line`; false at the end of the script. A line longer
 // than kMaxLineBytes is refused.
@@ -270,6 +312,10 @@ struct Runner::State {
         std::vector<std::string>(host.audio.music.begin() + musicSeen, host.audio.music.end());
     j["effects"] = std::vector<std::string>(host.audio.effects.begin() + effectsSeen,
                                             host.audio.effects.end());
+    j["adsCDTimeLeft"] = control().GetAdsCDTimeLeft();
+    j["pendingAdsType"] = TouchAdsTypeName(control().GetPendingAdsType());
+    j["adLoads"] = host.ads.LoadCount();
+    j["adShows"] = host.ads.ShowCount();
     musicSeen = host.audio.music.size();
     effectsSeen = host.audio.effects.size();
     return j;
@@ -342,14 +388,21 @@ struct Runner::State {
 
 namespace {
 
-// One command: its name, its usage line, the words it takes, whether the rest of the line (which
-// may hold spaces) is one more argument, and its handler, which throws CommandError to fail.
+// What may follow a command's words on its line.
+enum class Tail : uint8_t {
+  kNothing,
+  kText,          // the rest of the line, which may hold spaces, is one more argument
+  kOptionalWord,  // one more word may follow
+};
+
+// One command: its name, its usage line, the words it takes, what may follow them, and its
+// handler, which throws CommandError to fail.
 struct Command {
   using Args = std::span<const std::string_view>;
   std::string_view name;
   std::string_view usage;
   int words;
-  bool rest;
+  Tail tail;
   void (*run)(Runner::State&, Args, std::ostream&);
 };
 
@@ -373,7 +426,7 @@ void RunFor(State& st, double seconds, int64_t frames) {
 }
 
 constexpr Command kCommands[] = {
-    {"tap", "tap PATH", 1, false,
+    {"tap", "tap PATH", 1, Tail::kNothing,
      [](State& st, Args a, std::ostream&) {
        const NodeHandle node = st.Find(a[0]);
        const Node& n = st.scene().At(node);
@@ -385,39 +438,40 @@ constexpr Command kCommands[] = {
        st.scene().PointerUp(at);
        st.Frames(1);
      }},
-    {"down", "down PATH", 1, false,
+    {"down", "down PATH", 1, Tail::kNothing,
      [](State& st, Args a, std::ostream&) {
        st.scene().PointerDown(st.PointAt(st.Find(a[0]), a[0]));
        st.Frames(1);
      }},
-    {"up", "up PATH", 1, false,
+    {"up", "up PATH", 1, Tail::kNothing,
      [](State& st, Args a, std::ostream&) {
        // Where `down` pressed; a touch area takes its up anywhere.
        const NodeHandle node = st.Find(a[0]);
        st.scene().PointerUp(st.scene().PressPoint(node).value_or(st.scene().WorldCenter(node)));
        st.Frames(1);
      }},
-    {"wait", "wait SECONDS", 1, false,
+    {"wait", "wait SECONDS", 1, Tail::kNothing,
      [](State& st, Args a, std::ostream&) {
        const double seconds = ParseSeconds(a[0]);
        RunFor(st, seconds, seconds > kMaxRunSeconds ? 0 : std::llround(seconds * st.host.fps()));
      }},
-    {"frames", "frames N", 1, false,
+    {"frames", "frames N", 1, Tail::kNothing,
      [](State& st, Args a, std::ostream&) {
        int64_t n = 0;
        if (!ParseInt64(a[0], n) || n < 0) throw CommandError{"frames takes a count"};
        RunFor(st, static_cast<double>(n) / st.host.fps(), n);
      }},
-    {"sleep", "sleep SECONDS", 1, false,
+    {"sleep", "sleep SECONDS", 1, Tail::kNothing,
      [](State& st, Args a, std::ostream&) {
        const double seconds = ParseSeconds(a[0]);
        CheckClockReaches(st, seconds);
        st.host.clock.AdvanceSeconds(seconds);
      }},
-    {"restart", "restart", 0, false, [](State& st, Args, std::ostream&) { st.host.Restart(); }},
-    {"text", "text PATH", 1, false,
+    {"restart", "restart", 0, Tail::kNothing,
+     [](State& st, Args, std::ostream&) { st.host.Restart(); }},
+    {"text", "text PATH", 1, Tail::kNothing,
      [](State& st, Args a, std::ostream& o) { o << st.Label(a[0]).label->text << "\n"; }},
-    {"expect", "expect PATH TEXT", 1, true,
+    {"expect", "expect PATH TEXT", 1, Tail::kText,
      [](State& st, Args a, std::ostream&) {
        const std::string expected = Unescape(a[1]);
        const std::string& actual = st.Label(a[0]).label->text;
@@ -426,11 +480,11 @@ constexpr Command kCommands[] = {
                             actual + "\""};
        }
      }},
-    {"state", "state", 0, false,
+    {"state", "state", 0, Tail::kNothing,
      [](State& st, Args, std::ostream& o) { o << st.StateJson().dump() << "\n"; }},
-    {"store", "store", 0, false,
+    {"store", "store", 0, Tail::kNothing,
      [](State& st, Args, std::ostream& o) { o << st.StoreJson().dump() << "\n"; }},
-    {"set", "set FIELD VALUE", 1, true,
+    {"set", "set FIELD VALUE", 1, Tail::kText,
      [](State& st, Args a, std::ostream&) {
        std::string_view field = a[0];
        int64_t index = -1;
@@ -449,21 +503,36 @@ constexpr Command kCommands[] = {
          throw CommandError{error};
        }
      }},
-    {"tamper", "tamper KEY VALUE", 1, true,
+    {"tamper", "tamper KEY VALUE", 1, Tail::kText,
      [](State& st, Args a, std::ostream&) {
        std::string error;
        if (!TamperKey(st.store(), st.host.settings, a[0], a[1], error)) throw CommandError{error};
      }},
-    {"net", "net on|off", 1, false,
+    {"net", "net on|off", 1, Tail::kNothing,
      [](State& st, Args a, std::ostream&) {
        if (a[0] != "on" && a[0] != "off") throw CommandError{"net takes on or off"};
        st.host.device.networkReachable = st.host.http.reachable = a[0] == "on";
      }},
-    {"shot", "shot FILE.png", 0, true,
+    {"ads", "ads ready|none|fail|skip|video SECONDS", 1, Tail::kOptionalWord,
+     [](State& st, Args a, std::ostream&) {
+       if (a[0] == "video") {
+         if (a.size() < 2) throw CommandError{"usage: ads video SECONDS"};
+         st.host.ads.SetVideoSeconds(ParseVideoSeconds(a[1]));
+         return;
+       }
+       const AdsMode* mode = std::find_if(std::begin(kAdsModes), std::end(kAdsModes),
+                                          [&](const AdsMode& m) { return m.name == a[0]; });
+       if (mode == std::end(kAdsModes)) {
+         throw CommandError{"ads takes ready, none, fail, skip or video SECONDS"};
+       }
+       if (a.size() > 1) throw CommandError{"usage: ads ready|none|fail|skip"};
+       st.host.ads.SetMode(mode->mode);
+     }},
+    {"shot", "shot FILE.png", 0, Tail::kText,
      [](State& st, Args a, std::ostream&) { st.Shot(std::string(a[0])); }},
-    {"artsheet", "artsheet FILE.png", 0, true,
+    {"artsheet", "artsheet FILE.png", 0, Tail::kText,
      [](State& st, Args a, std::ostream&) { st.ArtSheet(std::string(a[0])); }},
-    {"webtime", "webtime SECONDS|nodate|fail", 1, false,
+    {"webtime", "webtime SECONDS|nodate|fail", 1, Tail::kNothing,
      [](State& st, Args a, std::ostream&) {
        int64_t seconds = 0;
        if (a[0] == "nodate") {
@@ -506,12 +575,14 @@ const Command* ParseLine(std::string_view rest, std::vector<std::string_view>& a
     args.push_back(w);
   }
   trimFront();
-  if (command->rest) {
+  if (command->tail == Tail::kText) {
     if (rest.empty()) throw usage;
     args.push_back(rest);
-  } else if (!rest.empty()) {
-    throw usage;
+    return command;
   }
+  if (command->tail == Tail::kOptionalWord && !rest.empty()) args.push_back(word());
+  trimFront();
+  if (!rest.empty()) throw usage;
   return command;
 }
 
