@@ -68,6 +68,7 @@ void AdVideoPanel::Open(Scene& scene, LocalAdService& ads) {
                            .Size(kScreenWidth, kScreenHeight)
                            .Panel(palette::kSky, 24);
   screen.Child("videoRays").Size(620, 620).Sprite("news_rays");
+  static_assert(std::size(kCoinLanes) == kCoinCount);
   for (int i = 0; i < kCoinCount; ++i) {
     coins_[i] = screen.Child("videoCoin" + std::to_string(i))
                     .Size(kCoinSize, kCoinSize)
