@@ -1,13 +1,13 @@
 // The shared input rules: the single pointer holder, Space as the finger, Escape's button.
 #include "hosts/host_input.hpp"
 
-#include "hosts/ad_video_panel.hpp"
-
 #include <algorithm>
 #include <iterator>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "hosts/ad_video_panel.hpp"
 
 namespace quorvel {
 
