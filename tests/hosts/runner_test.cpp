@@ -111,6 +111,9 @@ TEST(RunnerTest, BrokenScriptsNameTheLineAndTheReason) {
       {"ads video 1e400\n", "line 1: '1e400' is not a number of seconds\n"},
       {"ads video -1\n", "line 1: a video plays from 0 to 600 seconds, not -1\n"},
       {"ads video 600.5\n", "line 1: a video plays from 0 to 600 seconds, not 600.5\n"},
+      // The bot's swing needs a fight waiting for it.
+      {"swing\n", "line 1: no fight waits for a swing\n"},
+      {"swing twice\n", "line 1: usage: swing [all]\n"},
   };
   const fs::path script =
       fs::temp_directory_path() / ("quorvel_runner_script_" + std::to_string(getpid()));

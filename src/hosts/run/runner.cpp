@@ -22,6 +22,7 @@
 #include "engine/png.hpp"
 #include "engine/renderer.hpp"
 #include "hosts/headless/headless_game.hpp"
+#include "hosts/headless/swing_bot.hpp"
 #include "ui/msg_show.hpp"
 #include "ui/view_registry.hpp"
 
@@ -527,6 +528,13 @@ constexpr Command kCommands[] = {
        }
        if (a.size() > 1) throw CommandError{"usage: ads ready|none|fail|skip"};
        st.host.ads.SetMode(mode->mode);
+     }},
+    {"swing", "swing [all]", 0, Tail::kOptionalWord,
+     [](State& st, Args a, std::ostream&) {
+       if (!a.empty() && a[0] != "all") throw CommandError{"usage: swing [all]"};
+       const bool swung =
+           a.empty() ? SwingPerfectly(st.host) >= 0 : SwingUntilFightOver(st.host) > 0;
+       if (!swung) throw CommandError{"no fight waits for a swing"};
      }},
     {"shot", "shot FILE.png", 0, Tail::kText,
      [](State& st, Args a, std::ostream&) { st.Shot(std::string(a[0])); }},
