@@ -80,6 +80,8 @@ enum class Guarded : uint8_t {
 inline constexpr int kAxeCount = 12;
 inline constexpr int kSkillCount = 9;
 inline constexpr int kMoreGameCount = 10;
+// The most coins, diamonds or pending offline coins a save holds.
+inline constexpr int64_t kLedgerMax = 9'000'000'000'000'000'000;
 
 // What the host does for the game: reloading the scene after the save was erased.
 class SceneHost {

@@ -16,7 +16,6 @@ namespace {
 enum class Repair : uint8_t { ToMin, ToMax };
 enum class Punish : uint8_t { Never, BeforeRepair, AfterRepair };
 
-constexpr int64_t kLedgerMax = 9'000'000'000'000'000'000;       // coins, diamonds, offline coins
 constexpr int64_t kLevelMax = 2'000'000'000;                    // levels, stage and similar counts
 constexpr int64_t kNone = std::numeric_limits<int64_t>::min();  // no bound on that side
 
@@ -262,7 +261,10 @@ void GameControl::GuardedWrite(Guarded which, int32_t index, GuardedMode mode, i
     case GuardedMode::SetValue: {
       const int64_t newValue = Clamp(amount, bounds.lo, bounds.hi);
       changed = amount != v;
-      s = std::min(SaturatingAdd(s, SaturatingAdd(newValue, -v)), shadowHi);
+      // The shadow moves to the new value's encoding, keeping whatever it was off by (nothing,
+      // unless the save was edited). Formed this way, a value at either end of its range, or a
+      // shadow that stopped at the type's bound, moves without overflow and stays consistent.
+      s = std::min(SaturatingAdd(encode(newValue), SaturatingSub(s, encode(v))), shadowHi);
       v = newValue;
       break;
     }

@@ -12,6 +12,11 @@ inline int64_t SaturatingAdd(int64_t a, int64_t b) {
   if (!__builtin_add_overflow(a, b, &out)) return out;
   return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
 }
+inline int64_t SaturatingSub(int64_t a, int64_t b) {
+  int64_t out;
+  if (!__builtin_sub_overflow(a, b, &out)) return out;
+  return b < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
 inline int64_t SaturatingMul(int64_t a, int64_t b) {
   int64_t out;
   if (!__builtin_mul_overflow(a, b, &out)) return out;
@@ -25,6 +30,13 @@ inline int32_t SaturateTo32(int64_t v) {
 }
 inline int32_t SaturatingAdd32(int32_t a, int32_t b) {
   return SaturateTo32(int64_t{a} + int64_t{b});
+}
+// A single-precision amount as a count from 0 to `max`, its fraction dropped: NaN and negatives
+// give 0, and values from `max` up give `max` (a plain conversion is undefined beyond int64).
+inline int64_t SaturatingCount(float value, int64_t max) {
+  if (!(value > 0.0f)) return 0;
+  if (static_cast<double>(value) >= static_cast<double>(max)) return max;
+  return static_cast<int64_t>(value);
 }
 
 }  // namespace quorvel
