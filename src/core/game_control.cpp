@@ -44,11 +44,17 @@ void GameControl::Start() {
   UpdateMoreGameConnectNum();
   UpdateInfoTrueAdsTimesAfterV240(0);
   OldVesionBefore247();
+  ReOpenPendingOffLineView();
 }
 
 void GameControl::Update(float dt) {
   if (isGamePause) return;
-  UpdateInGameLastDay(false);
+  {
+    // The second's idle income and a new day's reset, when they fall in one frame: one commit.
+    const CommitBatch frame(*this);
+    ActiveAutoAddCoin();
+    UpdateInGameLastDay(false);
+  }
   if (needGetWebTimeToCheatCheck && scene().unscaledTime() >= webTimeRetryAt) {
     needGetWebTimeToCheatCheck = false;
     GetWebTimeToCheatCheck();

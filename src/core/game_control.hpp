@@ -239,8 +239,6 @@ class GameControl final : public Behaviour {
   void UpdateAutoAddCoinBtnRedDotShow();
   void UpdateShopRedDotShow();
   void UpdateAdsRedDotShow();
-  // The speed-up multiplier m = 2 + 0.2 * level, in single precision.
-  float GetAutoAddCoinMul() const;
 
   // --- Rewarded ads and the thank-you letter (economy/ads.cpp, economy/thanks.cpp) ---
   // The ad service's set-up at creation: ids from the settings, channel, initialise, listener
@@ -282,14 +280,22 @@ class GameControl final : public Behaviour {
   void ActiveAutoAddCoin();
   void UpdateAutoAddCoinNumShow();
   void ClickToShowAutoAddCoinView();
+  // Closes the open speed-up view. It is forgotten at once: a closed view lingers until the
+  // frame ends and must not count as open meanwhile.
+  void CloseAutoAddCoinView();
   void ClickAdsToAddAutoAddCoinTime();
   void AdsSucessToAddAutoAddCoinTime();
+  // The speed-up multiplier m = 2 + 0.2 * level, in single precision.
+  float GetAutoAddCoinMul() const;
   float GetAutoAddCoinFirstMul() const { return autoAddCoinFirstMul; }
   float GetAutoAddCoinAddMul() const { return autoAddCoinAddMul; }
   AutoAddCoin* GetAutoAddCoinView() const;
 
   // --- Offline reward (economy/off_line.cpp) ---
+  // Opens the offline view with `_coinNum` added to the amount still waiting in the save.
   void ShowOffLineView(int32_t _offLineTime, int64_t _coinNum);
+  // At start-up: an amount not yet claimed when the game last ran is offered again.
+  void ReOpenPendingOffLineView();
   void ClickAdsToDoubleOffLineReward();
   void GetOffLineReward();
   OffLine* GetOffLineView() const;

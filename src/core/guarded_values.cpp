@@ -7,6 +7,7 @@
 
 #include "core/game_control.hpp"
 #include "core/save_access.hpp"
+#include "growth/skill_ids.hpp"
 #include "text/formats.hpp"
 
 namespace quorvel {
@@ -373,6 +374,7 @@ void GameControl::UpdateNowStage(int32_t stageAdd) {
   const CommitBatch batch(*this);  // the stage and the talent points it earns together
   GuardedWrite(Guarded::NowStage, 0, GuardedMode::Add, stageAdd);
   UpdateStageLabels();
+  UpdateAutoAddCoinNumShow();
   UpdateAutoAddCoinBtnRedDotShow();
   UpdateShopRedDotShow();
   UpdateAxeUpgradeNeedCoinLeast();
@@ -381,9 +383,12 @@ void GameControl::UpdateNowStage(int32_t stageAdd) {
 }
 
 void GameControl::UpdateAutoAddCoinLeftTime(int32_t addTime) {
+  const int32_t old = autoAddCoinLeftTime;
   GuardedWrite(Guarded::AutoAddCoinLeftTime, 0, GuardedMode::Add, addTime);
   scene().SetText(screen_.autoAddCoinLeftTimeText, ChangeIntToTimeShow(autoAddCoinLeftTime));
   UpdateAutoAddCoinBtnRedDotShow();
+  // The last second of speed-up time used: the rate falls back to the plain one at once.
+  if (old > 0 && autoAddCoinLeftTime <= 0) UpdateAutoAddCoinNumShow();
 }
 
 void GameControl::UpdateAutoAddCoinMulLevel(int32_t addLv) {
@@ -452,6 +457,7 @@ void GameControl::UpdateAxeLevel(int32_t axeId, int32_t addNum) {
 void GameControl::UpdateSkillLevel(int32_t skillId, int32_t addNum) {
   if (skillId < 0 || skillId >= kSkillCount) return;
   GuardedWrite(Guarded::SkillLevel, skillId, GuardedMode::Add, addNum);
+  if (skillId == kSkillCoinIncome) UpdateAutoAddCoinNumShow();
 }
 
 void GameControl::UpdateSkillPointNum(int32_t addNum) {

@@ -250,11 +250,14 @@ void GameControl::UpdateIsPrivacyAgreed(int32_t v) {
 void GameControl::UpdateIsCheatPunish(int32_t v) {
   UpdatePlain("isCheatPunish", 0, int64_t{v}, PlainWrite::OnChange);
 }
+// The hidden bonuses raise the coin talent's level, and with it the idle income.
 void GameControl::UpdateQqEgg1(int32_t v) {
   UpdatePlain("qqEgg1", 0, int64_t{v}, PlainWrite::OnChange);
+  UpdateAutoAddCoinNumShow();
 }
 void GameControl::UpdateQqEgg2(int32_t v) {
   UpdatePlain("qqEgg2", 0, int64_t{v}, PlainWrite::OnChange);
+  UpdateAutoAddCoinNumShow();
 }
 void GameControl::UpdateMoreGameConnect(int32_t gameId1toN, int32_t v) {
   if (gameId1toN < 1 || gameId1toN > kMoreGameCount) return;

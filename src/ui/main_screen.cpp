@@ -186,6 +186,7 @@ void GameControl::WireMainButtons() {
       {screen_.skillBtn, [this] { ClickToShowSkillView(); }},
       {screen_.fightBtn, [this] { ClickToShowFightView(); }},
       {screen_.axeBtn, [this] { ClickToShowAxeView(); }},
+      {screen_.autoAddCoinBtn, [this] { ClickToShowAutoAddCoinView(); }},
   };
   for (const auto& [button, onClick] : handlers) {
     if (Node* node = scene().Get(button)) node->button = Button{onClick, true};
@@ -208,10 +209,6 @@ void GameControl::UpdateStageLabels() {
   scene().SetText(screen_.stageText,
                   language().GetLanguageText("NowStage", std::to_string(nowStage)));
   UpdateStageTarget();
-}
-
-float GameControl::GetAutoAddCoinMul() const {
-  return autoAddCoinFirstMul + autoAddCoinAddMul * static_cast<float>(autoAddCoinMulLevel);
 }
 
 }  // namespace quorvel

@@ -7,6 +7,8 @@
 
 #include "battle/fight.hpp"
 #include "battle/fight_result.hpp"
+#include "economy/auto_add_coin.hpp"
+#include "economy/off_line.hpp"
 #include "economy/thanks.hpp"
 #include "growth/axe_property_view.hpp"
 #include "growth/axe_view.hpp"
@@ -38,8 +40,10 @@ std::span<const ViewTemplate> ViewTemplates() {
       Row<AxeView, CreateAxeView>("AxeView"),
       Row<AxePropertyView, CreateAxePropertyView>("AxePropertyView"),
       Row<SkillView, CreateSkillView>("SkillView"),
+      Row<AutoAddCoin, CreateAutoAddCoinView>("AutoAddCoin"),
       {"Fight", &typeid(Fight), &BuildFight},
       Row<FightResult, CreateFightResultView>("FightResult"),
+      Row<OffLine, CreateOffLineView>("OffLine"),
       Row<CheatPunish, CreateCheatPunishView>("CheatPunish"),
       Row<HoldingOn, CreateHoldingOn>("HoldingOn"),
       Row<Thanks, CreateThanksView>("Thanks"),

@@ -36,6 +36,7 @@ class DeterminismTest : public FightFixture {
     Set("skillLevel", "10", 1);  // block 15 %
     Set("skillLevel", "10", 4);  // double block 40 %
     Set("skillLevel", "3", 7);   // block heal 19 %
+    holdWallClock = true;        // the coins logged are the fight's alone
     Launch();
     OpenFight();
     for (int swing = 0; swing < 200 && fight()->GetFightState() != FightState::FightOver; ++swing) {

@@ -10,7 +10,10 @@ namespace {
 
 class DropTest : public FightFixture {
  protected:
-  void SetUp() override { Launch(); }
+  void SetUp() override {
+    holdWallClock = true;  // the icons alone credit coins here
+    Launch();
+  }
   std::vector<Drop*> Drops() {
     std::vector<Drop*> drops;
     for (NodeHandle h : scene().FindAll("Drop")) drops.push_back(scene().BehaviourOf<Drop>(h));

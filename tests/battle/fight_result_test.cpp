@@ -18,6 +18,7 @@ class FightResultTest : public FightFixture {
   // way.
   void KillTheLastEnemy(int32_t stage) {
     Set("nowStage", std::to_string(stage));
+    holdWallClock = true;  // the claim alone credits coins here
     Launch();
     OpenFight();
     probe().atk() = 1e9;

@@ -75,6 +75,7 @@ TEST_F(FightTest, TapSwingsAtRestAndALongHoldAtFullLength) {
 }
 
 TEST_F(FightTest, WinsStage1AndCreditsTheRewardAsItLands) {
+  holdWallClock = true;  // the reward alone credits coins here
   OpenFight();
   probe().atk() = 100.0;
   PerfectSwing();
@@ -294,6 +295,7 @@ TEST_F(FightTest, StunSkipsExactlyTheNextShot) {
 }
 
 TEST_F(FightTest, QuitAsksFirstAndTakesTheShotsAlong) {
+  holdWallClock = true;  // no idle income: a quit fight pays nothing
   OpenFight();
   probe().atk() = 1.0;
   PerfectSwing();

@@ -28,9 +28,9 @@ class GameFixture : public ::testing::Test {
   void Launch() { host.Launch(); }
   // Closes the game as a player would and starts it again on the same save.
   void Restart() { host.Restart(); }
-  // Frames of `dt` seconds, the clock advancing with them.
+  // Frames of `dt` seconds, the clock advancing with them unless it is held.
   void Frames(int count, float dt = 1.0f / 60.0f) {
-    for (int i = 0; i < count; ++i) host.Step(dt, dt);
+    for (int i = 0; i < count; ++i) host.Step(holdWallClock ? 0.0 : dt, dt);
   }
   void Wait(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
 
@@ -86,6 +86,9 @@ class GameFixture : public ::testing::Test {
   int64_t M() const { return settings.shadowMul; }
 
   HeadlessGame host;
+  // Frames leave the wall clock where it is: the idle income, the day and the ad service stand
+  // still, so that a test of a fight or a reward sees only the coins its own actions credit.
+  bool holdWallClock = false;
   MemoryPrefStore& store = host.memoryStore;
   ManualClock& clock = host.clock;
   SeededRandom& random = host.random;

@@ -156,13 +156,14 @@ TEST_F(GuardedValuesTest, TestingWithZeroWritesNothingButCommits) {
 }
 
 TEST_F(GuardedValuesTest, StampsOnlyMoveForward) {
-  gc().UpdateInGameLastTime(2000);
+  const int32_t start = StoredInt("inGameLastTime");  // the first frame's moment
+  gc().UpdateInGameLastTime(start + 2000);
   const int64_t commits = store.CommitCount();
-  gc().UpdateInGameLastTime(1500);  // not later: nothing at all happens
+  gc().UpdateInGameLastTime(start + 1500);  // not later: nothing at all happens
   EXPECT_EQ(store.CommitCount(), commits);
-  EXPECT_EQ(StoredInt("inGameLastTime"), 2000);
-  gc().UpdateInGameLastTime(2600);
-  EXPECT_EQ(StoredInt("inCheatGameCheckLastTime"), A() + 2600);
+  EXPECT_EQ(StoredInt("inGameLastTime"), start + 2000);
+  gc().UpdateInGameLastTime(start + 2600);
+  EXPECT_EQ(StoredInt("inCheatGameCheckLastTime"), A() + start + 2600);
 }
 
 TEST_F(GuardedValuesTest, OfflineSaveTakesANewValue) {

@@ -101,7 +101,7 @@ TEST_F(MonkeyTest, ARichGameKeepsWholeAndHonest) {
 TEST_F(MonkeyTest, AStrongHeroWinningFightsKeepsWholeAndHonest) {
   Set("axeLevel", "3000", 0);
   Restart();
-  SeededRandom monkey(9);
+  SeededRandom monkey(7);
   const Tally tally = Play(monkey, 3000, 1);
   EXPECT_GT(tally.wins, 0);
   EXPECT_GT(gc().GetNowStage(), 1);

@@ -57,10 +57,21 @@ class SaveExtremesTest : public GameFixture {
     int opened = 0;         // views opened from the main screen: the axe list, talents, a fight
   };
 
+  // A play clock far behind opens the offline reward first: claimed as a player would, unless
+  // the punishment view covers it.
+  void ClaimOfflineReward() {
+    const char* const claim = "OffLine/panel/ClickOffLineBtn";
+    if (!Find(claim) || !scene().PressPoint(Find(claim))) return;
+    Tap(claim);
+    if (Find("Thanks")) Tap("Thanks/panel/ClickGetBtn");
+    EXPECT_FALSE(Find("OffLine"));
+  }
+
   // Starts on the save, then goes through the main screen's views and a fight.
   Outcome PlayThrough() {
     Outcome outcome;
     Restart();
+    ClaimOfflineReward();
     EXPECT_TRUE(Find("Main")) << "the main screen is up";
     EXPECT_FALSE(ShownText("stageText").empty());
     outcome.punished = gc().GetCheatPunishView() != nullptr;
@@ -71,6 +82,7 @@ class SaveExtremesTest : public GameFixture {
       if (Find("ClickToOpenAxePropertyView0")) Tap("ClickToOpenAxePropertyView0");
       Wait(0.5f);
       Restart();
+      ClaimOfflineReward();
     }
     if (scene().PressPoint(Find("Main/ClickToShowFightView"))) {
       Tap("Main/ClickToShowFightView");

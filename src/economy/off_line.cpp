@@ -1,0 +1,151 @@
+// The offline reward: opening the view with the pending amount kept in the save, the claim, and
+// the view with its template.
+#include "economy/off_line.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "core/saturating.hpp"
+#include "economy/auto_add_coin.hpp"
+#include "engine/builder.hpp"
+#include "platform/clock.hpp"
+#include "text/formats.hpp"
+#include "ui/palette.hpp"
+
+namespace quorvel {
+
+namespace {
+
+constexpr int32_t kRewardIcons = 200;    // flying coins of the claim
+constexpr float kRewardRadius = 300.0f;  // how far they burst from the screen's centre
+
+// Forgets the view before it goes: a destroyed view still resolves until the frame ends.
+void CloseOffLineView(Scene& scene, Ref<OffLine>& view) {
+  const NodeHandle open = view.node();
+  view.reset();
+  if (scene.Alive(open)) scene.Destroy(open);
+}
+
+}  // namespace
+
+OffLine* GameControl::GetOffLineView() const {
+  return offLineObj.get();
+}
+
+void GameControl::ShowOffLineView(int32_t _offLineTime, int64_t _coinNum) {
+  // A view still open is replaced by one with both amounts and the longer absence; the amount
+  // already waits in the save, so a closed game offers it again at its next start.
+  int32_t offLineTime = _offLineTime;
+  if (const OffLine* open = offLineObj.get()) {
+    offLineTime = std::max(offLineTime, open->GetOffLineTime());
+  }
+  CloseOffLineView(scene(), offLineObj);
+  UpdateOfflineCoinNumSave(
+      SaturatingAdd(std::max<int64_t>(offlineCoinNumSave, 0), std::max<int64_t>(_coinNum, 0)));
+  OffLine& view = CreateOffLineView(scene(), screen_.offLineArea);
+  offLineObj = Ref<OffLine>(&scene(), view.node());
+  view.Init(this, std::clamp(offLineTime, 0, kAutoAddCoinMaxSeconds), offlineCoinNumSave);
+}
+
+void GameControl::ReOpenPendingOffLineView() {
+  UpdateOfflineCoinNumSave(offlineCoinNumSave);  // changes nothing: the tamper test alone
+  if (offlineCoinNumSave <= 0) return;
+  // The length of the absence that earned it is not kept: the view shows the time since the
+  // game last ran.
+  const int64_t away = int64_t{NowSeconds(services_.clock)} - inGameLastTime;
+  ShowOffLineView(static_cast<int32_t>(std::clamp<int64_t>(away, 0, kAutoAddCoinMaxSeconds)), 0);
+}
+
+void GameControl::ClickAdsToDoubleOffLineReward() {
+  RequestAds(TouchAdsType::OffLine);
+}
+
+void GameControl::GetOffLineReward() {
+  const OffLine* view = offLineObj.get();
+  if (!view) return;
+  const int64_t coins = view->GetOffLineCoinNum();
+  CloseOffLineView(scene(), offLineObj);
+  UpdateOfflineCoinNumSave(0);
+  if (coins != 0) DropShow(DropType::Coin, coins, kRewardIcons, {0.0f, 0.0f}, kRewardRadius);
+}
+
+// --- The view ---
+
+void OffLine::Init(GameControl* _gameControl, int32_t _offLineTime, int64_t _coinNum) {
+  View::Init(_gameControl);
+  offLineTime = _offLineTime;
+  coinNum = _coinNum;
+}
+
+void OffLine::Start() {
+  InitUITextLanguage();
+}
+
+void OffLine::InitUITextLanguage() {
+  scene().SetText(offLineTitleText, Text("OffLineTitle"));
+  scene().SetText(offLineTimeText, Text("offLineTime", ChangeIntToTimeShow(offLineTime)));
+  scene().SetText(offLineTipsText, Text("OffLineTips"));
+  scene().SetText(offLineBtnText, Text("OffLineBtn"));
+  scene().SetText(offLineAdsBtnText, Text("OffLineAdsBtn"));
+  scene().SetText(coinNumText, ChangeLongNumToStringK(static_cast<double>(coinNum)));
+}
+
+void OffLine::ClickOffLineNormalBtn() {
+  PlayClickSound();
+  gameControl->ShowMsg(Text("OffLineClickNormalBtnTips"));
+}
+
+void OffLine::ClickOffLineBtn() {
+  PlayClickSound();
+  gameControl->ClickAdsToDoubleOffLineReward();
+}
+
+// --- The template ---
+
+OffLine& CreateOffLineView(Scene& scene, NodeHandle parent) {
+  NodeBuilder root = Build(scene, "OffLine", parent);
+  root.Size(kCanvasWidth, kCanvasHeight).Panel(palette::kScrim).Blocks();
+  auto& view = scene.Attach<OffLine>(root.handle());
+  NodeBuilder panel = root.Child("panel").At(0, 40).Size(620, 760).Sprite("panel");
+  panel.node().image->sliced = true;
+
+  view.offLineTitleText = panel.Child("offLineTitleText")
+                              .At(0, 306)
+                              .Size(420, 70)
+                              .Text("", 48, palette::kTitle)
+                              .handle();
+  view.offLineTimeText = panel.Child("offLineTimeText")
+                             .At(0, 180)
+                             .Size(560, 110)
+                             .Text("", 30, palette::kBodyText)
+                             .handle();
+  panel.Child("coinIcon").At(-110, 40).Size(72, 72).Sprite("icon_coin");
+  view.coinNumText = panel.Child("coinNumText")
+                         .At(60, 40)
+                         .Size(240, 70)
+                         .Text("", 52, palette::kAccentText, TextAlign::Left)
+                         .handle();
+  view.offLineTipsText = panel.Child("offLineTipsText")
+                             .At(0, -70)
+                             .Size(540, 50)
+                             .Text("", 26, palette::kBodyText)
+                             .handle();
+  auto button = [&panel](const char* name, float x, const char* sprite,
+                         std::function<void()> onClick) {
+    NodeBuilder b =
+        panel.Child(name).At(x, -240).Size(240, 120).Sprite(sprite).OnClick(std::move(onClick));
+    b.node().image->sliced = true;
+    return b;
+  };
+  NodeBuilder normal = button("ClickOffLineNormalBtn", -140, "button_gray",
+                              [&view] { view.ClickOffLineNormalBtn(); });
+  view.offLineBtnText =
+      normal.Child("offLineBtnText").Size(220, 100).Text("", 38, palette::kButtonText).handle();
+  NodeBuilder ads =
+      button("ClickOffLineBtn", 140, "button_green", [&view] { view.ClickOffLineBtn(); });
+  view.offLineAdsBtnText =
+      ads.Child("offLineAdsBtnText").Size(220, 104).Text("", 32, palette::kButtonText).handle();
+  return view;
+}
+
+}  // namespace quorvel
