@@ -198,6 +198,38 @@ TEST_F(GlyphCoverageTest, EveryViewRendersWithTheSubsetAlone) {
   ExpectEveryGlyph("MsgShow");
   Tap("AxeView/panel/ClickCloseBtn");
 
+  // The speed-up view with its multiplier, then with the ad cool-down running and its refusal;
+  // a speed-up granted, and the refusal at 24 hours.
+  Tap("Main/ClickToShowAutoAddCoinView");
+  ExpectEveryGlyph("AutoAddCoin");
+  Tap("AutoAddCoin/panel/ClickCloseBtn");
+  Set("adsGetLastTime", std::to_string(NowSeconds(clock)));
+  Restart();
+  Tap("Main/ClickToShowAutoAddCoinView");
+  ExpectEveryGlyph("AutoAddCoin/panel/ClickAdsBtn/autoAddCoinMulText");
+  Tap("AutoAddCoin/panel/ClickAdsBtn");
+  ExpectEveryGlyph("MsgShow");
+  gc().AdsSucessToAddAutoAddCoinTime();
+  Frames(1);
+  ExpectEveryGlyph("Main/autoAddCoinNumText");
+  Wait(30.0f);
+  Set("autoAddCoinLeftTime", "90000");
+  Restart();
+  Tap("Main/ClickToShowAutoAddCoinView");
+  Tap("AutoAddCoin/panel/ClickAdsBtn");
+  ExpectEveryGlyph("MsgShow");
+  Tap("AutoAddCoin/panel/ClickCloseBtn");
+  Wait(2.0f);  // the toast is gone
+
+  // Three hours away: the offline reward, and the plain button's hint.
+  clock.AdvanceSeconds(3 * 3600);
+  Frames(2);  // the view opens, then starts
+  ExpectEveryGlyph("OffLine");
+  Tap("OffLine/panel/ClickOffLineNormalBtn");
+  ExpectEveryGlyph("MsgShow");
+  gc().GetOffLineReward();
+  Wait(3.0f);
+
   // The waiting indicator, which the ad flow shows while a video loads.
   gc().ShowHoldingOnView();
   Frames(1);
