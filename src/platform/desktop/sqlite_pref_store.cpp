@@ -1,9 +1,18 @@
 // SQLite-backed preference store. One table, one row per key:
 //   prefs(key TEXT PRIMARY KEY, kind INTEGER, intValue INTEGER, textValue TEXT) WITHOUT ROWID
 // kind 0 holds a 32-bit integer in intValue, kind 1 a string in textValue. The file is in WAL
-// mode with synchronous=NORMAL: a commit appends to the log without a sync. Two connections share
-// it: the game thread's, which writes and never checkpoints (its log hook replaces the automatic
-// checkpoint), and the sync thread's, which syncs the log, checkpoints and makes the backups.
+// mode with synchronous=NORMAL: a commit appends to the log without a sync. Three connections
+// share it: the game thread's, which writes and never checkpoints (its log hook replaces the
+// automatic checkpoint); the sync thread's, which syncs the log, checkpoints, makes the backups
+// and starts the log anew; and the pin's, whose read transaction stays open.
+//
+// Why the pin: SQLite starts the log anew in the first write after a checkpoint copied all of it,
+// and syncs the new log's header in that write. While a reader has the log open, a write appends
+// instead. So the pin is only let go with commits held back, for the sync thread's own one-page
+// write that starts the log anew; it is taken again at once on the new log (whose first page is
+// not copied yet, so the read uses the log). And since a checkpoint copies no further than the
+// pin's view, the sync thread moves the pin to the log's end before each one, again with commits
+// held back for those few microseconds: no commit ever meets an unpinned, wholly copied log.
 #include "platform/desktop/sqlite_pref_store.hpp"
 
 #include <fcntl.h>
@@ -44,10 +53,11 @@ constexpr int kKindText = 1;
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
     "intValue INTEGER, textValue TEXT) WITHOUT ROWID";
-// A checkpoint that could not copy the whole log (commits kept coming) tries again after this.
+// A checkpoint that could not do what it was for (commits kept coming) tries again after this.
 constexpr std::chrono::milliseconds kCheckpointRetry{50};
-// A finishing checkpoint makes this many passes before it holds commits back, and holds them
-// only for a rest of at most this many log pages (a pass takes about a sync of them).
+// A checkpoint of the whole log makes up to this many passes while commits go on, each copying
+// what came in during the one before, until at most this many pages are left for the pass that
+// holds commits back (a pass takes about a sync of its pages).
 constexpr int kUnheldPasses = 3;
 constexpr int kHeldPassFrames = 256;
 constexpr int kBusyTries = 10;
@@ -242,6 +252,7 @@ bool CreateSave(const std::string& path, std::string* reason) {
   return true;
 }
 
+// The log's length after a write, on either writing connection.
 int OnLogCommitted(void* store, sqlite3*, const char*, int frames) {
   static_cast<std::atomic<int32_t>*>(store)->store(frames);
   return SQLITE_OK;
@@ -443,10 +454,33 @@ bool SqlitePrefStore::OpenConnections(const std::string& sqlitePath, bool legacy
     return sqliteFailure(syncDb_, "cannot open the save twice");
   }
   sqlite3_busy_timeout(syncDb_, 2000);
+  sqlite3_wal_hook(syncDb_, OnLogCommitted, &logFrames_);
   // A first read opens this connection's handle on the log, which SyncLog syncs.
   if (!Exec(syncDb_, "PRAGMA synchronous=NORMAL") || !Exec(syncDb_, "SELECT count(*) FROM prefs")) {
     return sqliteFailure(syncDb_, "cannot be read");
   }
+
+  if (sqlite3_open_v2(sqlitePath.c_str(), &pinDb_, SQLITE_OPEN_READWRITE, options_.vfs) !=
+      SQLITE_OK) {
+    return sqliteFailure(pinDb_, "cannot open the save thrice");
+  }
+  sqlite3_busy_timeout(pinDb_, 2000);
+  const std::pair<sqlite3_stmt**, const char*> pinStatements[] = {
+      {&pinBegin_, "BEGIN"},
+      {&pinRead_, "PRAGMA schema_version"},
+      {&pinEnd_, "COMMIT"},
+  };
+  for (const auto& [statement, sql] : pinStatements) {
+    if (sqlite3_prepare_v3(pinDb_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) !=
+        SQLITE_OK) {
+      return sqliteFailure(pinDb_, "cannot prepare statements");
+    }
+  }
+  // The game's first commit finds a log already started, and pinned: it syncs nothing. What a
+  // killed game left in the log is copied into the file first. A failure here is logged and the
+  // save still opens; its commits then pay the restart themselves.
+  const std::lock_guard<std::mutex> commits(writeMutex_);
+  RestartLog();
   return true;
 }
 
@@ -500,13 +534,15 @@ bool SqlitePrefStore::Persist(const Changes& changes) {
 void SqlitePrefStore::NoteCommit() {
   const int32_t frames = logFrames_.load();
   auto crossed = [&](int32_t limit) { return framesAtLastCommit_ < limit && frames >= limit; };
-  bool wake = crossed(options_.checkpointFrames) || crossed(options_.catchUpFrames);
+  bool wake = crossed(options_.checkpointFrames) || crossed(options_.maxLogFrames) ||
+              crossed(copiedFrames_.load() + options_.checkpointFrames);
   framesAtLastCommit_ = frames;
   {
     const std::lock_guard<std::mutex> state(stateMutex_);
     ++committed_;
+    lastCommit_ = std::chrono::steady_clock::now();
     if (!firstUnsynced_) {
-      firstUnsynced_ = std::chrono::steady_clock::now();
+      firstUnsynced_ = lastCommit_;
       wake = true;
     }
   }
@@ -516,33 +552,49 @@ void SqlitePrefStore::NoteCommit() {
 // --- Durability ---
 
 void SqlitePrefStore::SyncLoop() {
+  using Due = std::optional<SteadyTime>;
   std::unique_lock<std::mutex> state(stateMutex_);
   while (!stopRequested_) {
     const SteadyTime now = std::chrono::steady_clock::now();
     const int32_t frames = logFrames_.load();
-    const bool checkpointDue = frames >= options_.checkpointFrames && now >= nextCheckpoint_;
-    const std::optional<SteadyTime> syncDue =
-        firstUnsynced_ ? std::optional(*firstUnsynced_ + options_.syncDelay) : std::nullopt;
-    if (backgroundRequested_ || checkpointDue || (syncDue && now >= *syncDue)) {
+    // When each step is next due; none when it is not needed.
+    Due restartAt;
+    CheckpointGoal restartGoal = CheckpointGoal::RestartIfQuiet;
+    if (frames >= options_.maxLogFrames) {
+      restartAt = nextCheckpoint_;
+      restartGoal = CheckpointGoal::RestartAlways;
+    } else if (frames >= options_.checkpointFrames) {
+      restartAt = std::max(nextCheckpoint_, lastCommit_ + options_.quietTime);
+    }
+    const Due copyAt = frames - copiedFrames_.load() >= options_.checkpointFrames
+                           ? Due(nextCheckpoint_)
+                           : std::nullopt;
+    const Due syncAt = firstUnsynced_ ? Due(*firstUnsynced_ + options_.syncDelay) : std::nullopt;
+    auto due = [&](const Due& at) { return at && *at <= now; };
+
+    if (backgroundRequested_ || due(restartAt) || due(copyAt) || due(syncAt)) {
       const bool background = std::exchange(backgroundRequested_, false);
+      const std::optional<CheckpointGoal> goal =
+          background       ? std::optional(CheckpointGoal::RestartAlways)
+          : due(restartAt) ? std::optional(restartGoal)
+          : due(copyAt)    ? std::optional(CheckpointGoal::CopySome)
+                           : std::nullopt;
       state.unlock();
       {
         const std::lock_guard<std::mutex> sync(syncMutex_);
-        if (background) {
-          Checkpoint(true);
-          Backup();
-        } else if (checkpointDue) {
-          Checkpoint(frames >= options_.catchUpFrames);
+        if (goal) {
+          Checkpoint(*goal);
         } else {
           SyncLog();
         }
+        if (background) Backup();
       }
       state.lock();
       continue;
     }
-    std::optional<SteadyTime> deadline = syncDue;
-    if (frames >= options_.checkpointFrames) {
-      deadline = deadline ? std::min(*deadline, nextCheckpoint_) : nextCheckpoint_;
+    Due deadline;
+    for (const Due& at : {restartAt, copyAt, syncAt}) {
+      if (at && (!deadline || *at < *deadline)) deadline = at;
     }
     if (deadline) {
       wake_.wait_until(state, *deadline);
@@ -580,60 +632,152 @@ bool SqlitePrefStore::SyncLog() {
   return rc == SQLITE_OK;
 }
 
-bool SqlitePrefStore::Checkpoint(bool finish) {
+bool SqlitePrefStore::Checkpoint(CheckpointGoal goal) {
+  const bool whole = goal == CheckpointGoal::CopyAll || goal == CheckpointGoal::RestartAlways;
+  const bool restart =
+      goal == CheckpointGoal::RestartIfQuiet || goal == CheckpointGoal::RestartAlways;
   const SteadyTime startedAt = std::chrono::steady_clock::now();
-  int32_t framesSeen = logFrames_.load();
-  int64_t target = 0;
   {
+    // Commits from here on are either covered by the pin's next move or synced later.
     const std::lock_guard<std::mutex> state(stateMutex_);
-    target = committed_.load();
     firstUnsynced_.reset();
   }
-  // A PASSIVE pass syncs the log, copies its pages into the file and syncs the file, while
-  // commits go on; it leaves behind the pages of the commits made meanwhile.
-  int logged = 0;
-  int copied = 0;
+  int64_t target = 0;    // the commits the pin covers
+  int32_t pinnedAt = 0;  // the log's length at the pin
+  int32_t copied = 0;
+  bool reachedPin = false;
   int rc = SQLITE_OK;
+  auto movePin = [&] {
+    target = MovePin();
+    pinnedAt = pinFrames_;
+  };
+  // A PASSIVE pass syncs the log, copies its pages up to the pin into the file and syncs the file,
+  // while commits go on.
   auto pass = [&] {
+    int logged = 0;
     // BUSY: the log's index was read while a commit was updating it; the next try reads it whole.
     for (int tries = 0; tries < kBusyTries; ++tries) {
       rc = sqlite3_wal_checkpoint_v2(syncDb_, "main", SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
       if (rc != SQLITE_BUSY) break;
       std::this_thread::yield();
     }
-    return rc == SQLITE_OK && copied >= logged;
+    if (rc == SQLITE_OK) copiedFrames_ = copied;
+    reachedPin = rc == SQLITE_OK && copied >= pinnedAt;
   };
-  bool complete = pass();
-  if (finish) {
-    // Each further pass copies only what came in during the one before, and so takes less time;
-    // the last one holds commits back for the few pages still left.
-    for (int i = 0; rc == SQLITE_OK && !complete && i < kUnheldPasses; ++i) complete = pass();
-    if (rc == SQLITE_OK && !complete && logged - copied <= kHeldPassFrames) {
-      // Syncing first leaves the held pass only the pages of the last few commits to sync.
-      SyncLog();
+  auto unheldPass = [&] {
+    {
       const std::lock_guard<std::mutex> commits(writeMutex_);
-      complete = pass();
+      movePin();
+    }
+    pass();
+  };
+  // Exact with writeMutex_ held; otherwise a commit may have come since.
+  auto copiedAll = [&] { return reachedPin && pinnedAt == logFrames_.load(); };
+
+  unheldPass();
+  for (int i = 0; whole && rc == SQLITE_OK && !copiedAll() && i < kUnheldPasses &&
+                  logFrames_.load() - copied > kHeldPassFrames;
+       ++i) {
+    unheldPass();
+  }
+  bool copiedWhole = false;
+  bool restarted = false;
+  bool restartFailed = false;
+  if (rc == SQLITE_OK && (whole || (restart && copiedAll()))) {
+    // Syncing first leaves the held pass only the pages of the last few commits to sync.
+    if (whole && !copiedAll()) SyncLog();
+    const std::lock_guard<std::mutex> commits(writeMutex_);
+    if (whole && !copiedAll()) {
+      movePin();
+      pass();
+    }
+    copiedWhole = copiedAll();
+    if (restart && copiedWhole) {
+      restarted = RestartLog();
+      restartFailed = !restarted;
     }
   }
   const bool failed = rc != SQLITE_OK && rc != SQLITE_BUSY;
+  const bool done = restart ? restarted : whole ? copiedWhole : reachedPin;
   {
     const std::lock_guard<std::mutex> state(stateMutex_);
-    nextCheckpoint_ = startedAt + (complete  ? std::chrono::milliseconds(0)
-                                   : !failed ? kCheckpointRetry
-                                             : options_.syncDelay);
+    nextCheckpoint_ = startedAt + (failed || restartFailed ? options_.syncDelay
+                                   : done                  ? std::chrono::milliseconds(0)
+                                                           : kCheckpointRetry);
   }
   if (failed) {
     LogLine("save store " + path_ + ": checkpoint failed (" + SqliteReason(syncDb_) + ")");
     Synced(target, false, startedAt);
     return false;
   }
-  if (complete) {
-    logFrames_.compare_exchange_strong(framesSeen, 0);  // the next commit starts the log anew
+  if (reachedPin) {
     Synced(target, true, startedAt);
     return true;
   }
-  // Pages were left behind: syncing the log covers what was not copied.
+  // The pass stopped short of the pin: syncing the log covers what was not copied.
   return SyncLog();
+}
+
+bool SqlitePrefStore::RestartLog() {
+  EndPin();
+  // With the log wholly copied this pass has nothing to do; it makes sure of it, since SQLite
+  // starts the log anew only then.
+  int logged = 0;
+  int copied = 0;
+  int rc = sqlite3_wal_checkpoint_v2(syncDb_, "main", SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
+  std::string reason;
+  if (rc != SQLITE_OK) {
+    reason = SqliteReason(syncDb_);
+  } else if (copied < logged) {
+    reason = "the log is not wholly copied";
+  } else {
+    // Setting the application id to the value it has still rewrites the file's first page: the
+    // write is one page, which SQLite puts at the start of the log, syncing the new header here.
+    static const std::string kFirstPageWrite =
+        "BEGIN IMMEDIATE; PRAGMA application_id=" + std::to_string(kApplicationId) + "; COMMIT";
+    if (sqlite3_exec(syncDb_, kFirstPageWrite.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+      reason = SqliteReason(syncDb_);
+      if (!sqlite3_get_autocommit(syncDb_)) Exec(syncDb_, "ROLLBACK");
+    } else if (logFrames_.load() != 1) {
+      reason = "the write went to page " + std::to_string(logFrames_.load()) + " of the log";
+    } else {
+      copiedFrames_ = 0;
+    }
+  }
+  BeginPin();
+  if (!reason.empty()) {
+    LogLine("save store " + path_ + ": cannot start the log anew (" + reason + ")");
+  }
+  return reason.empty();
+}
+
+int64_t SqlitePrefStore::MovePin() {
+  // A pin already at the log's end stays: taken anew over a wholly copied log, it would read
+  // the file alone and no longer keep the log from starting anew.
+  if (!pinned_ || logFrames_.load() > pinFrames_) {
+    EndPin();
+    BeginPin();
+  }
+  return committed_.load();
+}
+
+void SqlitePrefStore::BeginPin() {
+  pinFrames_ = logFrames_.load();
+  const bool began = sqlite3_step(pinBegin_) == SQLITE_DONE;
+  sqlite3_reset(pinBegin_);
+  // The read starts the transaction's view of the log.
+  pinned_ = began && sqlite3_step(pinRead_) == SQLITE_ROW;
+  sqlite3_reset(pinRead_);
+  if (!pinned_) {
+    const std::string reason = SqliteReason(pinDb_);
+    if (began) Step(pinEnd_);
+    LogLine("save store " + path_ + ": cannot hold the log open (" + reason + ")");
+  }
+}
+
+void SqlitePrefStore::EndPin() {
+  if (pinned_) Step(pinEnd_);
+  pinned_ = false;
 }
 
 bool SqlitePrefStore::Backup() {
@@ -703,14 +847,20 @@ bool SqlitePrefStore::Close() {
     wake_.notify_one();
     syncThread_.join();
     const std::lock_guard<std::mutex> sync(syncMutex_);
-    closeResult_ = Checkpoint(true);
+    closeResult_ = Checkpoint(CheckpointGoal::CopyAll);
     closeResult_ = Backup() && closeResult_;
   }
-  for (sqlite3_stmt* statement : {begin_, commit_, rollback_, upsert_, deleteAll_}) {
+  {
+    const std::lock_guard<std::mutex> commits(writeMutex_);
+    EndPin();
+  }
+  for (sqlite3_stmt* statement :
+       {begin_, commit_, rollback_, upsert_, deleteAll_, pinBegin_, pinRead_, pinEnd_}) {
     sqlite3_finalize(statement);
   }
   // The game's connection goes last: closing it copies what is left of the log into the file and
   // removes the log.
+  sqlite3_close(pinDb_);
   sqlite3_close(syncDb_);
   sqlite3_close(db_);
   lock_.reset();

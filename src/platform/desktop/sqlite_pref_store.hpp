@@ -1,11 +1,13 @@
 // PrefStore in an SQLite file: the save of the desktop host. The whole key set is read into
 // memory when the file is opened, so reads never touch the disk; a Commit writes the changed keys
 // in one transaction to the write-ahead log and returns once the operating system holds them, so
-// a killed process loses nothing committed. Surviving a power loss needs a sync, which the game
-// thread never waits for: a sync thread syncs the log at most `syncDelay` after a commit, copies
-// the log into the file (a checkpoint) once it has grown, and on EnterBackground and Close makes
-// everything durable and refreshes the rolling backup. Only files marked as this game's saves
-// (or older saves with the game's table) are opened; a lock file keeps a second game out.
+// a killed process loses nothing committed. Surviving a power loss needs a sync, which a sync
+// thread does: it syncs the log at most `syncDelay` after a commit, copies the log into the file
+// (a checkpoint) once it has grown, and starts the log anew itself at a quiet moment (a held read
+// transaction keeps SQLite from doing that, and syncing, in a commit). A commit waits for a sync
+// only when it comes while the log starts anew (see Options). EnterBackground and Close make
+// everything durable and refresh the rolling backup. Only files marked as this game's saves (or
+// older saves with the game's table) are opened; a lock file keeps a second game out.
 #pragma once
 
 #include <atomic>
@@ -60,10 +62,17 @@ class SqlitePrefStore final : public CachedPrefStore {
   // When commits become durable; the defaults are the game's, tests shorten them.
   struct Options {
     std::chrono::milliseconds syncDelay{1000};  // the longest a commit waits for its sync
-    int32_t checkpointFrames = 1000;  // log pages beyond which the sync thread checkpoints
-    // Log pages beyond which a checkpoint holds commits back until it is complete: only a stream
-    // of commits with no pause as long as a checkpoint gets there.
-    int32_t catchUpFrames = 4000;
+    // Log pages not yet copied beyond which the sync thread checkpoints while commits go on; a log
+    // of this many pages is started anew at the next quiet moment.
+    int32_t checkpointFrames = 1000;
+    // A pause without commits this long is a quiet moment. The game commits once per player
+    // action or second of income, so such pauses come all the time.
+    std::chrono::milliseconds quietTime{50};
+    // Log pages beyond which the log is started anew without a quiet moment, holding commits back
+    // for the last pages of the copy and the restart: only a stream of commits with no pause of
+    // quietTime gets there. 16,384 of the save's 1 KiB pages are a 17 MB log, some 16,000
+    // one-key commits.
+    int32_t maxLogFrames = 16384;
     std::chrono::seconds backupInterval{60};  // the least time between two backups
     const char* vfs = nullptr;                // SQLite VFS by name; null: the system's
   };
@@ -88,8 +97,8 @@ class SqlitePrefStore final : public CachedPrefStore {
   const std::string& Path() const { return path_; }
   static std::string BackupPath(const std::string& path) { return path + ".backup"; }
 
-  // The game went to the background: the sync thread checkpoints the whole log and refreshes
-  // the backup (at most once per backupInterval). Returns at once.
+  // The game went to the background: the sync thread checkpoints the whole log, starts it anew
+  // and refreshes the backup (at most once per backupInterval). Returns at once.
   void EnterBackground();
   // Syncs the log on the calling thread: every commit returned so far survives a power loss.
   // False (logged) when the storage refused.
@@ -113,12 +122,29 @@ class SqlitePrefStore final : public CachedPrefStore {
   bool OpenConnections(const std::string& sqlitePath, bool legacy, SaveOpenError* error);
   void NoteCommit();
 
+  // What a checkpoint is for.
+  enum class CheckpointGoal : uint8_t {
+    CopySome,        // copy the log as it is, commits going on meanwhile
+    RestartIfQuiet,  // that, then start the log anew unless a commit came meanwhile
+    CopyAll,         // copy the whole log, holding commits back for its last pages
+    RestartAlways,   // that, then start the log anew
+  };
+
   // The sync thread and what it does; each step holds syncMutex_.
   void SyncLoop();
   bool SyncLog();
-  // Copies the log into the file; `finish` makes sure the whole log is copied, holding commits
-  // back for the last few pages when they keep coming.
-  bool Checkpoint(bool finish);
+  // False when a checkpoint failed (logged); the pages it did not copy are synced in the log.
+  bool Checkpoint(CheckpointGoal goal);
+  // With writeMutex_ held and the log wholly copied: lets the pin go, has SQLite start the log
+  // anew by a one-page write on syncDb_ and pins the new log. False (logged) when the log did not
+  // start anew.
+  bool RestartLog();
+  // The pin, with writeMutex_ held: a read transaction on pinDb_ that keeps SQLite from starting
+  // the log anew in a commit, and that bounds how far a checkpoint copies. MovePin takes it anew
+  // at the log's end and returns the commits it covers.
+  int64_t MovePin();
+  void BeginPin();
+  void EndPin();
   bool Backup();
   // Marks every commit up to `target` durable (or, when `ok` is false, puts them back).
   void Synced(int64_t target, bool ok, SteadyTime startedAt);
@@ -136,12 +162,21 @@ class SqlitePrefStore final : public CachedPrefStore {
   sqlite3_stmt* rollback_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
-  std::mutex writeMutex_;  // held by a commit; a catching-up checkpoint holds commits back
+  std::mutex writeMutex_;  // held by a commit, and by the sync thread to move the pin
 
-  // The sync thread's connection: syncs, checkpoints and backups, never a write.
+  // The sync thread's connection: syncs, checkpoints, backups and the log's restarts.
   sqlite3* syncDb_ = nullptr;
   std::mutex syncMutex_;
   std::thread syncThread_;
+
+  // The pin's connection and its statements; pinFrames_ is the log's length at its start. Both
+  // guarded by writeMutex_.
+  sqlite3* pinDb_ = nullptr;
+  sqlite3_stmt* pinBegin_ = nullptr;
+  sqlite3_stmt* pinRead_ = nullptr;
+  sqlite3_stmt* pinEnd_ = nullptr;
+  bool pinned_ = false;
+  int32_t pinFrames_ = 0;
 
   // What the sync thread waits on, guarded by stateMutex_.
   std::mutex stateMutex_;
@@ -150,10 +185,12 @@ class SqlitePrefStore final : public CachedPrefStore {
   bool backgroundRequested_ = false;
   bool stopRequested_ = false;
   SteadyTime nextCheckpoint_{};  // a checkpoint that left log pages behind waits until then
+  SteadyTime lastCommit_{};
   std::atomic<int64_t> committed_{0};
   std::atomic<int64_t> durable_{0};
-  std::atomic<int32_t> logFrames_{0};  // pages in the log after the last commit
-  int32_t framesAtLastCommit_ = 0;     // the game thread's last look at logFrames_
+  std::atomic<int32_t> logFrames_{0};     // pages in the log after the last write
+  std::atomic<int32_t> copiedFrames_{0};  // of them, those the last checkpoint copied
+  int32_t framesAtLastCommit_ = 0;        // the game thread's last look at logFrames_
 };
 
 }  // namespace quorvel

@@ -57,7 +57,8 @@ TEST(PowerCutTest, TheSaveKeepsEveryActionUpToTheLastSyncThroughPowerCuts) {
   options.vfs = test::PowerCutVfs::kName;
   options.syncDelay = std::chrono::milliseconds(1);
   options.checkpointFrames = 40;
-  options.catchUpFrames = 160;
+  options.quietTime = std::chrono::milliseconds(1);
+  options.maxLogFrames = 160;
 
   int64_t coins = 0;  // what the save holds after the last round
   int64_t actions = 0;
@@ -71,8 +72,8 @@ TEST(PowerCutTest, TheSaveKeepsEveryActionUpToTheLastSyncThroughPowerCuts) {
     returned = coins;
     int64_t attempted = coins;
     {
-      // Opening writes nothing (a new save is made whole before it takes its name), so the cut
-      // comes while the game plays, its start-up included.
+      // Opening writes only the log's first page (a new save is made whole before it takes its
+      // name), so the cut comes in that write or while the game plays, its start-up included.
       SaveOpenError error;
       auto store = SqlitePrefStore::Open(path, options, &error);
       ASSERT_NE(store, nullptr) << error.message;
