@@ -2,9 +2,12 @@
 // commit, against a baseline that rewrites every key to one file and fsyncs it on each commit
 // (write a temporary file, fsync, rename), as common engines' preference stores do. What each
 // side syncs differs: the save's Commit writes its log without a sync (its sync thread syncs
-// within a second and checkpoints meanwhile), the baseline syncs every commit. The like-for-like
-// figure is the save's Commit followed by MakeDurable, a sync of the log on the same thread.
-// Each commit is timed on its own; the percentiles and the worst come from those samples.
+// within a second, checkpoints and starts the log anew at quiet moments), the baseline syncs
+// every commit. The like-for-like figure is the save's Commit followed by MakeDurable, a sync of
+// the log on the same thread. The save's commits come as the game makes them, only far denser:
+// bursts of back-to-back commits, each followed by an untimed pause a little longer than the
+// save's quiet time; a variant commits back to back throughout, which the game never does. Each
+// commit is timed on its own; the percentiles and the worst come from those samples.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,6 +19,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/desktop/sqlite_pref_store.hpp"
@@ -83,8 +87,20 @@ double MicrosecondsSince(std::chrono::steady_clock::time_point start) {
 Latency sqliteLatency;
 Latency sqliteSyncedLatency;
 
-// Commits one changed key at a time; with `syncEach`, every commit is also made durable.
-void RunSqliteCommits(benchmark::State& state, bool syncEach, Latency& result) {
+// How the commits come: `burst` back to back, then an untimed pause; no pause when 0.
+struct CommitPattern {
+  int burst = 0;
+  std::chrono::milliseconds pause{0};
+  bool syncEach = false;  // each commit also made durable
+};
+
+constexpr int kBurstCommits = 1000;
+// A little longer than the save's quiet time, so that the sync thread starts the log anew in it.
+const std::chrono::milliseconds kBurstPause =
+    SqlitePrefStore::Options{}.quietTime + std::chrono::milliseconds(25);
+
+// Commits one changed key at a time.
+void RunSqliteCommits(benchmark::State& state, const CommitPattern& pattern, Latency& result) {
   BenchDir dir;
   std::string error;
   auto store = SqlitePrefStore::Open(dir.File("save.db"), &error);
@@ -100,29 +116,51 @@ void RunSqliteCommits(benchmark::State& state, bool syncEach, Latency& result) {
   samples.reserve(static_cast<size_t>(state.max_iterations));
   int32_t counter = 0;
   for (auto _ : state) {
+    if (pattern.burst > 0 && counter > 0 && counter % pattern.burst == 0) {
+      std::this_thread::sleep_for(pattern.pause);
+    }
     ++counter;
     store->SetInt(IntKey(counter % kIntKeys), counter);
     const auto start = std::chrono::steady_clock::now();
-    const bool committed = store->Commit() && (!syncEach || store->MakeDurable());
+    const bool committed = store->Commit() && (!pattern.syncEach || store->MakeDurable());
     const double micros = MicrosecondsSince(start);
     if (!committed) state.SkipWithError("commit failed");
     state.SetIterationTime(micros / 1e6);
     samples.push_back(micros);
+  }
+  if (pattern.burst > 0) {
+    // The first commit after a pause runs on a cold path (caches, the file's time stamp): it is
+    // shown apart, since the game's commits nearly all come after a pause.
+    std::vector<double> afterPause;
+    const auto burst = static_cast<size_t>(pattern.burst);
+    for (size_t i = burst; i < samples.size(); i += burst) afterPause.push_back(samples[i]);
+    if (!afterPause.empty()) {
+      state.counters["after_pause_median_us"] = Percentiles(std::move(afterPause)).median;
+    }
   }
   result = Percentiles(std::move(samples));
   Report(state, result);
 }
 
 void BM_SqliteCommitOneKey(benchmark::State& state) {
-  RunSqliteCommits(state, false, sqliteLatency);
+  RunSqliteCommits(state, {kBurstCommits, kBurstPause, false}, sqliteLatency);
 }
 BENCHMARK(BM_SqliteCommitOneKey)
     ->UseManualTime()
     ->Iterations(100'000)
     ->Unit(benchmark::kMicrosecond);
 
+void BM_SqliteCommitOneKeyUnbroken(benchmark::State& state) {
+  Latency latency;
+  RunSqliteCommits(state, {}, latency);
+}
+BENCHMARK(BM_SqliteCommitOneKeyUnbroken)
+    ->UseManualTime()
+    ->Iterations(100'000)
+    ->Unit(benchmark::kMicrosecond);
+
 void BM_SqliteCommitAndSyncOneKey(benchmark::State& state) {
-  RunSqliteCommits(state, true, sqliteSyncedLatency);
+  RunSqliteCommits(state, {0, {}, true}, sqliteSyncedLatency);
 }
 BENCHMARK(BM_SqliteCommitAndSyncOneKey)
     ->UseManualTime()
