@@ -605,6 +605,9 @@ int Runner::Execute(std::istream& script, std::ostream& out, std::ostream& err) 
   std::vector<std::string_view> args;
   for (int lineNumber = 1;; ++lineNumber) {
     try {
+      // What the last command printed is out before the next line is waited for, so a program
+      // can drive the runner through a pipe, command by command.
+      out.flush();
       if (!ReadLine(script, line)) break;
       if (!line.empty() && line.back() == '\r') line.pop_back();
       if (const Command* command = ParseLine(line, args)) command->run(*state_, args, out);
