@@ -21,9 +21,9 @@ void HoldingOn::Update(float dt) {
 }
 
 MsgShow& CreateMsgShow(Scene& scene, NodeHandle parent, const std::string& text) {
-  // Two labels drawn one over the other: the back one, offset, reads as a shadow.
+  // Two labels drawn one over the other on a dark plate: the back one, offset, reads as a shadow.
   NodeBuilder root = Build(scene, "MsgShow", parent);
-  root.Size(640, 64).Text(text, 34, palette::kToastShadow);
+  root.Size(660, 72).Panel(palette::kToastPlate, 36).Text(text, 34, palette::kToastShadow);
   auto& toast = scene.Attach<MsgShow>(root.handle());
   toast.textObj = root.Child("textObj").At(-2, 2).Size(640, 64).Text(text, 34, palette::kToastText);
   return toast;

@@ -18,6 +18,7 @@ inline constexpr Color kCounterText{255, 250, 235, 255};
 inline constexpr Color kCounterBack{70, 36, 18, 120};  // translucent pill behind a counter
 inline constexpr Color kToastText{255, 240, 160, 255};
 inline constexpr Color kToastShadow{40, 20, 10, 255};
+inline constexpr Color kToastPlate{40, 20, 10, 200};  // under a toast, whatever lies beneath
 inline constexpr Color kSky{255, 214, 160, 255};
 inline constexpr Color kCellPanel{246, 222, 184, 255};    // a cell of a grid (talents)
 inline constexpr Color kSelectMarker{255, 196, 92, 255};  // the selected cell
