@@ -2,6 +2,7 @@
 // passes the stored day stamp, and the request for a web-time check whenever the date changes.
 #include "core/game_control.hpp"
 #include "core/save_access.hpp"
+#include "economy/shop.hpp"
 
 namespace quorvel {
 
@@ -21,6 +22,11 @@ void GameControl::UpdateInGameLastDay(bool onlyTimeFlyReset) {
     // Exactly zero, shadows included: an edited counter does not end below it.
     for (const Guarded counter : kDailyCounters) {
       GuardedWrite(counter, 0, GuardedMode::Rewrite, 0);
+    }
+    if (Shop* shop = GetShopView()) {
+      shop->UpdateShopDiamondLeftTimes();
+      shop->UpdateBuffShow();
+      shop->UpdateShopCoinArea();
     }
     if (!onlyTimeFlyReset) GuardedWrite(Guarded::TimeFlyUsedTimesToday, 0, GuardedMode::Rewrite, 0);
     UpdateAdsRedDotShow();

@@ -25,8 +25,10 @@ class CheatPunish;
 class HoldingOn;
 class Fight;
 class OffLine;
+class Shop;
 class SkillView;
 class Thanks;
+class TimeFly;
 
 enum class BgMusicType : int32_t { Empty = 0, Main = 1, Fight = 2 };
 enum class DropType : int32_t { Coin = 0, Diamond = 1 };
@@ -299,6 +301,34 @@ class GameControl final : public Behaviour {
   void ClickAdsToDoubleOffLineReward();
   void GetOffLineReward();
   OffLine* GetOffLineView() const;
+
+  // --- Shop (economy/shop.cpp) ---
+  // The main screen's shop button: an open shop is closed first, so one shop is open at most.
+  void ClickToShowShopView();
+  void SetShopViewObjToNull();
+  Shop* GetShopView() const;  // the open shop, or null (also while a closed one waits to go)
+  void ClickAdsToGetDiamond();
+  // The diamond claim a watched ad pays: nothing once the day's claims are used.
+  void AdsSucessToGetDiamond();
+  int32_t GetShopDiamondTimeDailyMax() const { return shopDiamondTimeDailyMax; }
+  int32_t GetShopDiamondLevel() const { return shopDiamondLevel; }
+  int32_t GetShopBuffBuyTimes() const { return shopBuffBuyTimes; }
+  int32_t GetShopCoinBuyTimes() const { return shopCoinBuyTimes; }
+  // Diamond claims left today, at least 0.
+  int32_t GetShopDiamondLeftTimes() const;
+  // What the shop pays and asks for now, from the counts as they stand.
+  int64_t GetShopDiamondRewardNum() const;
+  int64_t GetShopBuffCostNum() const;
+  int64_t GetShopCoinRewardNum() const;                    // one purchase's coins
+  int64_t GetShopCoinBuyCostNum(int32_t purchases) const;  // 1 or 10 purchases at once
+
+  // --- Time skip (economy/time_fly.cpp) ---
+  // The main screen's time-skip button: replaces an open time-skip view with a new one.
+  void ClickMainTimeFlyBtn();
+  TimeFly* GetTimeFlyView() const;  // the open time-skip view, or null
+  void SetTimeFlyViewObjToNull();
+  int32_t GetTimeFlyCanUsedTimesTodayMax() const { return timeFlyCanUsedTimesTodayMax; }
+  int32_t GetTimeFlyCanUsedTimesTotalMax() const { return timeFlyCanUsedTimesTotalMax; }
 
   // --- Stage progress (battle/stage.cpp) ---
   void UpdateStageTarget();
@@ -583,6 +613,10 @@ class GameControl final : public Behaviour {
   // Idle income and offline reward.
   Ref<AutoAddCoin> autoAddCoinViewObj;
   Ref<OffLine> offLineObj;
+  // Shop (economy/shop.cpp): the open shop.
+  Ref<Shop> shopViewObj;
+  // Time skip (economy/time_fly.cpp): the open time-skip view.
+  Ref<TimeFly> timeFlyViewObj;
   // Talents and linked games.
   Ref<SkillView> skillViewObj;
   int32_t moreGameConnectNum = 0;

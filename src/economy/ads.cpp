@@ -129,13 +129,14 @@ void GameControl::RewardAds(bool isTrueAds, TouchAdsType adsType) {
   }
   switch (adsType) {
     case TouchAdsType::Empty:
-    case TouchAdsType::ShopDiamond:  // nothing sells diamonds for ads yet
-      break;
     case TouchAdsType::AutoAddCoinTime:
       AdsSucessToAddAutoAddCoinTime();
       break;
     case TouchAdsType::OffLine:
       GetOffLineReward();
+      break;
+    case TouchAdsType::ShopDiamond:
+      AdsSucessToGetDiamond();
       break;
     case TouchAdsType::FightWinRewardMul:
       AdsSucessToFightWinRewardMul();

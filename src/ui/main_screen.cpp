@@ -83,7 +83,7 @@ void BuildIdleIncome(NodeBuilder& main, MainScreenRefs& refs) {
 
 // Left column: time skip and the linking entry.
 void BuildLeftColumn(NodeBuilder& main, MainScreenRefs& refs) {
-  NodeBuilder timeFly = MainButton(main, "ClickToShowTimeFlyView", -262, 440, 170, 100);
+  NodeBuilder timeFly = MainButton(main, "ClickMainTimeFlyBtn", -262, 440, 170, 100);
   refs.timeFlyBtn = timeFly;
   refs.mainTimeFlyBtnText =
       timeFly.Child("mainTimeFlyBtnText").Size(160, 90).Text("", 34, palette::kButtonText);
@@ -187,6 +187,8 @@ void GameControl::WireMainButtons() {
       {screen_.fightBtn, [this] { ClickToShowFightView(); }},
       {screen_.axeBtn, [this] { ClickToShowAxeView(); }},
       {screen_.autoAddCoinBtn, [this] { ClickToShowAutoAddCoinView(); }},
+      {screen_.shopBtn, [this] { ClickToShowShopView(); }},
+      {screen_.timeFlyBtn, [this] { ClickMainTimeFlyBtn(); }},
   };
   for (const auto& [button, onClick] : handlers) {
     if (Node* node = scene().Get(button)) node->button = Button{onClick, true};

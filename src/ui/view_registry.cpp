@@ -9,7 +9,9 @@
 #include "battle/fight_result.hpp"
 #include "economy/auto_add_coin.hpp"
 #include "economy/off_line.hpp"
+#include "economy/shop.hpp"
 #include "economy/thanks.hpp"
+#include "economy/time_fly.hpp"
 #include "growth/axe_property_view.hpp"
 #include "growth/axe_view.hpp"
 #include "growth/skill_view.hpp"
@@ -41,12 +43,14 @@ std::span<const ViewTemplate> ViewTemplates() {
       Row<AxePropertyView, CreateAxePropertyView>("AxePropertyView"),
       Row<SkillView, CreateSkillView>("SkillView"),
       Row<AutoAddCoin, CreateAutoAddCoinView>("AutoAddCoin"),
+      Row<Shop, CreateShopView>("Shop"),
       {"Fight", &typeid(Fight), &BuildFight},
       Row<FightResult, CreateFightResultView>("FightResult"),
       Row<OffLine, CreateOffLineView>("OffLine"),
       Row<CheatPunish, CreateCheatPunishView>("CheatPunish"),
       Row<HoldingOn, CreateHoldingOn>("HoldingOn"),
       Row<Thanks, CreateThanksView>("Thanks"),
+      Row<TimeFly, CreateTimeFlyView>("TimeFly"),
   };
   return kViewTemplates;
 }

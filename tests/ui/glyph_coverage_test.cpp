@@ -114,6 +114,23 @@ TEST_F(GlyphCoverageTest, EveryViewRendersWithTheSubsetAlone) {
   Tap("AxeView/panel/ClickCloseBtn");
   Wait(3.0f);  // the toast is gone
 
+  // The shop: its three offers, the buff's question, the diamond button counting down the ad
+  // cool-down after a claim; then the time skip.
+  Tap("Main/ClickToShowShopView");
+  ExpectEveryGlyph("Shop");
+  Tap("Shop/panel/buffArea/ClickToUpgradeBuffLevel");
+  ExpectEveryGlyph("Shop/buffSureView");
+  Tap("Shop/buffSureView/panel/ClickCancelBtnInSureView");
+  Tap("Shop/panel/diamondArea/ClickAdsToGetDiamond");
+  Wait(8.0f);  // the video and its reward
+  ASSERT_EQ(gc().GetShopDiamondTimeUsed(), 1);
+  ExpectEveryGlyph("Shop/panel/diamondArea");
+  Tap("Shop/panel/ClickCloseBtn");
+  Tap("Main/ClickMainTimeFlyBtn");
+  ExpectEveryGlyph("TimeFly");
+  Tap("TimeFly/panel/ClickCloseBtn");
+  Wait(1.0f);
+
   // Stage 10 won, the fight's guide on the way: the result with the news of axe 1, then the
   // reward.
   Set("nowStage", "10");
