@@ -354,12 +354,17 @@ void BuildDiamondCard(NodeBuilder& panel, Shop& view) {
 }
 
 // A purchase's button: its label over its price in diamonds.
-void CostButton(NodeBuilder& card, const char* name, float x, float y, NodeHandle& label,
+struct CostButtonNames {
+  const char* button;
+  const char* label;
+  const char* cost;
+};
+void CostButton(NodeBuilder& card, CostButtonNames names, float x, float y, NodeHandle& label,
                 NodeHandle& cost, std::function<void()> onClick) {
-  NodeBuilder button = WideButton(card, name, x, y, 290, 110, "button", std::move(onClick));
-  label = button.Child("labelText").At(0, 22).Size(270, 44).Text("", 30, palette::kButtonText);
+  NodeBuilder button = WideButton(card, names.button, x, y, 290, 110, "button", std::move(onClick));
+  label = button.Child(names.label).At(0, 22).Size(270, 44).Text("", 30, palette::kButtonText);
   button.Child("costIcon").At(-50, -22).Size(34, 34).Sprite("icon_diamond");
-  cost = button.Child("costText")
+  cost = button.Child(names.cost)
              .At(42, -22)
              .Size(140, 40)
              .Text("", 28, palette::kCounterText, TextAlign::Left);
@@ -382,8 +387,9 @@ void BuildBuffCard(NodeBuilder& panel, Shop& view) {
                               .At(-50, -100)
                               .Size(140, 60)
                               .Text("", 44, palette::kAccentText, TextAlign::Left);
-  CostButton(card, "ClickToUpgradeBuffLevel", 155, -100, view.shopBuffBtnText,
-             view.shopBuffCostText, [&view] { view.ClickToUpgradeBuffLevel(); });
+  CostButton(card, {"ClickToUpgradeBuffLevel", "shopBuffBtnText", "shopBuffCostText"}, 155, -100,
+             view.shopBuffBtnText, view.shopBuffCostText,
+             [&view] { view.ClickToUpgradeBuffLevel(); });
 }
 
 void BuildCoinCard(NodeBuilder& panel, Shop& view) {
@@ -395,10 +401,12 @@ void BuildCoinCard(NodeBuilder& panel, Shop& view) {
       card.Child("shopCoinTipsText").At(0, 50).Size(610, 70).Text("", 22, palette::kAccentText);
   view.shopCoinNumText =
       IconNumber(card, "shopCoinNumText", -110, -22, "icon_coin", 64, 44, palette::kTitle);
-  CostButton(card, "ClickToGetCoinBtn", -155, -128, view.shopCoinBtnText, view.shopCoinCostText,
-             [&view] { view.ClickToGetCoinBtn(); });
-  CostButton(card, "ClickToGetCoinTenTimesBtn", 155, -128, view.shopCoinTenTimesBtnText,
-             view.shopCoinTenTimesCostText, [&view] { view.ClickToGetCoinTenTimesBtn(); });
+  CostButton(card, {"ClickToGetCoinBtn", "shopCoinBtnText", "shopCoinCostText"}, -155, -128,
+             view.shopCoinBtnText, view.shopCoinCostText, [&view] { view.ClickToGetCoinBtn(); });
+  CostButton(card,
+             {"ClickToGetCoinTenTimesBtn", "shopCoinTenTimesBtnText", "shopCoinTenTimesCostText"},
+             155, -128, view.shopCoinTenTimesBtnText, view.shopCoinTenTimesCostText,
+             [&view] { view.ClickToGetCoinTenTimesBtn(); });
 }
 
 // The buff's confirmation: a scrim over the whole canvas, so that nothing else takes a press

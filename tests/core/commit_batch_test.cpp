@@ -181,7 +181,50 @@ INSTANTIATE_TEST_SUITE_P(
                      w.host->Frames(1);
                    },
                    {"inGameLastDay", "inCheatGameCheckLastDay", "shopBuffBuyTimes",
-                    "shopCheatBuffCheckBuyTimes"}}),
+                    "shopCheatBuffCheckBuyTimes"}},
+        // The shop: the buff's second level of the day, confirmed, costs 100 diamonds.
+        ActionCase{"ShopBuff",
+                   [](World& w) {
+                     w.Set("inGameLastDay", "20261230");
+                     w.Set("diamondNum", "1000");
+                     w.Set("shopBuffBuyTimes", "1");
+                   },
+                   [](World& w) {
+                     w.Tap("Main/ClickToShowShopView");
+                     w.Tap("ClickToUpgradeBuffLevel");
+                   },
+                   [](World& w) { w.Tap("ClickOKBtnInSureView"); },
+                   {"diamondNum", "diamondCheatNumCheck", "diamondDoubleNumCheat", "shopBuffLevel",
+                    "shopCheatBuffCheckLevel", "shopBuffBuyTimes", "shopCheatBuffCheckBuyTimes"}},
+        // Ten coin purchases at once.
+        ActionCase{"ShopCoinsTenTimes",
+                   [](World& w) { w.Set("diamondNum", "10000"); },
+                   [](World& w) { w.Tap("Main/ClickToShowShopView"); },
+                   [](World& w) { w.Tap("ClickToGetCoinTenTimesBtn"); },
+                   {"diamondNum", "diamondCheatNumCheck", "diamondDoubleNumCheat",
+                    "shopCoinBuyTimes", "shopCheatCoinCheckBuyTimes"}},
+        // An ad's diamond claim: counted ever and today (the diamonds fly to the counter after).
+        ActionCase{"ShopDiamondClaim",
+                   [](World&) {},
+                   [](World&) {},
+                   [](World& w) { w.host->control().AdsSucessToGetDiamond(); },
+                   {"shopDiamondLevel", "shopCheatDiamondCheckLevel", "shopDiamondTimeUsed",
+                    "shopCheatDiamondCheckTimeUsed"}},
+        // A time skip: its counts, a day of speed-up time, and the day's limits reset.
+        ActionCase{
+            "TimeSkip",
+            [](World& w) {
+              w.Set("inGameLastDay", "20261230");
+              w.Set("shopDiamondTimeUsed", "30");
+              w.Set("shopBuffBuyTimes", "2");
+              w.Set("autoAddCoinLeftTime", "100000");
+            },
+            [](World& w) { w.Tap("Main/ClickMainTimeFlyBtn"); },
+            [](World& w) { w.Tap("TimeFly/panel/ClickOKBtn"); },
+            {"timeFlyUsedTimesToday", "timeCheatFlyCheckUsedTimesToday",
+             "timeFlyUsedFreeTimesTotal", "timeCheatFlyCheckUsedFreeTimesTotal",
+             "autoAddCoinLeftTime", "autoCheatAddCheckCoinLeftTime", "shopDiamondTimeUsed",
+             "shopCheatDiamondCheckTimeUsed", "shopBuffBuyTimes", "shopCheatBuffCheckBuyTimes"}}),
     [](const ::testing::TestParamInfo<ActionCase>& info) { return info.param.name; });
 
 }  // namespace
