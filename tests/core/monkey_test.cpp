@@ -1,12 +1,15 @@
 // A monkey plays: thousands of presses on whatever a finger can reach, held touches in fights,
-// waits and restarts, on fixed seeds, in a rich game and with a hero strong enough to win. The
-// game must never crash, never punish itself for its own writes, and keep its counters and saved
-// values in step.
+// waits and restarts, on fixed seeds, in a rich game, with a hero strong enough to win, and in
+// the shop near midnight. The game must never crash, never punish itself for its own writes, keep
+// its counters and saved values in step, and never sell below its price or spend what the player
+// does not have.
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "battle/drop.hpp"
 #include "core/game_fixture.hpp"
 
 namespace quorvel::testing {
@@ -36,7 +39,63 @@ class MonkeyTest : public GameFixture {
 
   struct Tally {
     int fights = 0, wins = 0, restarts = 0;
+    int purchases = 0, claims = 0, skips = 0;  // in the shop and the time skip
   };
+
+  // What the shop and the time skip stand at, and what they ask and pay at this moment.
+  struct ShopBook {
+    int64_t diamonds;  // held, and on their way to the counter
+    int32_t day, buffBuys, coinBuys, claims, claimsLeft, skipsToday, speedUp;
+    int64_t buffPrice, coinPrice, tenCoinPrice, claimAmount;
+  };
+  ShopBook Book() {
+    int64_t diamonds = gc().GetDiamondNum();
+    scene().Walk(scene().root(), [&](Node& node) {
+      const auto* drop = dynamic_cast<const Drop*>(node.behaviour());
+      if (drop && drop->GetIsAlive() && drop->GetDropType() == DropType::Diamond) {
+        diamonds += drop->GetRealDropNum();
+      }
+    });
+    return {diamonds,
+            StoredInt("inGameLastDay"),
+            gc().GetShopBuffBuyTimes(),
+            gc().GetShopCoinBuyTimes(),
+            gc().GetShopDiamondLevel(),
+            gc().GetShopDiamondLeftTimes(),
+            gc().GetTimeFlyUsedTimesToday(),
+            gc().GetAutoAddCoinLeftTime(),
+            gc().GetShopBuffCostNum(),
+            gc().GetShopCoinBuyCostNum(1),
+            gc().GetShopCoinBuyCostNum(10),
+            gc().GetShopDiamondRewardNum()};
+  }
+  // A step against the book before it: what was bought took what the shop asked when it was
+  // pressed, from diamonds the player had; a skip was allowed and took its day of speed-up time.
+  void CheckShopStep(const ShopBook& was, const ShopBook& is, Tally& tally, int step) {
+    if (is.day != was.day) return;  // a new day reset the counts
+    if (is.skipsToday > was.skipsToday) {
+      ++tally.skips;
+      EXPECT_EQ(was.claimsLeft, 0) << "step " << step;
+      EXPECT_LT(was.skipsToday, gc().GetTimeFlyCanUsedTimesTodayMax()) << "step " << step;
+      EXPECT_LE(is.speedUp, std::max(was.speedUp - 86400, 0)) << "step " << step;
+      return;
+    }
+    const int32_t buffBought = is.buffBuys - was.buffBuys;
+    const int32_t coinsBought = is.coinBuys - was.coinBuys;
+    const int64_t paid = is.claims == was.claims + 1 ? was.claimAmount : 0;
+    if (buffBought != 0 || coinsBought != 0) {
+      ++tally.purchases;
+      // One press buys one thing: a buff level, or coins once or ten times.
+      const int64_t spent = buffBought == 1 && coinsBought == 0    ? was.buffPrice
+                            : buffBought == 0 && coinsBought == 1  ? was.coinPrice
+                            : buffBought == 0 && coinsBought == 10 ? was.tenCoinPrice
+                                                                   : -1;
+      ASSERT_GE(spent, 0) << "step " << step << ": " << buffBought << " " << coinsBought;
+      EXPECT_GE(was.diamonds, spent) << "step " << step;
+      EXPECT_EQ(is.diamonds - was.diamonds, paid - spent) << "step " << step;
+    }
+    if (paid > 0) ++tally.claims;
+  }
 
   // `steps` presses, holds and now and then a restart; every step the game's own writes must
   // not look like tampering and its counters stay sane.
@@ -52,12 +111,14 @@ class MonkeyTest : public GameFixture {
       }
       EXPECT_TRUE(target) << "nothing to press at step " << step;
       if (!target) break;
+      const ShopBook before = Book();
       const auto [node, at] = *target;
       const bool touch = scene().At(node).touchArea.has_value();
       scene().PointerDown(at);
       if (touch) Frames(monkey.Range(1, 120));  // a hold of up to two seconds
       scene().PointerUp(at);
       Frames(1 + monkey.Range(0, 20));
+      CheckShopStep(before, Book(), tally, step);
       if (Find("Fight")) ++tally.fights;
       if (Find("ClickWinNormalBtn")) ++tally.wins;
       if (monkey.Range(0, 400) == 0) {
@@ -67,6 +128,7 @@ class MonkeyTest : public GameFixture {
       EXPECT_EQ(gc().GetCheatTimes(), 0) << "step " << step;
       EXPECT_EQ(gc().GetCheatPunishView(), nullptr) << "step " << step;
       EXPECT_GE(gc().GetCoinNum(), 0) << "step " << step;
+      EXPECT_GE(gc().GetDiamondNum(), 0) << "step " << step;
       EXPECT_GE(gc().GetNowStage(), lowestStage) << "step " << step;
       if (::testing::Test::HasFailure()) break;
     }
@@ -105,6 +167,25 @@ TEST_F(MonkeyTest, AStrongHeroWinningFightsKeepsWholeAndHonest) {
   const Tally tally = Play(monkey, 3000, 1);
   EXPECT_GT(tally.wins, 0);
   EXPECT_GT(gc().GetNowStage(), 1);
+}
+
+// A shopper at 23:55 with diamonds to spend and the day's claims used up: purchases, the time
+// skip (and the claims it gives back), and a new day in the middle.
+TEST_F(MonkeyTest, AShopperNearMidnightKeepsWholeAndHonest) {
+  const int32_t firstDay = LocalDate(clock);
+  Set("nowStage", "60");
+  Set("diamondNum", "200000");
+  Set("inGameLastDay", std::to_string(firstDay));
+  Set("shopDiamondTimeUsed", "30");
+  Set("autoAddCoinLeftTime", "200000");
+  clock.AdvanceSeconds(3 * 3600 + 55 * 60);  // the fixture starts at 20:00 local time
+  Restart();
+  SeededRandom monkey(77);
+  const Tally tally = Play(monkey, 3000, 60);
+  EXPECT_GT(tally.purchases, 0);
+  EXPECT_GT(tally.skips, 0);
+  EXPECT_GT(tally.claims, 0);
+  EXPECT_NE(LocalDate(clock), firstDay) << "the night passed midnight";
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // Saves with every field at the edge of what its stored kind can hold, written as the game would
 // (shadows consistent) or as an outside editor would (keys alone). Whatever the save holds, the
-// game starts at once and either plays (its views open and a fight runs) or, for an edit, answers
-// with the punishment view.
+// game starts at once and either plays (its views open, the shop sells and the time skip runs, a
+// fight runs) or, for an edit, answers with the punishment view. The shop never sells below its
+// price nor spends diamonds the player does not have, whatever the counts say.
 #include <algorithm>
 #include <iterator>
 #include <string>
 
 #include "core/game_fixture.hpp"
+#include "economy/shop.hpp"
 
 namespace quorvel::testing {
 namespace {
@@ -54,7 +56,8 @@ class SaveExtremesTest : public GameFixture {
 
   struct Outcome {
     bool punished = false;  // the punishment view opened at start
-    int opened = 0;         // views opened from the main screen: the axe list, talents, a fight
+    int opened = 0;  // views opened from the main screen: the axe list, talents, shop, time skip,
+                     // a fight
   };
 
   // A play clock far behind opens the offline reward first: claimed as a player would, unless
@@ -65,6 +68,56 @@ class SaveExtremesTest : public GameFixture {
     Tap(claim);
     if (Find("Thanks")) Tap("Thanks/panel/ClickGetBtn");
     EXPECT_FALSE(Find("OffLine"));
+  }
+
+  // One press of a shop's purchase button: it takes exactly `price` diamonds, and only when the
+  // player has them, or nothing.
+  void ExpectPurchaseTakesItsPrice(const char* button, int64_t price) {
+    SCOPED_TRACE(button);
+    const int64_t before = gc().GetDiamondNum();
+    Tap(button);
+    if (Shop* shop = gc().GetShopView(); shop && shop->IsBuffSureViewOpen()) {
+      Tap("ClickOKBtnInSureView");
+    }
+    const int64_t taken = before - gc().GetDiamondNum();
+    if (before < price) {
+      EXPECT_EQ(taken, 0) << before << " diamonds for a price of " << price;
+    } else {
+      EXPECT_TRUE(taken == 0 || taken == price) << taken << " taken for a price of " << price;
+    }
+  }
+
+  // Every offer of the shop at the prices it asks now, then the time skip; returns the views
+  // opened.
+  int TryTheShopAndTheTimeSkip() {
+    int opened = 0;
+    if (scene().PressPoint(Find("Main/ClickToShowShopView"))) {
+      Tap("Main/ClickToShowShopView");
+      ++opened;
+      ExpectPurchaseTakesItsPrice("ClickToUpgradeBuffLevel", gc().GetShopBuffCostNum());
+      ExpectPurchaseTakesItsPrice("ClickToGetCoinBtn", gc().GetShopCoinBuyCostNum(1));
+      ExpectPurchaseTakesItsPrice("ClickToGetCoinTenTimesBtn", gc().GetShopCoinBuyCostNum(10));
+      Tap("ClickAdsToGetDiamond");
+      Wait(5.0f);  // a video or a letter, and the diamonds landing
+      Tap("Shop/panel/ClickCloseBtn");
+    }
+    if (scene().PressPoint(Find("Main/ClickMainTimeFlyBtn"))) {
+      Tap("Main/ClickMainTimeFlyBtn");
+      ++opened;
+      const int32_t today = gc().GetTimeFlyUsedTimesToday();
+      const int32_t total = gc().GetTimeFlyUsedTimesTotal();
+      const int32_t claimsLeft = gc().GetShopDiamondLeftTimes();
+      const int32_t speedUp = gc().GetAutoAddCoinLeftTime();
+      Tap("TimeFly/panel/ClickOKBtn");
+      if (gc().GetTimeFlyUsedTimesToday() != today) {  // a skip: it was allowed, and paid for
+        EXPECT_LT(today, gc().GetTimeFlyCanUsedTimesTodayMax());
+        EXPECT_TRUE(today == 0 || total < gc().GetTimeFlyCanUsedTimesTotalMax());
+        EXPECT_EQ(claimsLeft, 0);
+        EXPECT_EQ(gc().GetAutoAddCoinLeftTime(), std::max(speedUp - 86400, 0));
+      }
+      Tap("TimeFly/panel/ClickCloseBtn");
+    }
+    return opened;
   }
 
   // Starts on the save, then goes through the main screen's views and a fight.
@@ -84,6 +137,8 @@ class SaveExtremesTest : public GameFixture {
       Restart();
       ClaimOfflineReward();
     }
+    outcome.opened += TryTheShopAndTheTimeSkip();
+    Restart();
     if (scene().PressPoint(Find("Main/ClickToShowFightView"))) {
       Tap("Main/ClickToShowFightView");
       if (Find("Fight")) ++outcome.opened;
@@ -103,15 +158,17 @@ class SaveExtremesTest : public GameFixture {
 // The same edge in every field, one edge after another, then mixtures. A save the game could
 // have written itself is never taken for tampering, and it plays ...
 TEST_F(SaveExtremesTest, FieldsAtTheirEdgesWrittenAsTheGameWould) {
-  auto check = [&](auto pick) {
-    WriteEveryField(pick, true);
-    // ... from a game never caught tampering (a caught one opens the punishment view).
-    Set("cheatTimes", "0");
-    Set("isCheatPunish", "0");
-    const Outcome outcome = PlayThrough();
-    EXPECT_FALSE(outcome.punished);
-    EXPECT_EQ(outcome.opened, 3) << "the axe list, the talents and a fight open";
-  };
+  auto check =
+      [&](auto pick) {
+        WriteEveryField(pick, true);
+        // ... from a game never caught tampering (a caught one opens the punishment view).
+        Set("cheatTimes", "0");
+        Set("isCheatPunish", "0");
+        const Outcome outcome = PlayThrough();
+        EXPECT_FALSE(outcome.punished);
+        EXPECT_EQ(outcome.opened, 5)
+            << "the axe list, the talents, the shop, the time skip and a fight open";
+      };
   for (size_t edge = 0; edge < 6; ++edge) {
     SCOPED_TRACE(edge);
     check([edge](int, size_t count) { return std::min(edge, count - 1); });
