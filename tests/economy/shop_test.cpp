@@ -16,9 +16,10 @@
 namespace quorvel::testing {
 namespace {
 
-constexpr float kClaimSeconds = 5.0f;    // a video to its reward, and the diamonds landing
-constexpr float kLandSeconds = 2.0f;     // flying rewards reach their counters
-constexpr int32_t kHoursToMidnight = 4;  // the fixture's clock shows 20:00 local time
+constexpr float kClaimSeconds = 5.0f;  // a video to its reward, and the diamonds landing
+constexpr float kLandSeconds = 2.0f;   // flying rewards reach their counters
+// Local midnight after the fixture's start (20:00 in UTC+8).
+constexpr int64_t kMidnightUtc = kTestUtc + 4 * 3600;
 
 class ShopTest : public GameFixture {
  protected:
@@ -31,10 +32,14 @@ class ShopTest : public GameFixture {
     Frames(1);  // the view starts and fills its labels
   }
   Shop* shop() { return gc().GetShopView(); }
-  void PassMidnight() {
-    clock.AdvanceSeconds(kHoursToMidnight * 3600);
-    Frames(1);
+  // Restarts 10 s before local midnight on a save that was played until then: no time away.
+  void RestartBeforeMidnight() {
+    clock.SetUtcSeconds(kMidnightUtc - 10);
+    Set("inGameLastTime", std::to_string(NowSeconds(clock)));
+    SetToday();
+    Restart();
   }
+  void PassMidnight() { Wait(12); }
   void BuyBuff() {
     Tap("ClickToUpgradeBuffLevel");
     if (shop()->IsBuffSureViewOpen()) Tap("ClickOKBtnInSureView");
@@ -105,11 +110,10 @@ TEST_F(ShopTest, AWatchedAdPaysTheClaimAndTheButtonCountsTheCoolDown) {
 }
 
 TEST_F(ShopTest, TheThirtyFirstClaimIsRefusedAndTheNextDayPaysAHundredMore) {
-  SetToday();
   Set("nowStage", "5");
   Set("shopDiamondLevel", "40");  // the day's last claim paid 4400
   Set("shopDiamondTimeUsed", "30");
-  Restart();
+  RestartBeforeMidnight();
   OpenShop();
   EXPECT_EQ(ShownText("shopDiamondLeftTimesText"), "今日剩余次数:<color=#FFF000>0</color>");
   Tap("ClickAdsToGetDiamond");
@@ -120,9 +124,8 @@ TEST_F(ShopTest, TheThirtyFirstClaimIsRefusedAndTheNextDayPaysAHundredMore) {
   EXPECT_EQ(gc().GetDiamondNum(), 0);
   EXPECT_EQ(gc().GetShopDiamondLevel(), 40);
 
-  PassMidnight();
+  PassMidnight();  // and the new day loads a video
   EXPECT_EQ(ShownText("shopDiamondLeftTimesText"), "今日剩余次数:<color=#FFF000>30</color>");
-  Wait(1);  // the new day loads a video
   Tap("ClickAdsToGetDiamond");
   Wait(kClaimSeconds);
   EXPECT_EQ(gc().GetDiamondNum(), 4500);
@@ -330,11 +333,10 @@ TEST_F(ShopTest, AtOkThePriceAndTheDiamondsAreCheckedAgain) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SetToday();
     Set("shopBuffBuyTimes", c.buyTimes);
     Set("diamondNum", c.diamonds);
     Set("shopBuffLevel", "0");
-    Restart();
+    RestartBeforeMidnight();
     OpenShop();
     Tap("ClickToUpgradeBuffLevel");
     ASSERT_TRUE(shop()->IsBuffSureViewOpen());
@@ -543,11 +545,10 @@ TEST_F(ShopTest, AClosingShopIsForgottenBeforeTheFrameEnds) {
 }
 
 TEST_F(ShopTest, ANewDayRefreshesAnOpenShop) {
-  SetToday();
   Set("shopDiamondTimeUsed", "30");
   Set("shopBuffBuyTimes", "3");
   Set("shopCoinBuyTimes", "5");
-  Restart();
+  RestartBeforeMidnight();
   OpenShop();
   EXPECT_EQ(ShownText("shopDiamondLeftTimesText"), "今日剩余次数:<color=#FFF000>0</color>");
   EXPECT_EQ(ShownText("shopBuffCostText"), "1K");

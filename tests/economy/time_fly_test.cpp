@@ -89,13 +89,16 @@ TEST_F(TimeFlyTest, ASkipTakesADayOfSpeedUpTimeDownToNothing) {
     Set("autoAddCoinLeftTime", c.speedUp);
     Restart();
     OpenTimeFly();
-    Use();
+    gc().GetTimeFlyView()->ClickOKBtn();  // between frames, where nothing else spends the time
     ASSERT_EQ(LastToast(), kSuccess);
     EXPECT_EQ(gc().GetAutoAddCoinLeftTime(), c.after);
   }
 }
 
 TEST_F(TimeFlyTest, ASkipResetsTheDaysLimitsButNotItsOwnCountNorTheDay) {
+  // A save played until a minute before local midnight (the fixture starts at 20:00 in UTC+8).
+  clock.SetUtcSeconds(kTestUtc + 4 * 3600 - 60);
+  Set("inGameLastTime", std::to_string(NowSeconds(clock)));
   SetToday();
   Set("nowStage", "4");  // the shop's red dot shows from stage 4 on
   Set("shopDiamondTimeUsed", "30");
@@ -129,8 +132,7 @@ TEST_F(TimeFlyTest, ASkipResetsTheDaysLimitsButNotItsOwnCountNorTheDay) {
 
   // The real midnight still comes, and gives the skip its two uses back.
   Tap("TimeFly/panel/ClickCloseBtn");
-  clock.AdvanceSeconds(4 * 3600);  // the fixture's clock shows 20:00 local time
-  Frames(1);
+  Wait(61);
   EXPECT_EQ(gc().GetTimeFlyUsedTimesToday(), 0);
   EXPECT_EQ(StoredInt("inGameLastDay"), LocalDate(clock));
   OpenTimeFly();
