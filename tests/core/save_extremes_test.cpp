@@ -56,8 +56,8 @@ class SaveExtremesTest : public GameFixture {
 
   struct Outcome {
     bool punished = false;  // the punishment view opened at start
-    int opened = 0;  // views opened from the main screen: the axe list, talents, shop, time skip,
-                     // a fight
+    int opened = 0;         // views opened from the main screen: the axe list, talents, shop,
+                            // time skip, a fight
   };
 
   // A play clock far behind opens the offline reward first: claimed as a player would, unless
@@ -70,8 +70,8 @@ class SaveExtremesTest : public GameFixture {
     EXPECT_FALSE(Find("OffLine"));
   }
 
-  // One press of a shop's purchase button: it takes exactly `price` diamonds, and only when the
-  // player has them, or nothing.
+  // One press of a shop's purchase button: it takes exactly `price` diamonds when the player has
+  // them, and nothing otherwise.
   void ExpectPurchaseTakesItsPrice(const char* button, int64_t price) {
     SCOPED_TRACE(button);
     const int64_t before = gc().GetDiamondNum();
@@ -79,12 +79,8 @@ class SaveExtremesTest : public GameFixture {
     if (Shop* shop = gc().GetShopView(); shop && shop->IsBuffSureViewOpen()) {
       Tap("ClickOKBtnInSureView");
     }
-    const int64_t taken = before - gc().GetDiamondNum();
-    if (before < price) {
-      EXPECT_EQ(taken, 0) << before << " diamonds for a price of " << price;
-    } else {
-      EXPECT_TRUE(taken == 0 || taken == price) << taken << " taken for a price of " << price;
-    }
+    EXPECT_EQ(before - gc().GetDiamondNum(), before < price ? 0 : price)
+        << before << " diamonds for a price of " << price;
   }
 
   // Every offer of the shop at the prices it asks now, then the time skip; returns the views
@@ -158,17 +154,15 @@ class SaveExtremesTest : public GameFixture {
 // The same edge in every field, one edge after another, then mixtures. A save the game could
 // have written itself is never taken for tampering, and it plays ...
 TEST_F(SaveExtremesTest, FieldsAtTheirEdgesWrittenAsTheGameWould) {
-  auto check =
-      [&](auto pick) {
-        WriteEveryField(pick, true);
-        // ... from a game never caught tampering (a caught one opens the punishment view).
-        Set("cheatTimes", "0");
-        Set("isCheatPunish", "0");
-        const Outcome outcome = PlayThrough();
-        EXPECT_FALSE(outcome.punished);
-        EXPECT_EQ(outcome.opened, 5)
-            << "the axe list, the talents, the shop, the time skip and a fight open";
-      };
+  auto check = [&](auto pick) {
+    WriteEveryField(pick, true);
+    // ... from a game never caught tampering (a caught one opens the punishment view).
+    Set("cheatTimes", "0");
+    Set("isCheatPunish", "0");
+    const Outcome outcome = PlayThrough();
+    EXPECT_FALSE(outcome.punished);
+    EXPECT_EQ(outcome.opened, 5) << "every view of the walk opens";
+  };
   for (size_t edge = 0; edge < 6; ++edge) {
     SCOPED_TRACE(edge);
     check([edge](int, size_t count) { return std::min(edge, count - 1); });
