@@ -129,20 +129,21 @@ void GameControl::RewardAds(bool isTrueAds, TouchAdsType adsType) {
   }
   switch (adsType) {
     case TouchAdsType::Empty:
-    case TouchAdsType::AutoAddCoinTime:
-      AdsSucessToAddAutoAddCoinTime();
-      break;
-    case TouchAdsType::OffLine:
-      GetOffLineReward();
       break;
     case TouchAdsType::ShopDiamond:
       AdsSucessToGetDiamond();
+      break;
+    case TouchAdsType::AutoAddCoinTime:
+      AdsSucessToAddAutoAddCoinTime();
       break;
     case TouchAdsType::FightWinRewardMul:
       AdsSucessToFightWinRewardMul();
       break;
     case TouchAdsType::FightLoseContinue:
       AdsSucessToFightLoseContinue();
+      break;
+    case TouchAdsType::OffLine:
+      GetOffLineReward();
       break;
     case TouchAdsType::SkillReset:
       AdsSucessToSkillReset();

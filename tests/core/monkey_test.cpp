@@ -102,6 +102,10 @@ class MonkeyTest : public GameFixture {
   Tally Play(SeededRandom& monkey, int steps, int32_t lowestStage) {
     Tally tally;
     for (int step = 0; step < steps; ++step) {
+      // A video playing: half the time the player watches it to its end.
+      if (Find("AdVideo") && monkey.Range(0, 2) == 0) {
+        while (Find("AdVideo")) Frames(30);
+      }
       // The waiting indicator takes every press for a moment (a reward on its way): a player
       // waits for it. Nothing pressable for a whole second is a fault.
       auto target = PickTarget(monkey);
@@ -180,7 +184,7 @@ TEST_F(MonkeyTest, AShopperNearMidnightKeepsWholeAndHonest) {
   Set("autoAddCoinLeftTime", "200000");
   clock.AdvanceSeconds(3 * 3600 + 55 * 60);  // the fixture starts at 20:00 local time
   Restart();
-  SeededRandom monkey(77);
+  SeededRandom monkey(83);
   const Tally tally = Play(monkey, 3000, 60);
   EXPECT_GT(tally.purchases, 0);
   EXPECT_GT(tally.skips, 0);

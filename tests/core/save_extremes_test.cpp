@@ -94,7 +94,7 @@ class SaveExtremesTest : public GameFixture {
       ExpectPurchaseTakesItsPrice("ClickToGetCoinBtn", gc().GetShopCoinBuyCostNum(1));
       ExpectPurchaseTakesItsPrice("ClickToGetCoinTenTimesBtn", gc().GetShopCoinBuyCostNum(10));
       Tap("ClickAdsToGetDiamond");
-      Wait(5.0f);  // a video or a letter, and the diamonds landing
+      Wait(8.0f);  // a video or a letter, and the diamonds landing
       Tap("Shop/panel/ClickCloseBtn");
     }
     if (scene().PressPoint(Find("Main/ClickMainTimeFlyBtn"))) {

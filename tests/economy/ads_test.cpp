@@ -69,6 +69,15 @@ TEST_F(AdsTest, ARewardTooSoonAfterTheRequestGrantsAndCountsNothing) {
   EXPECT_EQ(gc().GetAdsCDTimeLeft(), 0);
 }
 
+TEST_F(AdsTest, ALetterForNothingPaysNothing) {
+  Launch();
+  gc().RewardAds(false, TouchAdsType::Empty);
+  EXPECT_EQ(gc().GetAutoAddCoinLeftTime(), 0);
+  EXPECT_EQ(gc().GetAutoAddCoinMulLevel(), 0);
+  EXPECT_EQ(gc().GetShopDiamondLevel(), 0);
+  EXPECT_EQ(gc().GetOffLineView(), nullptr);
+}
+
 TEST_F(AdsTest, ARequestDuringAVideoDoesNotChangeWhatItPays) {
   StartWithTalents();
   PressReset();

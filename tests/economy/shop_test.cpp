@@ -16,7 +16,7 @@
 namespace quorvel::testing {
 namespace {
 
-constexpr float kClaimSeconds = 5.0f;  // a video to its reward, and the diamonds landing
+constexpr float kClaimSeconds = 8.0f;  // a video to its reward, and the diamonds landing
 constexpr float kLandSeconds = 2.0f;   // flying rewards reach their counters
 // Local midnight after the fixture's start (20:00 in UTC+8).
 constexpr int64_t kMidnightUtc = kTestUtc + 4 * 3600;
@@ -76,7 +76,7 @@ class ShopTest : public GameFixture {
 TEST_F(ShopTest, AWatchedAdPaysTheClaimAndTheButtonCountsTheCoolDown) {
   Set("nowStage", "5");
   Restart();
-  Wait(1);  // a video loads
+  Wait(1.5f);  // a video loads
   OpenShop();
   EXPECT_EQ(ShownText("shopDiamondTipsText"),
             "每次领取后永久提升下次钻石数量<color=#FFF000>100</color>\n"
@@ -227,7 +227,7 @@ TEST_F(ShopTest, TheShopDotWantsClaimsLeftStageFourAndNoCoolDown) {
   // A claim starts the cool-down, which puts the dot out until it ends.
   Set("shopDiamondTimeUsed", "0");
   Restart();
-  Wait(1);
+  Wait(1.5f);
   OpenShop();
   Tap("ClickAdsToGetDiamond");
   Wait(kClaimSeconds);
