@@ -481,6 +481,8 @@ bool SqlitePrefStore::OpenConnections(const std::string& sqlitePath, bool legacy
   // save still opens; its commits then pay the restart themselves.
   const std::lock_guard<std::mutex> commits(writeMutex_);
   RestartLog();
+  // Quiet time counts from the opening: the first commits do not find the log long quiet.
+  lastCommit_ = std::chrono::steady_clock::now();
   return true;
 }
 
