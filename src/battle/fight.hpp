@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,13 @@ class Fight final : public View {
   // The hit percentage a swing released at `axeLength` would give the current enemy (0 without
   // one): what a player judges by eye, and what the runner's bot swings by.
   int32_t HitPercentAt(float axeLength) const;
+  // What a swing at the current enemy measures, in battle units from the hero's fists: the hit
+  // zone's near and far ends, the blade's length, the blade's reach now and what a second of
+  // holding adds to it. A hit covers the zone with the blade's stretch [reach - blade, reach].
+  struct SwingGeometry {
+    float hitZoneNear, hitZoneFar, blade, reach, reachPerSecond;
+  };
+  std::optional<SwingGeometry> GetSwingGeometry() const;
   Vec2 HeroPos() const;
   Vec2 EnemyPosNow() const;  // the current enemy's local position, (0, 0) without one
   const std::string& BulletSprite(int32_t enemyTypeId) const;
@@ -183,6 +191,11 @@ class Fight final : public View {
   };
   // Hit percentage 0..100 of the blade over the enemy's hit zone at the axe's length `axeLength`.
   int32_t SwingHitPercent(const Enemy& enemy, float axeLength) const;
+  // The enemy's hit zone, its centre's distance from the hero's fists, and the blade's length.
+  struct SwingTarget {
+    float distance, zone, blade;
+  };
+  SwingTarget TargetOf(const Enemy& enemy) const;
   std::string RatingText(int32_t d) const;
   // Attack at the hit percentage `d`, the critical roll, the stun roll, final damage, then the
   // rule of the axe in use.

@@ -86,14 +86,25 @@ int32_t Fight::HitPercentAt(float axeLength) const {
   return enemy ? SwingHitPercent(*enemy, axeLength) : 0;
 }
 
-int32_t Fight::SwingHitPercent(const Enemy& enemy, float axeLength) const {
+Fight::SwingTarget Fight::TargetOf(const Enemy& enemy) const {
   const Node* axe = scene().Get(axeObj);
-  const float reach = axeLength / axeTextureScaleMul;
-  const float blade = AxeBladeLength(axeUsedId);
-  const float zone = enemy.GetEnemyHurtLength();
   const float fists = HeroPos().x + (axe ? axe->position.x : 0.0f);
-  const float distance = enemy.self().position.x - fists;
-  return HitPercent(BladeOverlap(reach, blade, distance, zone), blade, zone, skillAttackRangeAdd);
+  return {enemy.self().position.x - fists, enemy.GetEnemyHurtLength(), AxeBladeLength(axeUsedId)};
+}
+
+int32_t Fight::SwingHitPercent(const Enemy& enemy, float axeLength) const {
+  const SwingTarget t = TargetOf(enemy);
+  const float reach = axeLength / axeTextureScaleMul;
+  return HitPercent(BladeOverlap(reach, t.blade, t.distance, t.zone), t.blade, t.zone,
+                    skillAttackRangeAdd);
+}
+
+std::optional<Fight::SwingGeometry> Fight::GetSwingGeometry() const {
+  const Enemy* enemy = GetEnemy();
+  if (!enemy) return std::nullopt;
+  const SwingTarget t = TargetOf(*enemy);
+  return SwingGeometry{t.distance - t.zone / 2.0f, t.distance + t.zone / 2.0f, t.blade,
+                       axeLengthNow / axeTextureScaleMul, kAxeGrowSpeed / axeTextureScaleMul};
 }
 
 Fight::SwingDamage Fight::RollSwingDamage(Enemy& enemy, int32_t d) {

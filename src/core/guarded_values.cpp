@@ -133,6 +133,18 @@ std::optional<GuardedKeys> GuardedKeysOf(std::string_view valueKey) {
   return std::nullopt;
 }
 
+std::optional<StoredRange> GuardedStoredRange(std::string_view valueKey) {
+  for (const GuardedRule& rule : kGuarded) {
+    if (rule.value != valueKey) continue;
+    const int64_t least = rule.which == Guarded::DiamondNum ? std::numeric_limits<int64_t>::min()
+                          : rule.which == Guarded::NowStage ? 1
+                                                            : 0;
+    return StoredRange{std::max(least, rule.lower),
+                       rule.upper == kNone ? std::numeric_limits<int64_t>::max() : rule.upper};
+  }
+  return std::nullopt;
+}
+
 namespace {
 
 // Rows are found by index: GCC's UndefinedBehaviorSanitizer makes a pointer compared in a

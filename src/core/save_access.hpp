@@ -116,6 +116,12 @@ struct GuardedKeys {
   bool multiplied;
 };
 std::optional<GuardedKeys> GuardedKeysOf(std::string_view valueKey);
+// The values the game itself can come to store in a guarded value: its clamps, and no count
+// below zero (the stage below one); diamonds alone may fall below zero.
+struct StoredRange {
+  int64_t least, most;
+};
+std::optional<StoredRange> GuardedStoredRange(std::string_view valueKey);
 
 std::string ScrambleKey(const Settings& settings, std::string_view key);
 int64_t SaveDefault(const Settings& settings, const SaveRow& row);

@@ -103,6 +103,17 @@ bool SetSavedField(PrefStore& store, const Settings& settings, std::string_view 
   return WriteAll(store, settings, writes, error);
 }
 
+bool GameCouldStore(std::string_view field, std::string_view value, std::string& error) {
+  const std::optional<StoredRange> range = GuardedStoredRange(field);
+  int64_t v = 0;
+  if (!range || !ParseLong(value, v) || (v >= range->least && v <= range->most)) return true;
+  error = "the game never stores " + std::string(value) + " in " + std::string(field) + " (" +
+          (v < range->least ? "at least " + std::to_string(range->least)
+                            : "at most " + std::to_string(range->most)) +
+          ")";
+  return false;
+}
+
 bool TamperKey(PrefStore& store, const Settings& settings, std::string_view key,
                std::string_view value, std::string& error) {
   for (const SaveRow& row : GameControl::SaveTable()) {

@@ -16,6 +16,10 @@ namespace quorvel {
 bool SetSavedField(PrefStore& store, const Settings& settings, std::string_view field,
                    int32_t index, std::string_view value, std::string& error);
 
+// Whether the game itself could come to store `value` in `field`: false with a reason for a
+// negative count, a stage below one, or a value past a guarded value's clamp.
+bool GameCouldStore(std::string_view field, std::string_view value, std::string& error);
+
 // Writes one plain key (`axeLevel3`, `coinCheatNumCheck`) under its scrambled name and nothing
 // else, as an outside edit would. Commits.
 bool TamperKey(PrefStore& store, const Settings& settings, std::string_view key,

@@ -176,7 +176,7 @@ void GameControl::GetCustomData() {
 
 void GameControl::VisitSavedFields(const SavedFieldVisitor& visitor) const {
   for (const SaveRow& row : SaveTable()) {
-    SavedField field{row.key, row.IsList(), {}};
+    SavedField field{row.key, row.IsList(), row.base != DefaultBase::Zero, {}};
     for (int32_t i = 0; i < row.count; ++i) {
       field.values.push_back(SaveTableAccess::Read(*this, row, i));
     }

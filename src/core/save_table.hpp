@@ -49,6 +49,7 @@ using SavedScalar = std::variant<int64_t, std::string>;
 struct SavedField {
   std::string_view name;
   bool isList;
+  bool isShadow;  // a guarded value's shadow copy
   std::vector<SavedScalar> values;
 };
 using SavedFieldVisitor = std::function<void(const SavedField&)>;

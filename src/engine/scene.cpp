@@ -323,6 +323,14 @@ void Scene::PointerUp(Vec2 canvas) {
 }
 
 NodeHandle Scene::HitTest(Vec2 canvas) const {
+  const NodeHandle top = TopAt(canvas);
+  const Node* node = Get(top);
+  if (node == nullptr) return {};
+  const bool receives = (node->button && node->button->interactable) || node->touchArea;
+  return receives ? top : NodeHandle{};
+}
+
+NodeHandle Scene::TopAt(Vec2 canvas) const {
   NodeHandle top;
   auto visit = [&](const Node& node, const Affine& world) {
     if (node.destroyQueued_) return false;
@@ -334,10 +342,7 @@ NodeHandle Scene::HitTest(Vec2 canvas) const {
     return true;
   };
   VisitActive(At(root_), Affine{}, visit);
-  const Node* node = Get(top);
-  if (node == nullptr) return {};
-  const bool receives = (node->button && node->button->interactable) || node->touchArea;
-  return receives ? top : NodeHandle{};
+  return top;
 }
 
 void Scene::DeliverPointer(const PointerEvent& event) {

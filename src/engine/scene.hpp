@@ -137,6 +137,8 @@ class Scene {
   void PointerUp(Vec2 canvas);
   // The node that would receive a pointer at this position, or empty.
   NodeHandle HitTest(Vec2 canvas) const;
+  // The topmost node at this position that receives a pointer or swallows it, or empty.
+  NodeHandle TopAt(Vec2 canvas) const;
   // Where a finger reaches the node: its centre when nothing covers that, else the first spot of
   // a 9 x 9 grid over its rectangle (top row first) that the node receives. Empty when none.
   std::optional<Vec2> PressPoint(NodeHandle node) const;

@@ -90,7 +90,17 @@ TEST(RunnerTest, BrokenScriptsNameTheLineAndTheReason) {
       {"set nowhere 5\n", "line 1: no saved field named nowhere\n"},
       {"tamper nowStage 1.5\n", "line 1: '1.5' is not a whole number\n"},
       {"net maybe\n", "line 1: net takes on or off\n"},
-      {"state extra\n", "line 1: usage: state\n"},
+      {"state extra\n", "line 1: state has no field extra\n"},
+      {"nodes a b\n", "line 1: usage: nodes [PATH]\n"},
+      {"shot frame.bmp\n", "line 1: shot writes a .png file, not frame.bmp\n"},
+      {"wait 2\ntap ClickToShowAutoAddCoinView\ntap ClickToShowFightView\n",
+       "line 3: ClickToShowFightView is covered by Main/autoAddCoinViewArea/AutoAddCoin\n"},
+      // Values the game itself never stores.
+      {"set shopBuffBuyTimes -1\n",
+       "line 1: the game never stores -1 in shopBuffBuyTimes (at least 0)\n"},
+      {"set nowStage 0\n", "line 1: the game never stores 0 in nowStage (at least 1)\n"},
+      {"set axeLevel[2] 2000000001\n",
+       "line 1: the game never stores 2000000001 in axeLevel (at most 2000000000)\n"},
       // Values outside what the commands can do.
       {"wait 1e300\n", "line 1: at most a week (604800 seconds) of frames runs at once\n"},
       {"wait 1e17\n", "line 1: at most a week"},
@@ -145,6 +155,51 @@ TEST(RunnerTest, AdsCommandsAndTheAdFieldsOfState) {
   ASSERT_TRUE(state["adLoads"].is_number_integer()) << result.out;
   EXPECT_GE(state["adLoads"].get<int>(), 0);
   EXPECT_EQ(state["adShows"], 0);  // nothing was asked for
+}
+
+// `state FIELD...` prints only the fields named, in that order; the shadow copies sit under
+// `shadows`; floats print as the shortest text that reads back to them; a fight gives what a
+// swing at its enemy measures. `nodes` lists the tree with kinds, input and rectangles.
+TEST(RunnerTest, StateFieldsShadowsFloatsAndTheNodeTree) {
+  const fs::path script =
+      fs::temp_directory_path() / ("quorvel_runner_fields_" + std::to_string(getpid()));
+  std::ofstream(script) << "state\nnodes Main/ClickToShowFightView\ntap ClickToShowFightView\n"
+                           "wait 0.5\nstate fight coinNum\n";
+  const RunResult result = RunQuorvel("--utc 1798632000", script);
+  fs::remove(script);
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  std::istringstream lines(result.out);
+  std::string line;
+  std::getline(lines, line);
+  const nlohmann::ordered_json all = nlohmann::ordered_json::parse(line);
+  EXPECT_TRUE(all["shadows"].contains("coinCheatNumCheck")) << line;
+  EXPECT_FALSE(all.contains("coinCheatNumCheck"));
+  EXPECT_TRUE(all.contains("coinNum"));
+
+  std::getline(lines, line);
+  EXPECT_TRUE(line.starts_with("Main/ClickToShowFightView button input ")) << line;
+  int left = 0, top = 0, width = 0, height = 0;
+  EXPECT_EQ(std::sscanf(line.c_str(), "%*s %*s %*s %d %d %d %d", &left, &top, &width, &height), 4);
+  EXPECT_GT(width, 0);
+  EXPECT_GT(height, 0);
+  EXPECT_GT(top, 640) << "the fight button sits in the frame's lower half";
+  std::getline(lines, line);
+  EXPECT_TRUE(line.starts_with("Main/ClickToShowFightView/mainFightBtnText label - ")) << line;
+
+  std::getline(lines, line);
+  const nlohmann::ordered_json some = nlohmann::ordered_json::parse(line);
+  ASSERT_EQ(some.size(), 2u) << line;
+  EXPECT_EQ(some.begin().key(), "fight");
+  const nlohmann::ordered_json& fight = some["fight"];
+  ASSERT_TRUE(fight["hitZone"].is_array()) << line;
+  EXPECT_LT(fight["hitZone"][0].get<double>(), fight["hitZone"][1].get<double>());
+  EXPECT_GT(fight["blade"].get<double>(), 0.0);
+  EXPECT_EQ(fight["reachPerSecond"], 200.0);
+  // The enemy's place is a float: printed in at most nine digits, exactly as held.
+  const size_t at = line.find("\"enemyX\":") + 9;
+  const std::string digits = line.substr(at, line.find(',', at) - at);
+  EXPECT_LE(digits.size(), 11u) << digits;
+  EXPECT_EQ(std::strtof(digits.c_str(), nullptr), fight["enemyX"].get<float>());
 }
 
 // A saved text that is not UTF-8 (an outside edit) still prints: its stray bytes as \xHH.

@@ -36,6 +36,33 @@ struct CommandError {
   std::string reason;
 };
 
+// A float as the shortest decimal that reads back to it; doubles print that way already.
+Json Number(float value) {
+  if (!std::isfinite(value)) return nullptr;
+  char text[32];
+  const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+  return ec == std::errc() ? Json(std::strtod(std::string(text, end).c_str(), nullptr))
+                           : Json(value);
+}
+template <class T>
+Json Number(T value) {
+  return value;
+}
+
+// The words of a text, split at spaces and tabs.
+std::vector<std::string_view> Words(std::string_view text) {
+  std::vector<std::string_view> words;
+  while (!text.empty()) {
+    const size_t start = text.find_first_not_of(" \t");
+    if (start == std::string_view::npos) break;
+    text.remove_prefix(start);
+    const size_t end = std::min(text.find_first_of(" \t"), text.size());
+    words.push_back(text.substr(0, end));
+    text.remove_prefix(end);
+  }
+  return words;
+}
+
 bool ParseInt64(std::string_view text, int64_t& out) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && end == text.data() + text.size();
@@ -264,9 +291,9 @@ struct Runner::State {
   // Where a finger reaches the node: its centre, or else the first uncovered spot of it.
   Vec2 PointAt(NodeHandle node, std::string_view path) {
     if (const std::optional<Vec2> at = scene().PressPoint(node)) return *at;
-    const NodeHandle hit = scene().HitTest(scene().WorldCenter(node));
-    throw CommandError{std::string(path) + " is covered by " +
-                       (hit ? scene().PathOf(hit) : std::string("nothing that takes input"))};
+    const NodeHandle top = scene().TopAt(scene().WorldCenter(node));
+    if (!top || top == node) throw CommandError{std::string(path) + " takes no press"};
+    throw CommandError{std::string(path) + " is covered by " + scene().PathOf(top)};
   }
 
   Node& Label(std::string_view path) {
@@ -277,22 +304,25 @@ struct Runner::State {
 
   Json StateJson() {
     Json j = Json::object();
+    Json shadows = Json::object();
     control().VisitSavedFields([&](const SavedField& field) {
       auto scalar = [](const SavedScalar& v) -> Json {
         if (const int64_t* n = std::get_if<int64_t>(&v)) return *n;
         return Utf8Safe(std::get<std::string>(v));
       };
+      Json& into = field.isShadow ? shadows : j;
       if (!field.isList) {
-        j[std::string(field.name)] = scalar(field.values[0]);
+        into[std::string(field.name)] = scalar(field.values[0]);
         return;
       }
       Json list = Json::array();
       for (const SavedScalar& v : field.values) list.push_back(scalar(v));
-      j[std::string(field.name)] = list;
+      into[std::string(field.name)] = list;
     });
+    j["shadows"] = shadows;
     Json hero = Json::object();
     VisitHeroProperty(control().GetHeroProperty(),
-                      [&](const char* name, auto value) { hero[name] = value; });
+                      [&](const char* name, auto value) { hero[name] = Number(value); });
     j["hero"] = hero;
     Json views = Json::array();
     Json toasts = Json::array();
@@ -323,23 +353,71 @@ struct Runner::State {
   }
 
   // The open fight: its state, the hero's and the current enemy's hit points, enemies left
-  // (the current one included), the axe's length and where the enemy stands.
+  // (the current one included), the axe's length, where the enemy stands, and what a swing at it
+  // measures (battle units from the hero's fists): the hit zone, the blade, its reach now and
+  // the reach a second of holding adds.
   static Json FightJson(const Fight& fight) {
     Json j = {{"state", FightStateName(fight.GetFightState())},
               {"heroHp", fight.GetPropertyHpNow()},
               {"heroHpMax", fight.GetPropertyHpMax()}};
-    if (const Enemy* enemy = fight.GetEnemy()) {
-      j["enemyHp"] = enemy->GetEnemyHpNow();
-      j["enemyHpMax"] = enemy->GetEnemyHpMax();
-      j["enemyX"] = fight.EnemyPosNow().x;
-    } else {
-      j["enemyHp"] = nullptr;
-      j["enemyHpMax"] = nullptr;
-      j["enemyX"] = nullptr;
-    }
+    const Enemy* enemy = fight.GetEnemy();
+    j["enemyHp"] = enemy ? Json(enemy->GetEnemyHpNow()) : Json(nullptr);
+    j["enemyHpMax"] = enemy ? Json(enemy->GetEnemyHpMax()) : Json(nullptr);
+    j["enemyX"] = enemy ? Number(fight.EnemyPosNow().x) : Json(nullptr);
     j["enemiesLeft"] = fight.GetLeftEnemyNum();
-    j["axeLength"] = fight.GetAxeLengthNow();
+    j["axeLength"] = Number(fight.GetAxeLengthNow());
+    if (const std::optional<Fight::SwingGeometry> swing = fight.GetSwingGeometry()) {
+      j["hitZone"] = {Number(swing->hitZoneNear), Number(swing->hitZoneFar)};
+      j["blade"] = Number(swing->blade);
+      j["reach"] = Number(swing->reach);
+      j["reachPerSecond"] = Number(swing->reachPerSecond);
+    } else {
+      for (const char* key : {"hitZone", "blade", "reach", "reachPerSecond"}) j[key] = nullptr;
+    }
     return j;
+  }
+
+  // The named fields of the state, in the order asked; all of it when none is named.
+  Json StateFields(std::string_view names) {
+    Json all = StateJson();
+    if (names.empty()) return all;
+    Json some = Json::object();
+    for (const std::string_view name : Words(names)) {
+      const std::string key(name);
+      if (!all.contains(key)) throw CommandError{"state has no field " + key};
+      some[key] = all[key];
+    }
+    return some;
+  }
+
+  // The active nodes under `from`, a line each: path, kind, whether a press reaches it now, and
+  // its bounding rectangle in the pixels of the 720 x 1280 frame (left, top, width, height).
+  void PrintNodes(NodeHandle from, std::ostream& out) {
+    scene().WalkActive(from, [&](Node& node, const Affine& world) {
+      const char* kind = node.button      ? "button"
+                         : node.touchArea ? "touch"
+                         : node.label     ? "label"
+                         : node.image     ? "image"
+                                          : "node";
+      const bool pressable = (node.button && node.button->interactable) || node.touchArea;
+      const bool takesInput = pressable && scene().PressPoint(node.handle()).has_value();
+      const Rect r = node.LocalRect();
+      float left = INFINITY, right = -INFINITY, bottom = INFINITY, top = -INFINITY;
+      for (const Vec2 corner : {Vec2{r.left, r.bottom}, Vec2{r.right, r.bottom},
+                                Vec2{r.left, r.top}, Vec2{r.right, r.top}}) {
+        const Vec2 p = world.Apply(corner);
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        bottom = std::min(bottom, p.y);
+        top = std::max(top, p.y);
+      }
+      // Canvas units are the frame's pixels, origin at its centre, y up.
+      const long x = std::lround(left + kCanvasWidth / 2.0f);
+      const long y = std::lround(kCanvasHeight / 2.0f - top);
+      out << scene().PathOf(node.handle()) << " " << kind << " " << (takesInput ? "input" : "-")
+          << " " << x << " " << y << " " << std::lround(right - left) << " "
+          << std::lround(top - bottom) << "\n";
+    });
   }
 
   Json StoreJson() {
@@ -394,6 +472,7 @@ enum class Tail : uint8_t {
   kNothing,
   kText,          // the rest of the line, which may hold spaces, is one more argument
   kOptionalWord,  // one more word may follow
+  kOptionalText,  // the rest of the line, if any, is one more argument
 };
 
 // One command: its name, its usage line, the words it takes, what may follow them, and its
@@ -481,8 +560,14 @@ constexpr Command kCommands[] = {
                             actual + "\""};
        }
      }},
-    {"state", "state", 0, Tail::kNothing,
-     [](State& st, Args, std::ostream& o) { o << st.StateJson().dump() << "\n"; }},
+    {"state", "state [FIELD...]", 0, Tail::kOptionalText,
+     [](State& st, Args a, std::ostream& o) {
+       o << st.StateFields(a.empty() ? std::string_view{} : a[0]).dump() << "\n";
+     }},
+    {"nodes", "nodes [PATH]", 0, Tail::kOptionalWord,
+     [](State& st, Args a, std::ostream& o) {
+       st.PrintNodes(a.empty() ? st.scene().root() : st.Find(a[0]), o);
+     }},
     {"store", "store", 0, Tail::kNothing,
      [](State& st, Args, std::ostream& o) { o << st.StoreJson().dump() << "\n"; }},
     {"set", "set FIELD VALUE", 1, Tail::kText,
@@ -497,6 +582,7 @@ constexpr Command kCommands[] = {
          field = field.substr(0, open);
        }
        std::string error;
+       if (!GameCouldStore(field, a[1], error)) throw CommandError{error};
        // Clamped, not cut to 32 bits: [4294967299] must not name entry [3].
        index = std::clamp<int64_t>(index, INT32_MIN, INT32_MAX);
        if (!SetSavedField(st.store(), st.host.settings, field, static_cast<int32_t>(index), a[1],
@@ -537,7 +623,11 @@ constexpr Command kCommands[] = {
        if (!swung) throw CommandError{"no fight waits for a swing"};
      }},
     {"shot", "shot FILE.png", 0, Tail::kText,
-     [](State& st, Args a, std::ostream&) { st.Shot(std::string(a[0])); }},
+     [](State& st, Args a, std::ostream&) {
+       if (!a[0].ends_with(".png"))
+         throw CommandError{"shot writes a .png file, not " + std::string(a[0])};
+       st.Shot(std::string(a[0]));
+     }},
     {"artsheet", "artsheet FILE.png", 0, Tail::kText,
      [](State& st, Args a, std::ostream&) { st.ArtSheet(std::string(a[0])); }},
     {"webtime", "webtime SECONDS|nodate|fail", 1, Tail::kNothing,
@@ -586,6 +676,10 @@ const Command* ParseLine(std::string_view rest, std::vector<std::string_view>& a
   if (command->tail == Tail::kText) {
     if (rest.empty()) throw usage;
     args.push_back(rest);
+    return command;
+  }
+  if (command->tail == Tail::kOptionalText) {
+    if (!rest.empty()) args.push_back(rest);
     return command;
   }
   if (command->tail == Tail::kOptionalWord && !rest.empty()) args.push_back(word());
