@@ -3,10 +3,10 @@
 #include "engine/draw_list.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <string_view>
 
+#include "engine/compat.hpp"
 #include "engine/scene.hpp"
 
 namespace quorvel {
@@ -17,7 +17,7 @@ namespace {
 class Hasher {
  public:
   void Word(uint64_t v) { h_ = (h_ ^ v) * 0x100000001b3ull; }
-  void Float(float v) { Word(std::bit_cast<uint32_t>(v)); }
+  void Float(float v) { Word(BitCast<uint32_t>(v)); }
   void Rgba(Color c) {
     Word(uint64_t{c.r} | uint64_t{c.g} << 8 | uint64_t{c.b} << 16 | uint64_t{c.a} << 24);
   }

@@ -1,8 +1,9 @@
 // Display formats for big numbers, durations and small decimals.
 //
 // The big-number text rounds the scaled value to two decimals half away from zero, judged on the
-// double's exact binary value (1.005 is stored as 1.00499999999999989… and shows as 1), then reads
-// those two decimals back as a float and prints the float's shortest round-trip text.
+// double's exact binary value (1.005 is stored as 1.00499999999999989… and shows as 1), then shows
+// the shortest round-trip text of the float those two decimals read as. Only integer to_chars is
+// used: the browser build's C++ library has no floating-point to_chars / from_chars.
 #include "text/formats.hpp"
 
 #include <algorithm>
@@ -71,25 +72,20 @@ std::string ChangeLongNumToStringK(double num) {
     return text;
   }
   // Not below any bound: 10^93 and up (and NaN) show the sign alone.
-  const Scale* scale =
-      std::ranges::find_if(kScales, [num](const Scale& s) { return num < s.bound; });
+  const Scale* scale = std::find_if(std::begin(kScales), std::end(kScales),
+                                    [num](const Scale& s) { return num < s.bound; });
   if (scale == std::end(kScales)) return text;
 
   const uint64_t hundredths = RoundToHundredths(num / scale->divisor);
-  char fixed[32];
-  char* end = std::to_chars(std::begin(fixed), std::end(fixed), hundredths / 100).ptr;
-  *end++ = '.';
-  *end++ = static_cast<char>('0' + hundredths % 100 / 10);
-  *end++ = static_cast<char>('0' + hundredths % 10);
-
-  float value = 0;
-  std::from_chars(fixed, end, value);
-  // Shortest round-trip digits of the float; the value is at most 1000, so the text is always
-  // plain decimal without trailing zeros or a trailing point.
-  char shortest[32];
-  const auto result =
-      std::to_chars(std::begin(shortest), std::end(shortest), value, std::chars_format::fixed);
-  text.append(shortest, result.ptr);
+  // The shortest text of the float nearest to those two decimals is the two decimals without
+  // trailing zeros: the value is at most 1000, where floats lie at most 2^-14 apart, so no other
+  // text of two decimals or fewer reads back as the same float.
+  AppendInt(text, static_cast<int64_t>(hundredths / 100));
+  if (hundredths % 100 != 0) {
+    text += '.';
+    text += static_cast<char>('0' + hundredths % 100 / 10);
+    if (hundredths % 10 != 0) text += static_cast<char>('0' + hundredths % 10);
+  }
   text += scale->suffix;
   return text;
 }

@@ -271,14 +271,17 @@ constexpr TextEntry kTextsEN[] = {
 template <std::size_t N>
 constexpr std::array<TextEntry, N> SortedByKey(const TextEntry (&rows)[N]) {
   std::array<TextEntry, N> sorted{};
-  std::ranges::copy(rows, sorted.begin());
-  std::ranges::sort(sorted, {}, &TextEntry::key);
+  std::copy(std::begin(rows), std::end(rows), sorted.begin());
+  std::sort(sorted.begin(), sorted.end(),
+            [](const TextEntry& a, const TextEntry& b) { return a.key < b.key; });
   return sorted;
 }
 
 template <std::size_t N>
 constexpr bool KeysUnique(const std::array<TextEntry, N>& sorted) {
-  return std::ranges::adjacent_find(sorted, {}, &TextEntry::key) == sorted.end();
+  return std::adjacent_find(
+             sorted.begin(), sorted.end(),
+             [](const TextEntry& a, const TextEntry& b) { return a.key == b.key; }) == sorted.end();
 }
 
 constexpr auto kSortedCN = SortedByKey(kTextsCN);
@@ -303,7 +306,9 @@ std::span<const TextEntry> SortedEntries(LanguageType type) {
 
 std::string_view FindText(LanguageType type, std::string_view key) {
   const std::span<const TextEntry> sorted = SortedEntries(type);
-  const auto it = std::ranges::lower_bound(sorted, key, {}, &TextEntry::key);
+  const auto it =
+      std::lower_bound(sorted.begin(), sorted.end(), key,
+                       [](const TextEntry& e, std::string_view k) { return e.key < k; });
   if (it != sorted.end() && it->key == key) return it->text;
   return {};
 }
