@@ -1,5 +1,6 @@
-// Tests of the preference stores: behaviour shared by the memory and SQLite stores, the memory
-// store's crash and refusal switches, and the SQLite store's durability and failure handling.
+// Tests of the preference stores: behaviour shared by the memory, SQLite and browser stores, the
+// memory store's crash and refusal switches, and the SQLite store's durability and failure
+// handling.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -9,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "hosts/web/fake_web_storage.hpp"
+#include "hosts/web/web_store.hpp"
 #include "platform/desktop/sqlite_pref_store.hpp"
 #include "platform/memory_pref_store.hpp"
 #include "platform_test_support.hpp"
@@ -57,6 +60,8 @@ class PrefStoreContractTest : public ::testing::Test {
   std::unique_ptr<PrefStore> Make() {
     if constexpr (std::is_same_v<Store, SqlitePrefStore>) {
       return OpenOrFail(dir_.File("save.db"));
+    } else if constexpr (std::is_same_v<Store, WebPrefStore>) {
+      return std::make_unique<WebPrefStore>(webStorage_);
     } else {
       return std::make_unique<MemoryPrefStore>();
     }
@@ -64,9 +69,10 @@ class PrefStoreContractTest : public ::testing::Test {
 
  private:
   test::TempDir dir_;
+  test::FakeWebStorage webStorage_;
 };
 
-using StoreTypes = ::testing::Types<MemoryPrefStore, SqlitePrefStore>;
+using StoreTypes = ::testing::Types<MemoryPrefStore, SqlitePrefStore, WebPrefStore>;
 TYPED_TEST_SUITE(PrefStoreContractTest, StoreTypes);
 
 TYPED_TEST(PrefStoreContractTest, ValuesKeepTheirKind) {

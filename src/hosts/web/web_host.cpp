@@ -1,0 +1,119 @@
+// The browser host: start-up, frames, input, closing and drawing.
+#include "hosts/web/web_host.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "art/art.hpp"
+#include "art/sound_clips.hpp"
+
+namespace quorvel {
+
+namespace {
+
+// The built-in settings, with the page's own address as the clock check's server: a page may
+// read the Date header of its own origin's responses only.
+Settings BrowserSettings(const BrowserBridge& bridge) {
+  Settings settings = Settings::Defaults();
+  settings.timeServerUrl = bridge.PageUrl();
+  return settings;
+}
+
+}  // namespace
+
+WebHost::WebHost(BrowserBridge& bridge, const WebStartOptions& options)
+    : bridge_(bridge),
+      replay_(options.replay),
+      manualClock_(options.utcSeconds, options.tzMinutes),
+      browserClock_(bridge),
+      random_(options.replay ? options.seed : static_cast<uint64_t>(browserClock_.UtcTicks())),
+      settings_(BrowserSettings(bridge)),
+      store_(bridge.Storage()),
+      audio_(bridge),
+      http_(bridge),
+      device_(bridge, settings_) {
+  GenerateArt(atlas_, 1);  // a page has one thread
+  game_ = std::make_unique<Game>(
+      Services{store_, clock(), random_, audio_, http_, device_, ads_, antiAddiction_, settings_});
+  input_ = std::make_unique<HostInput>(*game_);
+}
+
+WebHost::~WebHost() = default;
+
+const Clock& WebHost::clock() const {
+  if (replay_) return manualClock_;
+  return browserClock_;
+}
+
+void WebHost::Resize(int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  if (width == canvas_.width() && height == canvas_.height()) return;
+  canvas_ = Canvas(width, height);
+  letterbox_ = Letterbox::Fit(width, height);
+  renderer_.Invalidate();
+}
+
+void WebHost::Step(double clockSeconds, float dt) {
+  if (replay_) manualClock_.AdvanceSeconds(clockSeconds);
+  ads_.Advance(clockSeconds);
+  antiAddiction_.Poll();
+  game_->Frame(dt);
+}
+
+void WebHost::Frame(double seconds) {
+  const float dt =
+      started_ ? static_cast<float>(std::clamp(seconds, 0.0, double{kMaxDt})) : 1.0f / kReplayFps;
+  started_ = true;
+  Step(dt, dt);
+  Draw();
+}
+
+void WebHost::Frames(int count) {
+  for (int i = 0; i < count; ++i) Step(1.0 / kReplayFps, 1.0f / static_cast<float>(kReplayFps));
+  started_ = true;
+  Draw();
+}
+
+void WebHost::PointerDown(HostInput::Pointer kind, int64_t id, float x, float y) {
+  input_->PointerDown(kind, id, letterbox_.ToCanvas({x, y}));
+}
+
+void WebHost::PointerUp(HostInput::Pointer kind, int64_t id, float x, float y) {
+  input_->PointerUp(kind, id, letterbox_.ToCanvas({x, y}));
+}
+
+void WebHost::Hide() {
+  input_->ReleaseHeld();
+  game_->Close();
+  Draw();  // the credited rewards, and the save's state, are on screen when the page returns
+}
+
+void WebHost::MakeSounds() {
+  for (const SoundClip& clip : MakeSoundClips()) {
+    bridge_.AddClip(clip.name, clip.samples, clip.sampleRate);
+  }
+}
+
+std::optional<Vec2> WebHost::Locate(std::string_view path) const {
+  const Scene& scene = game_->scene();
+  const std::vector<NodeHandle> found = scene.FindAll(path);
+  if (found.size() != 1) return std::nullopt;
+  const std::optional<Vec2> at = scene.PressPoint(found[0]);
+  if (!at) return std::nullopt;
+  return letterbox_.canvasToPixels.Apply(*at);
+}
+
+void WebHost::Draw() {
+  if (canvas_.width() == 0) return;  // no canvas size yet
+  renderer_.Render(game_->scene(), atlas_, canvas_);
+  const std::vector<IntRect>& changed = renderer_.redrawn();
+  if (!changed.empty())
+    bridge_.Present(canvas_.pixels(), canvas_.width(), canvas_.height(), changed);
+  if (store_.refused() != refusalShown_) {
+    refusalShown_ = store_.refused();
+    bridge_.ShowSaveRefused(refusalShown_);
+  }
+}
+
+}  // namespace quorvel

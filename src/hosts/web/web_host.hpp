@@ -1,0 +1,109 @@
+// The browser host: the game on the page's services, stepped from the page's animation frames,
+// drawn by the software renderer into a frame the size of the page's canvas, of which only the
+// changed rectangles are copied. Everything the page does goes through a BrowserBridge, so this
+// runs natively in the tests as it runs in the browser (hosts/host.hpp says what a host supplies).
+//
+// Replay mode, for tests and bug reports: the clock starts at a given instant and moves only with
+// the frames, the random numbers come from a given seed and the page steps frames of 1/60 s on
+// request, so the game goes exactly as `quorvel run --utc --tz --seed` does with the same input.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "core/game.hpp"
+#include "engine/renderer.hpp"
+#include "engine/sprite.hpp"
+#include "hosts/host_input.hpp"
+#include "hosts/web/browser_bridge.hpp"
+#include "hosts/web/web_services.hpp"
+#include "hosts/web/web_store.hpp"
+#include "platform/random.hpp"
+#include "platform/scripted_ad_service.hpp"
+#include "platform/scripted_anti_addiction.hpp"
+#include "platform/settings.hpp"
+
+namespace quorvel {
+
+struct WebStartOptions {
+  bool replay = false;
+  // Replay mode only: the clock's start, its zone and the random seed.
+  int64_t utcSeconds = 0;
+  int32_t tzMinutes = 480;
+  uint64_t seed = 1;
+};
+
+class WebHost {
+ public:
+  static constexpr float kMaxDt = 0.25f;  // seconds; a longer stall is not replayed as one step
+  static constexpr int32_t kReplayFps = 60;
+
+  // Draws the art, opens the save and builds the game; nothing is shown before the first frame.
+  WebHost(BrowserBridge& bridge, const WebStartOptions& options);
+  ~WebHost();
+  WebHost(const WebHost&) = delete;
+  WebHost& operator=(const WebHost&) = delete;
+
+  // The canvas is now width x height pixels; the next frame redraws all of it.
+  void Resize(int width, int height);
+  // One frame `seconds` after the previous one (at most kMaxDt; the first is 1/60 s), drawn.
+  void Frame(double seconds);
+  // Replay mode: `count` frames of 1/60 s, the clock moving with them, then one drawing.
+  void Frames(int count);
+
+  // Pointer presses and releases at canvas pixels (x right, y down); see HostInput for the rules.
+  void PointerDown(HostInput::Pointer kind, int64_t id, float x, float y);
+  void PointerUp(HostInput::Pointer kind, int64_t id, float x, float y);
+  void SpaceDown() { input_->SpaceDown(); }
+  void SpaceUp() { input_->SpaceUp(); }
+  void EscapeDown() { input_->EscapeDown(); }
+  // The page lost the focus: a held finger's release will not be reported.
+  void ReleaseHeld() { input_->ReleaseHeld(); }
+  // The page is hidden or left: the finger lets go and the game closes as a player closing it
+  // would (rewards in flight credited, the save committed). It plays on if the page comes back.
+  void Hide();
+
+  // The page's answer to a request of the clock check.
+  void Deliver(HttpRequestId id, HttpResponse response) { http_.Deliver(id, std::move(response)); }
+  // Makes the sound clips and hands them to the page; done once the first frame is up, since
+  // nothing can sound before the player's first touch.
+  void MakeSounds();
+
+  // Where a finger presses the single active node at `path` (as the runner's `tap` does), in
+  // canvas pixels; nothing when no node or several match, or it is covered everywhere.
+  std::optional<Vec2> Locate(std::string_view path) const;
+
+  Game& game() { return *game_; }
+  const WebPrefStore& store() const { return store_; }
+
+ private:
+  const Clock& clock() const;
+  void Step(double clockSeconds, float dt);
+  void Draw();
+
+  BrowserBridge& bridge_;
+  const bool replay_;
+  ManualClock manualClock_;
+  BrowserClock browserClock_;
+  SeededRandom random_;
+  Settings settings_;
+  WebPrefStore store_;
+  BrowserAudio audio_;
+  BrowserHttpClient http_;
+  BrowserDevice device_;
+  // Until the local stand-ins exist, the scripted services answer, as in the runner.
+  ScriptedAdService ads_;
+  ScriptedAntiAddiction antiAddiction_;
+  SpriteAtlas atlas_;
+  std::unique_ptr<Game> game_;
+  std::unique_ptr<HostInput> input_;
+  Renderer renderer_;
+  Canvas canvas_;
+  Letterbox letterbox_;
+  bool started_ = false;
+  bool refusalShown_ = false;
+};
+
+}  // namespace quorvel
