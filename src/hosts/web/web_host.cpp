@@ -59,6 +59,7 @@ void WebHost::Step(double clockSeconds, float dt) {
   ads_.Advance(clockSeconds);
   antiAddiction_.Poll();
   game_->Frame(dt);
+  adVideoPanel_.Sync(game_->scene(), ads_);
 }
 
 void WebHost::Frame(double seconds) {
