@@ -40,3 +40,11 @@ add_custom_command(TARGET quorvel_web POST_BUILD
           -P ${CMAKE_SOURCE_DIR}/cmake/web_bundle.cmake
   VERBATIM)
 set_property(TARGET quorvel_web APPEND PROPERTY LINK_DEPENDS ${quorvel_page_sources})
+
+# The number texts of the browser build's compiler and C library, run by Node.js in the browser
+# tests beside the desktop build's quorvel_format_probe (tests/web/format_probe.cpp).
+add_executable(quorvel_format_probe ${CMAKE_SOURCE_DIR}/tests/web/format_probe.cpp)
+target_link_libraries(quorvel_format_probe PRIVATE quorvel_game)
+# One file, the wasm inside: this Emscripten's loader would hand Node.js 18's fetch a file path.
+target_link_options(quorvel_format_probe PRIVATE -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
+                    -sSINGLE_FILE=1)
