@@ -14,7 +14,7 @@
 (function () {
   var kDesignWidth = 720;
   var kDesignHeight = 1280;
-  var kFrameTimesKept = 600;
+  var kFrameTimesKept = 3600; // a minute of frames
 
   var canvas = document.getElementById('game');
   var params = new URLSearchParams(location.search);
