@@ -1,7 +1,7 @@
-// Prints the game's number and time texts for a fixed table of inputs and many generated ones,
-// one line each, inputs as their bits. Built twice, by GCC for the desktop and by Emscripten for
-// the browser; the browser tests run both and require the same bytes, since a player's numbers
-// must read the same on every host.
+// Prints the game's number and time texts (and the runner's shortest float decimals) for a fixed
+// table of inputs and many generated ones, one line each, inputs as their bits. Built twice, by GCC
+// for the desktop and by Emscripten for the browser; the browser tests run both and require the
+// same bytes, since a player's numbers must read the same on every host.
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/web_time.hpp"
+#include "engine/compat.hpp"
 #include "text/formats.hpp"
 
 namespace {
@@ -91,6 +92,12 @@ void Plain(float value) {
   Single("P", value, ChangeFloatToPlainString(value));
 }
 
+// The runner's `state` prints floats as the shortest decimal that reads back.
+void Shortest(float value) {
+  std::printf("S %08" PRIx32 " %016" PRIx64 "\n", Bits(value),
+              Bits(quorvel::ShortestDecimal(value)));
+}
+
 void Clock(int32_t seconds) {
   std::printf("T %" PRId32 " %s %s\n", seconds, ChangeIntToTimeShow(seconds).c_str(),
               ChangeIntToShortTimeShow(seconds).c_str());
@@ -137,6 +144,8 @@ int main() {
     Hundredths(static_cast<float>(numbers.Double(8)));
     Plain(static_cast<float>(numbers.Double(12)));
     Plain(static_cast<float>(numbers.Double(38) * 1e-30));
+    Shortest(static_cast<float>(numbers.Double(38) * 1e-30));
+    Shortest(static_cast<float>(numbers.Tie()));
     Clock(static_cast<int32_t>(numbers.Next()));
     HttpDate(static_cast<int64_t>(numbers.Next() % 2147483648u));
   }

@@ -1,6 +1,6 @@
 // The game's number and time texts are the same bytes from the desktop build (GCC, glibc) and the
 // browser build (Emscripten's clang, musl): tests/web/format_probe.cpp built by each prints them
-// for the same 200,000 inputs. Needs build/quorvel_format_probe and build-web/quorvel_format_probe.js.
+// for the same 240,000 inputs. Needs build/quorvel_format_probe and build-web/quorvel_format_probe.js.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';

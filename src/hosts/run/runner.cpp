@@ -19,6 +19,7 @@
 #include "battle/fight.hpp"
 #include "core/save_edit.hpp"
 #include "core/web_time.hpp"
+#include "engine/compat.hpp"
 #include "engine/png.hpp"
 #include "engine/renderer.hpp"
 #include "hosts/headless/headless_game.hpp"
@@ -39,10 +40,7 @@ struct CommandError {
 // A float as the shortest decimal that reads back to it; doubles print that way already.
 Json Number(float value) {
   if (!std::isfinite(value)) return nullptr;
-  char text[32];
-  const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-  return ec == std::errc() ? Json(std::strtod(std::string(text, end).c_str(), nullptr))
-                           : Json(value);
+  return ShortestDecimal(value);
 }
 template <class T>
 Json Number(T value) {
