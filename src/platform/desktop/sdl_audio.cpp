@@ -4,6 +4,7 @@
 #include "platform/desktop/sdl_audio.hpp"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,27 @@
 #include "platform/log.hpp"
 
 namespace quorvel {
+
+namespace {
+
+// ALSA's library writes its own lines to stderr when it finds no sound card (eight of them for
+// one failed open), before SDL reports the failure that the player gets as one line of ours.
+// Its error handler is process-wide: the library is opened here before SDL opens it, and SDL's
+// later dlopen shares this instance. Without the library there is nothing to quiet.
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void* QuietAlsa() {
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (alsa == nullptr) return nullptr;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+    set(&IgnoreAlsaMessage);
+  }
+  return alsa;
+}
+
+}  // namespace
 
 void MixVoices(std::span<int16_t> stereo, std::span<MixVoice> voices) {
   // Sums are kept in 32 bits a chunk at a time and saturated once, so the order of the voices
@@ -67,6 +89,7 @@ SdlAudio::SdlAudio(std::vector<PcmClip> clips) {
     clips_.push_back(std::move(clip));
   }
 
+  alsa_ = QuietAlsa();
   if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       LogLine(std::string("audio: no audio driver, playing silently: ") + SDL_GetError());
@@ -96,6 +119,7 @@ SdlAudio::SdlAudio(std::vector<PcmClip> clips) {
 SdlAudio::~SdlAudio() {
   if (device_ != 0) SDL_CloseAudioDevice(device_);
   if (ownsAudioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (alsa_ != nullptr) dlclose(alsa_);
 }
 
 void SdlAudio::Fill(void* self, uint8_t* stream, int bytes) {

@@ -1,7 +1,8 @@
 // The desktop audio player on SDL2: one looping music voice and up to eight one-shot effects,
 // mixed into 16-bit stereo at 44.1 kHz in the device callback. Clips arrive as plain PCM; the host
 // converts whatever made them. With no audio device (no driver, or the device fails to open) it
-// logs one line and keeps only the state, like a silent recorder.
+// logs one line and keeps only the state, like a silent recorder; the sound library's own
+// messages about the missing device are kept off stderr.
 #pragma once
 
 #include <array>
@@ -74,6 +75,7 @@ class SdlAudio final : public Audio {
   bool playing_ = false;
   bool ownsAudioSubsystem_ = false;
   uint32_t device_ = 0;
+  void* alsa_ = nullptr;  // the sound library, held open so that its quiet handler stays set
   // [0] is the music, the rest the one-shots; the callback reads them under the device lock.
   std::array<MixVoice, 1 + kMaxEffects> voices_{};
 };

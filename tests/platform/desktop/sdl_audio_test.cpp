@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -180,6 +186,40 @@ TEST_F(SdlAudioTest, WithoutADriverItLogsOnceAndPlaysSilently) {
   audio.PlayOneShot("tick");
   EXPECT_EQ(audio.ActiveEffects(), 0);
   EXPECT_EQ(logged.size(), 1u);
+}
+
+// Whatever reaches the process's stderr (file descriptor 2, where C libraries write) while `run`
+// runs.
+template <class Run>
+std::string CaptureStderr(Run run) {
+  char path[] = "/tmp/quorvel-stderr-XXXXXX";
+  const int file = mkstemp(path);
+  EXPECT_GE(file, 0);
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  dup2(file, STDERR_FILENO);
+  run();
+  std::fflush(stderr);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  close(file);
+  std::ifstream in(path);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  unlink(path);
+  return text;
+}
+
+// ALSA with no sound card writes lines of its own; the player's single log line is all the
+// player gets. With a card the device opens and nothing is written either.
+TEST_F(SdlAudioTest, TheSoundLibraryWritesNothingOfItsOwn) {
+  UseDriver("alsa");
+  bool opened = false;
+  const std::string written = CaptureStderr([&] {
+    SdlAudio audio(TestClips());
+    opened = audio.HasDevice();
+  });
+  EXPECT_EQ(written, "");
+  EXPECT_EQ(logged.size(), opened ? 0u : 1u);
 }
 
 }  // namespace
