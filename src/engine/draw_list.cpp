@@ -36,9 +36,9 @@ class Hasher {
 uint64_t HashRecord(const DrawRecord& r) {
   Hasher h;
   h.Word(static_cast<uint64_t>(r.kind));
-  for (float v :
-       {r.transform.a, r.transform.b, r.transform.c, r.transform.d, r.transform.tx, r.transform.ty,
-        r.rect.left, r.rect.bottom, r.rect.right, r.rect.top, r.fillAmount, r.cornerRadius}) {
+  for (float v : {r.transform.a, r.transform.b, r.transform.c, r.transform.d, r.transform.tx,
+                  r.transform.ty, r.rect.left, r.rect.bottom, r.rect.right, r.rect.top,
+                  r.fillAmount, r.cornerRadius, r.lineWidth}) {
     h.Float(v);
   }
   h.Rgba(r.color);
@@ -59,7 +59,7 @@ bool operator==(const DrawRecord& a, const DrawRecord& b) {
          m.ty == n.ty && a.rect.left == b.rect.left && a.rect.bottom == b.rect.bottom &&
          a.rect.right == b.rect.right && a.rect.top == b.rect.top && a.color == b.color &&
          a.outline == b.outline && a.fillAmount == b.fillAmount &&
-         a.cornerRadius == b.cornerRadius && a.content == b.content;
+         a.cornerRadius == b.cornerRadius && a.lineWidth == b.lineWidth && a.content == b.content;
 }
 
 void DrawListBuilder::Build(const Scene& scene, const SpriteAtlas& atlas, DrawList& out) {
@@ -69,6 +69,7 @@ void DrawListBuilder::Build(const Scene& scene, const SpriteAtlas& atlas, DrawLi
   time_ = now;
   out.Clear();
   Visit(scene, atlas, scene.root(), Affine{}, out);
+  AddFocusRing(scene, out);
   std::erase_if(labels_, [&](const auto& entry) { return entry.second.seen != build_; });
   std::erase_if(trails_, [&](const auto& entry) { return entry.second.seen != build_; });
 }
@@ -140,6 +141,36 @@ void DrawListBuilder::AddLabel(const Node& node, const Affine& world, DrawList& 
   r.content = state.content;
   item.hash = HashRecord(r);
   out.items.push_back(item);
+}
+
+void DrawListBuilder::AddFocusRing(const Scene& scene, DrawList& out) {
+  // A dark band with a bright one inside it: one of them stands out on any background.
+  struct Band {
+    float gap;  // from the node's edge to the band's outer edge, canvas units
+    float width;
+    Color color;
+  };
+  static constexpr Band kBands[] = {{10.0f, 10.0f, {40, 20, 10, 255}},
+                                    {6.0f, 6.0f, {255, 232, 96, 255}}};
+  constexpr float kRadius = 22.0f;
+  const NodeHandle focus = scene.focus();
+  const Node* node = scene.Get(focus);
+  if (node == nullptr || !scene.ActiveInHierarchy(focus)) return;
+  for (const Band& band : kBands) {
+    DrawItem item;
+    item.node = focus;
+    DrawRecord& r = item.record;
+    r.kind = DrawKind::Ring;
+    r.transform = scene.WorldTransform(focus);
+    const Rect rect = node->LocalRect();
+    r.rect = {rect.left - band.gap, rect.bottom - band.gap, rect.right + band.gap,
+              rect.top + band.gap};
+    r.color = band.color;
+    r.cornerRadius = kRadius;
+    r.lineWidth = band.width;
+    item.hash = HashRecord(r);
+    out.items.push_back(item);
+  }
 }
 
 void DrawListBuilder::AddTrail(const Node& node, const Affine& world, DrawList& out) {

@@ -1,6 +1,7 @@
 // The draw list: the scene flattened into what the renderer paints, back to front (pre-order
 // walk of the nodes active in the hierarchy; per node its trail, then its image, then its
-// label), plus the comparison of two lists that dirty-rect redraw rests on.
+// label; last, over everything, the ring around the keyboard's focus), plus the comparison of
+// two lists that dirty-rect redraw rests on.
 //
 // Each item carries a compact record (kind, transform, rect, colours, fill, and a hash of its
 // content: sprite and revision, text and layout parameters, trail points). Two items with equal
@@ -25,7 +26,8 @@ namespace quorvel {
 
 class Scene;
 
-enum class DrawKind : uint8_t { Rect, Image, Sliced, Text, Trail };
+// A Ring is the band of `lineWidth` inside its rounded rectangle.
+enum class DrawKind : uint8_t { Rect, Image, Sliced, Text, Trail, Ring };
 
 struct DrawRecord {
   DrawKind kind = DrawKind::Rect;
@@ -35,7 +37,8 @@ struct DrawRecord {
   Color outline;     // labels
   float fillAmount = 1.0f;
   float cornerRadius = 0.0f;
-  uint64_t content = 0;  // hash of the sprite, text or trail points
+  float lineWidth = 0.0f;  // rings
+  uint64_t content = 0;    // hash of the sprite, text or trail points
 };
 bool operator==(const DrawRecord& a, const DrawRecord& b);
 
@@ -93,6 +96,7 @@ class DrawListBuilder {
              DrawList& out);
   void AddTrail(const Node& node, const Affine& world, DrawList& out);
   void AddLabel(const Node& node, const Affine& world, DrawList& out);
+  void AddFocusRing(const Scene& scene, DrawList& out);
 
   TextLayouter layouter_;
   std::unordered_map<uint64_t, LabelState> labels_;

@@ -598,6 +598,11 @@ void Path::AddPolygon(std::span<const Vec2> points) {
   for (size_t i = 1; i < points.size(); ++i) LineTo(points[i]);
 }
 
+void Path::ReverseLastContour() {
+  if (starts_.empty()) return;
+  std::reverse(points_.begin() + starts_.back(), points_.end());
+}
+
 void Path::AddBox(const Box& b) {
   MoveTo({b.x0, b.y0});
   LineTo({b.x1, b.y0});

@@ -83,6 +83,8 @@ class Path {
   void AddBox(const Box& box);
   void AddRoundedBox(const Box& box, float radius, float tolerance = 0.2f);
   void AddEllipse(Vec2 center, Vec2 radii, float tolerance = 0.2f);
+  // Turns the last contour's winding around: added inside another contour, it cuts a hole.
+  void ReverseLastContour();
   // Cuts every contour at x <= maxX (exact for convex contours; concave ones stay fillable).
   void ClipRight(float maxX);
 

@@ -218,6 +218,18 @@ void Renderer::PaintItem(Canvas& target, const DrawItem& item, const DrawList& l
                      box.canvasToPixels * r.transform * LayoutToLocal(r.rect, *item.text),
                      r.outline);
       break;
+    case DrawKind::Ring: {
+      const float scale = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
+      const float tolerance = scale > 0.0f ? 0.1f / scale : 0.1f;
+      const float w = std::min({r.lineWidth, local.width() * 0.5f, local.height() * 0.5f});
+      path_.Clear();
+      path_.AddRoundedBox(local, r.cornerRadius, tolerance);
+      path_.AddRoundedBox({local.x0 + w, local.y0 + w, local.x1 - w, local.y1 - w},
+                          std::max(r.cornerRadius - w, 0.0f), tolerance);
+      path_.ReverseLastContour();
+      target.FillPath(path_, r.color, m);
+      break;
+    }
     case DrawKind::Trail: {
       Color end = r.color;
       end.a = 0;

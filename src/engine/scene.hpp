@@ -143,6 +143,11 @@ class Scene {
   // a 9 x 9 grid over its rectangle (top row first) that the node receives. Empty when none.
   std::optional<Vec2> PressPoint(NodeHandle node) const;
 
+  // The keyboard's focus: the renderer rings this node while it is active in the hierarchy.
+  // Empty for none; a destroyed node shows no ring.
+  void SetFocus(NodeHandle node) { focus_ = node; }
+  NodeHandle focus() const { return focus_; }
+
   // Runs one frame of `unscaledDt` seconds; behaviours see unscaledDt * timeScale.
   void Step(float unscaledDt);
   float timeScale = 1.0f;
@@ -210,6 +215,7 @@ class Scene {
   std::vector<NodeHandle> subtree_;
   std::vector<DueTimer> dueTimers_;
   std::vector<std::unique_ptr<Behaviour>> orphans_;  // misattached, kept until the next flush
+  NodeHandle focus_;
   NodeHandle pressed_;        // button or touch area that received the held press's down
   bool pointerHeld_ = false;  // a down was delivered and its up not yet
   TimerId nextTimerId_ = 1;

@@ -10,8 +10,9 @@
 //      (hosts/ad_video_panel.hpp) synced after it.
 //   2. Pointer events in canvas space. The canvas is kCanvasWidth x kCanvasHeight (720 x 1280,
 //      origin at its centre, y up); the host maps its window or page onto it with Letterbox
-//      (engine/renderer.hpp) and hands presses, releases, Space and Escape to a HostInput
-//      (hosts/host_input.hpp), which keeps the rules every host shares.
+//      (engine/renderer.hpp) and hands presses, releases, Space, Escape, the arrows and Enter to a
+//      HostInput (hosts/host_input.hpp), which keeps the rules every host shares, and calls its
+//      FollowFocus after each Game::Frame.
 //   3. Tick. Once per displayed frame, Game::Frame(dt) with the seconds since the last frame
 //      (clamped, so a stall is not replayed as one long step). A host that runs its own loop
 //      calls Tick from it (the desktop); a host called back by its platform calls it from that

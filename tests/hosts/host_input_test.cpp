@@ -1,12 +1,17 @@
 // The input rules every host shares: the button Escape presses, one pointer at a time, Space as
-// the finger.
+// the finger, the keyboard's focus and its ring.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <tuple>
+#include <vector>
 
+#include "art/art.hpp"
 #include "battle/fight.hpp"
 #include "core/game_fixture.hpp"
 #include "engine/builder.hpp"
+#include "engine/renderer.hpp"
 #include "hosts/host_input.hpp"
 
 namespace quorvel {
@@ -171,6 +176,171 @@ TEST_F(HostInputTest, SpaceHoldsTheTouchAreaAndALostFocusReleasesIt) {
   EXPECT_EQ(State(), FightState::HeroAtkTime);  // released: the swing has started
   input.SpaceUp();                              // a late key-up changes nothing
   EXPECT_FALSE(input.IsHeld());
+}
+
+// Arrows on a grid of buttons laid out as a view would: three in a row, two below, one off to
+// the side of the top row.
+class FocusMoveTest : public EscapeTargetTest {
+ protected:
+  FocusMoveTest() {
+    view = AddView("Shop");
+    for (const auto& [name, x, y] :
+         {std::tuple{"a", -200, 300}, std::tuple{"b", 0, 300}, std::tuple{"c", 200, 300},
+          std::tuple{"d", -100, 0}, std::tuple{"e", 100, 0}, std::tuple{"f", 290, 120}}) {
+      Build(scene, name, view).At(x, y).Size(120, 100).OnClick([] {});
+    }
+  }
+  std::string Next(const char* from, FocusDirection direction) {
+    const std::vector<NodeHandle> all = FocusableButtons(scene, {});
+    const NodeHandle to = NextFocus(scene, all, scene.Find(from), direction);
+    return to ? scene.At(to).name : "";
+  }
+  NodeHandle view;
+};
+
+TEST_F(FocusMoveTest, ArrowsGoToTheNearestButtonThatWay) {
+  using D = FocusDirection;
+  const struct {
+    const char* from;
+    D direction;
+    const char* to;
+  } cases[] = {
+      {"a", D::Right, "b"}, {"b", D::Right, "c"}, {"c", D::Right, ""},  // f is more down than right
+      {"c", D::Left, "b"},  {"a", D::Left, ""},   {"a", D::Up, ""},    {"a", D::Down, "d"},
+      {"b", D::Down, "d"},  // a tie across: the first in draw order
+      {"c", D::Down, "f"},  {"e", D::Up, "b"},    {"d", D::Up, "a"},   {"d", D::Right, "e"},
+      {"e", D::Right, "f"}, {"f", D::Left, "e"},  {"f", D::Up, "c"},   {"e", D::Down, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Next(c.from, c.direction), c.to) << c.from << " " << static_cast<int>(c.direction);
+  }
+}
+
+TEST_F(FocusMoveTest, OnlyTheTopmostViewsReachableButtons) {
+  EXPECT_EQ(FocusableButtons(scene, {}).size(), 6u);
+  // A disabled button and one covered by a panel of its own view drop out.
+  scene.At(scene.Find("a")).button->interactable = false;
+  Build(scene, "cover", view).At(0, 300).Size(140, 120).Blocks();
+  EXPECT_EQ(FocusableButtons(scene, {}).size(), 4u);
+  // A view opened over it, with one button: that one alone, though the others are not covered.
+  const NodeHandle letter = Build(scene, "Thanks", {}).At(0, -400).Size(300, 300);
+  scene.Attach<View>(letter);
+  const NodeHandle ok = Build(scene, "ClickGetBtn", letter).Size(200, 100).OnClick([] {});
+  EXPECT_EQ(FocusableButtons(scene, {}), std::vector<NodeHandle>{ok});
+  // A view without buttons (a toast) leaves the focus to the one below it.
+  scene.At(ok).active = false;
+  EXPECT_EQ(FocusableButtons(scene, {}).size(), 4u);
+}
+
+// The keyboard alone, in the game: the focus opens on a view's main action, Enter presses it,
+// Space swings, Escape steps back and the focus returns to the button that opened the view.
+class KeyboardPlayTest : public testing::GameFixture {
+ protected:
+  void SetUp() override {
+    Launch();
+    input.emplace(host.game());
+  }
+  std::string FocusedPath() {
+    const NodeHandle focus = input->Focused();
+    return focus ? scene().PathOf(focus) : "";
+  }
+  void Step() {
+    Frames(1);
+    input->FollowFocus();
+  }
+  std::optional<HostInput> input;  // on the game that Launch made
+};
+
+TEST_F(KeyboardPlayTest, APlayerWithoutAMouse) {
+  EXPECT_EQ(FocusedPath(), "");
+  input->EnterDown();  // shows the focus, presses nothing
+  Step();
+  EXPECT_EQ(FocusedPath(), "Main/ClickToShowFightView");
+  EXPECT_EQ(gc().GetFightViewObj(), nullptr);
+  input->EnterDown();
+  Step();
+  ASSERT_NE(gc().GetFightViewObj(), nullptr);
+  EXPECT_TRUE(FocusedPath().ends_with("Fight/ClickFightQuitBtn")) << FocusedPath();
+  Wait(0.5f);
+  // Space holds the swing while the focus stays on the quit button.
+  const float rest = gc().GetFightViewObj()->GetAxeLengthNow();
+  input->SpaceDown();
+  Wait(0.5f);
+  EXPECT_GT(gc().GetFightViewObj()->GetAxeLengthNow(), rest);
+  input->SpaceUp();
+  Step();
+  EXPECT_EQ(gc().GetFightViewObj()->GetFightState(), FightState::HeroAtkTime);
+  EXPECT_TRUE(FocusedPath().ends_with("Fight/ClickFightQuitBtn")) << FocusedPath();
+  Wait(2.0f);
+  // Quitting: Escape asks, the focus moves onto the question, an arrow and Enter answer it.
+  input->EscapeDown();
+  Step();
+  EXPECT_TRUE(FocusedPath().starts_with("Main/fightResultViewArea/quitSureView")) << FocusedPath();
+  input->ArrowDown(FocusDirection::Right);
+  EXPECT_TRUE(FocusedPath().ends_with("ClickQuitSureViewOkBtn")) << FocusedPath();
+  input->EnterDown();
+  Step();
+  Step();
+  EXPECT_EQ(gc().GetFightViewObj(), nullptr);
+  EXPECT_EQ(FocusedPath(), "Main/ClickToShowFightView");
+
+  // Down to the shop's button, into the shop and out again.
+  for (int i = 0; i < 4 && !FocusedPath().ends_with("ClickToShowShopView"); ++i) {
+    input->ArrowDown(i == 0 ? FocusDirection::Down : FocusDirection::Right);
+  }
+  ASSERT_EQ(FocusedPath(), "Main/ClickToShowShopView");
+  input->EnterDown();
+  Step();
+  EXPECT_TRUE(FocusedPath().starts_with("Main/shopViewArea/Shop/")) << FocusedPath();
+  input->EscapeDown();
+  Step();
+  Step();
+  EXPECT_EQ(FocusedPath(), "Main/ClickToShowShopView");
+
+  // A press of the mouse hides the focus until the next key.
+  input->PointerDown(HostInput::Pointer::Mouse, 0, {0, 0});
+  input->PointerUp(HostInput::Pointer::Mouse, 0, {0, 0});
+  Step();
+  EXPECT_EQ(FocusedPath(), "");
+  input->ArrowDown(FocusDirection::Left);
+  EXPECT_EQ(FocusedPath(), "Main/ClickToShowShopView");
+}
+
+// The engine rings the focused node over everything, and the ring goes with the focus or the
+// node.
+TEST_F(KeyboardPlayTest, TheFocusIsRingedOnScreen) {
+  SpriteAtlas atlas;
+  GenerateArt(atlas);
+  Renderer renderer;
+  Canvas canvas(static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight));
+  const auto rings = [&] {
+    renderer.Render(scene(), atlas, canvas);
+    int count = 0;
+    for (const DrawItem& item : renderer.drawList().items) {
+      if (item.record.kind == DrawKind::Ring) {
+        ++count;
+        EXPECT_EQ(item.node, input->Focused());
+      }
+    }
+    return count;
+  };
+  EXPECT_EQ(rings(), 0);
+  const Color before = canvas.Pixel(360, 1030);
+  input->ArrowDown(FocusDirection::Up);
+  const NodeHandle fightButton = Find("Main/ClickToShowFightView");
+  ASSERT_EQ(input->Focused(), fightButton);
+  EXPECT_EQ(rings(), 2);
+  EXPECT_EQ(renderer.drawList().items.back().record.kind, DrawKind::Ring) << "drawn last";
+  // The ring's band lies just outside the button.
+  const Vec2 centre = scene().WorldCenter(fightButton);
+  const float bandY = centre.y + scene().At(fightButton).size.y * 0.5f + 4.0f;
+  const Color band = canvas.Pixel(360, static_cast<int>(640.0f - bandY));
+  EXPECT_NE(band, before);
+  scene().At(fightButton).active = false;
+  EXPECT_EQ(rings(), 0);
+  scene().At(fightButton).active = true;
+  input->PointerDown(HostInput::Pointer::Touch, 1, {0, 0});
+  EXPECT_EQ(rings(), 0);
 }
 
 }  // namespace

@@ -385,6 +385,7 @@ class Player {
     ads_.Advance(dt);
     game_.Frame(dt);
     adVideoPanel_.Sync(scene(), ads_);
+    input_.FollowFocus();
     FollowKeepScreenOn();
     FinishShot();
     const bool presented = Draw();
@@ -432,7 +433,7 @@ class Player {
                          FingerToCanvas(event.tfinger.x, event.tfinger.y));
         break;
       case SDL_KEYDOWN:
-        if (event.key.repeat == 0) HandleKeyDown(event.key.keysym.sym);
+        HandleKeyDown(event.key.keysym.sym, event.key.repeat != 0);
         break;
       case SDL_KEYUP:
         if (event.key.keysym.sym == SDLK_SPACE) input_.SpaceUp();
@@ -474,13 +475,29 @@ class Player {
     }
   }
 
-  void HandleKeyDown(SDL_Keycode key) {
+  // Arrows move on while held down; the other keys act once per press.
+  void HandleKeyDown(SDL_Keycode key, bool repeat) {
+    switch (key) {
+      case SDLK_UP:
+        return input_.ArrowDown(FocusDirection::Up);
+      case SDLK_DOWN:
+        return input_.ArrowDown(FocusDirection::Down);
+      case SDLK_LEFT:
+        return input_.ArrowDown(FocusDirection::Left);
+      case SDLK_RIGHT:
+        return input_.ArrowDown(FocusDirection::Right);
+      default:
+        break;
+    }
+    if (repeat) return;
     if (key == SDLK_F12) {
       Screenshot();
     } else if (key == SDLK_SPACE) {
       input_.SpaceDown();
     } else if (key == SDLK_ESCAPE) {
       input_.EscapeDown();
+    } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+      input_.EnterDown();
     }
   }
 

@@ -3,7 +3,8 @@
 // drawable and presented through a streaming texture only when something changed.
 //
 // Input: the mouse and touch are the finger; Space holds a finger on the fight's touch area;
-// Escape presses the topmost view's close button; F12 writes a 720 x 1280 screenshot.
+// Escape presses the topmost view's close button; the arrow keys move the focus over the
+// topmost view's buttons and Enter presses it; F12 writes a 720 x 1280 screenshot.
 // QUORVEL_TRACE_STARTUP=1 logs the start-up steps and the first frame's time.
 #pragma once
 
