@@ -469,6 +469,25 @@ SoundClip MakeCoin(int rate, const Waves& waves) {
   return score.Render("coin");
 }
 
+// A perfect hit: a metallic clang over the thud, then a bright rising pair of bell notes, so it
+// rings out from a plain hit and from the dull swish of a miss.
+SoundClip MakePerfect(int rate, const Waves& waves) {
+  Score score(rate, 0.5, false, 0xC1A26u);
+  const Noise clang{.env = {0.001, 0.05, 0.0, 0.04},
+                    .amp = 0.5,
+                    .fromHz = 4200.0,
+                    .toHz = 2600.0,
+                    .damping = 0.5};
+  score.AddNoise(clang, 0.0, 0.06);
+  const Tone strike{.wave = &waves.bell, .env = {0.001, 0.12, 0.1, 0.1}, .amp = 0.55};
+  score.AddTone(strike, 0.0, 0.1, NoteHz(79));  // G5
+  const Tone ring{
+      .wave = &waves.bell, .env = {0.002, 0.2, 0.15, 0.15}, .amp = 0.5, .chorusCents = 7.0};
+  score.AddTone(ring, 0.07, 0.1, NoteHz(86));   // D6
+  score.AddTone(ring, 0.14, 0.16, NoteHz(91));  // G6
+  return score.Render("perfect");
+}
+
 // A note of a melody: when (in beats), how long it is held (beats) and its MIDI pitch.
 struct Step {
   float beat;
@@ -606,6 +625,7 @@ std::vector<SoundClip> MakeSoundClips(int sampleRate) {
   clips.push_back(MakeLose(sampleRate, waves));
   clips.push_back(MakeAttack(sampleRate, waves));
   clips.push_back(MakeCoin(sampleRate, waves));
+  clips.push_back(MakePerfect(sampleRate, waves));
   clips.push_back(MakeMainMusic(sampleRate, waves));
   clips.push_back(MakeFightMusic(sampleRate, waves));
   return clips;

@@ -166,9 +166,10 @@ Enemy& CreateEnemy(Scene& scene, NodeHandle parent, Vec2 pos) {
   auto& enemy = scene.Attach<Enemy>(root.handle());
   enemy.spriteArea = root.Child("spriteArea");
   // The bar over the head; its full length is the hit zone.
-  const float barY = kEnemyBodySize.y * 0.5f + 4.0f;
-  enemy.hpBarBg = root.Child("hpBarBg").At(0, barY).Size(70, 18).Sprite("hp_bar_bg");
-  NodeBuilder fill = root.Child("hpBar").At(0, barY).Size(70, 18).Sprite("hp_bar_fill");
+  enemy.hpBarBg =
+      root.Child("hpBarBg").At(0, kEnemyHpBarY).Size(70, kHpBarHeight).Sprite("hp_bar_bg");
+  NodeBuilder fill =
+      root.Child("hpBar").At(0, kEnemyHpBarY).Size(70, kHpBarHeight).Sprite("hp_bar_fill");
   fill.node().image->sliced = true;
   enemy.hpBar = fill;
   return enemy;

@@ -13,6 +13,9 @@ class Fight;
 
 // An enemy's body as the art draws it, standing on its bottom edge.
 inline constexpr Vec2 kEnemyBodySize{200.0f, 240.0f};
+// The hit-point bar over the head: its centre above the body's centre, and its height.
+inline constexpr float kEnemyHpBarY = kEnemyBodySize.y * 0.5f + 4.0f;
+inline constexpr float kHpBarHeight = 18.0f;
 
 // Hit points and attack of a stage's ordinary enemies and of its boss.
 struct EnemyStrength {

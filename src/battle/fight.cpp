@@ -4,6 +4,7 @@
 #include "battle/fight.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "art/art.hpp"
 #include "battle/bullet.hpp"
@@ -37,6 +38,10 @@ constexpr float kBossHurtLength = 105.0f;
 // Scenery textures as drawn: near, middle, far.
 constexpr Vec2 kScenerySize[3] = {{1500, 300}, {1500, 500}, {1500, 700}};
 constexpr float kEnemyHurtLength = 70.0f;
+constexpr float kHurtTextSpeed = 200.0f;  // units per second a floating text rises
+constexpr float kHurtTextGap = 8.0f;      // between a bar and a text, and between two texts
+constexpr uint8_t kFlashAlpha = 150;      // a perfect hit's flash at its brightest
+constexpr float kFlashTime = 0.18f;       // seconds it takes to fade
 
 std::string Red24(const std::string& text) {
   return "<color=#EA6359><size=24>" + text + "</size></color>";
@@ -209,6 +214,12 @@ void Fight::Update(float dt) {
       break;
   }
   StepSpriteAnimations(scene(), node(), dt);
+  if (Node* flash = scene().Get(flashObj); flash && flash->active) {
+    const float fade = static_cast<float>(kFlashAlpha) * dt / kFlashTime;
+    const float alpha = static_cast<float>(flash->image->tint.a) - std::max(fade, 1.0f);
+    flash->image->tint.a = static_cast<uint8_t>(std::max(alpha, 0.0f));
+    if (flash->image->tint.a == 0) flash->active = false;
+  }
   // The hero's hit clip plays once, then he idles or walks on.
   if (Node* body = scene().Get(heroSpriteObj); body && body->animator) {
     Animator& animator = *body->animator;
@@ -471,8 +482,29 @@ void Fight::AdsSucessToFightLoseContinue() {
 
 // --- Floating texts and bursts ---
 
-void Fight::ShowHurt(Vec2 pos, const std::string& _str) {
-  CreateHurtShow(scene(), hurtArea, pos, _str, gameControl->services().random);
+void Fight::ShowHurt(Vec2 pos, const std::string& _str, HurtStyle style) {
+  const Vec2 hero = HeroPos();
+  const Enemy* enemy = GetEnemy();
+  const bool forEnemy =
+      enemy != nullptr && std::abs(pos.x - enemy->self().position.x) < std::abs(pos.x - hero.x);
+  const float barTop = forEnemy ? enemy->self().position.y + kEnemyHpBarY + kHpBarHeight * 0.5f
+                                : hero.y + kHeroHpBarY + kHpBarHeight * 0.5f;
+  TextLane& lane = forEnemy ? enemyTextLane : heroTextLane;
+  const double now = scene().time();
+  // The last text has risen since it started; one still close above the bar is stepped over.
+  const float lastTop = lane.top + kHurtTextSpeed * static_cast<float>(now - lane.time);
+  const float bottom = std::max(barTop + kHurtTextGap, lastTop + kHurtTextGap);
+  const float height = HurtTextHeight(_str, style);
+  lane = {bottom + height, now};
+  CreateHurtShow(scene(), hurtArea, {pos.x, bottom + height * 0.5f}, _str,
+                 gameControl->services().random, style);
+}
+
+void Fight::FlashPerfectHit() {
+  if (Node* flash = scene().Get(flashObj)) {
+    flash->active = true;
+    flash->image->tint.a = kFlashAlpha;
+  }
 }
 
 void Fight::ShowHurt(Vec2 pos, const std::string& _str, float delay) {
@@ -632,8 +664,9 @@ void BuildHero(NodeBuilder& field, Fight& fight) {
   NodeBuilder trail = axe.Child("axeTrailObj").Active(false);
   trail.node().trail = Trail{};
   fight.axeTrailObj = trail;
-  hero.Child("heroHpBarBg").At(0, 170).Size(160, 18).Sprite("hp_bar_bg");
-  NodeBuilder hpBar = hero.Child("heroHpBar").At(0, 170).Size(160, 18).Sprite("hp_bar_fill");
+  hero.Child("heroHpBarBg").At(0, kHeroHpBarY).Size(160, kHpBarHeight).Sprite("hp_bar_bg");
+  NodeBuilder hpBar =
+      hero.Child("heroHpBar").At(0, kHeroHpBarY).Size(160, kHpBarHeight).Sprite("hp_bar_fill");
   hpBar.node().image->sliced = true;
   fight.heroHpBar = hpBar;
 }
@@ -643,11 +676,18 @@ void BuildFightControls(Scene& scene, NodeBuilder& root, Fight& fight) {
   fight.fightLeftEnemyNumText = root.Child("fightLeftEnemyNumText")
                                     .At(0, 560)
                                     .Size(300, 60)
-                                    .Text("", 40, palette::kCounterText);
-  fight.guideText1 =
-      root.Child("guideText1").At(0, 420).Size(640, 100).Text("", 34, palette::kCounterText);
-  fight.guideText2 =
-      root.Child("guideText2").At(0, 320).Size(640, 100).Text("", 26, palette::kCounterText);
+                                    .Text("", 40, palette::kCounterText)
+                                    .Outline(palette::kTextOutline);
+  fight.guideText1 = root.Child("guideText1")
+                         .At(0, 420)
+                         .Size(640, 100)
+                         .Text("", 34, palette::kCounterText)
+                         .Outline(palette::kTextOutline);
+  fight.guideText2 = root.Child("guideText2")
+                         .At(0, 320)
+                         .Size(640, 100)
+                         .Text("", 26, palette::kCounterText)
+                         .Outline(palette::kTextOutline);
   for (NodeHandle guide : {fight.guideText1, fight.guideText2}) {
     scene.At(guide).label->outline = palette::kToastShadow;
   }
@@ -680,11 +720,16 @@ void BuildQuitSureView(Scene& scene, NodeHandle resultArea, Fight& fight) {
       panel.Child("quitDesText").At(0, 70).Size(500, 120).Text("", 38, palette::kBodyText);
   NodeBuilder cancel = DialogButton(panel, "ClickQuitSureVieCancelBtn", -130, "button_gray",
                                     [&fight] { fight.ClickQuitSureVieCancelBtn(); });
-  fight.quitCancelBtnText =
-      cancel.Child("quitCancelBtnText").Size(200, 90).Text("", 36, palette::kButtonText);
+  fight.quitCancelBtnText = cancel.Child("quitCancelBtnText")
+                                .Size(200, 90)
+                                .Text("", 36, palette::kButtonText)
+                                .Outline(palette::kTextOutline);
   NodeBuilder ok = DialogButton(panel, "ClickQuitSureViewOkBtn", 130, "button",
                                 [&fight] { fight.ClickQuitSureViewOkBtn(); });
-  fight.quitOkBtnText = ok.Child("quitOkBtnText").Size(200, 90).Text("", 36, palette::kButtonText);
+  fight.quitOkBtnText = ok.Child("quitOkBtnText")
+                            .Size(200, 90)
+                            .Text("", 36, palette::kButtonText)
+                            .Outline(palette::kTextOutline);
 }
 
 }  // namespace
@@ -702,6 +747,10 @@ Fight& CreateFightView(Scene& scene, NodeHandle parent, NodeHandle resultArea) {
   ListSprites(fight);
   fight.enemyArea = field.Child("enemyArea");
   BuildHero(field, fight);
+  fight.flashObj = root.Child("perfectFlash")
+                       .Size(kCanvasWidth, kCanvasHeight)
+                       .Panel(palette::kPerfectFlash)
+                       .Active(false);
   BuildFightControls(scene, root, fight);
   SetEffectClips(fight);
   BuildQuitSureView(scene, resultArea, fight);

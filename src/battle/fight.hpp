@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/hurt_show.hpp"
 #include "core/game_control.hpp"
 #include "engine/scene.hpp"
 #include "ui/view.hpp"
@@ -69,6 +70,7 @@ inline constexpr float kAxeTextureScaleMul = 3.0f;
 // Enemies spawn at x in [pivot - range, pivot + range].
 inline constexpr float kEnemyBirthPosXPivot = 125.0f;
 inline constexpr float kEnemyBirthPosXRange = 150.0f;
+inline constexpr float kHeroHpBarY = 170.0f;  // the hero's bar, above his centre
 inline constexpr float kBattleScale = 0.85f;
 inline constexpr Vec2 kBattleOffset{40.0f, 25.0f};
 
@@ -91,8 +93,10 @@ class Fight final : public View {
   void ChangeFightState(FightState _fightState);
   // Changes the hero's hit points (negative for damage); 0 only refreshes the bar.
   void UpdateHeroHp(double hpAdd);
-  // A floating text at `pos` in the floating-text layer, now or after `delay` seconds.
-  void ShowHurt(Vec2 pos, const std::string& _str);
+  // A floating text for the fighter nearest `pos` in the floating-text layer, now or after
+  // `delay` seconds. It keeps the x of `pos` and rises from above that fighter's hit-point bar,
+  // over the texts of the same fighter still near it, so that no text ever covers a bar.
+  void ShowHurt(Vec2 pos, const std::string& _str, HurtStyle style = HurtStyle::Plain);
   void ShowHurt(Vec2 pos, const std::string& _str, float delay);
   void CreatSkillShiedEffect(float posX, float posY);
   void CreatSkillShied2Effect(float posX, float posY);
@@ -163,6 +167,7 @@ class Fight final : public View {
   EffectClip skillShieldAnimClip, skillShield2AnimClip, skillLightAnimClip, skillWindAnimClip,
       skillFireAnimClip;
   NodeHandle guideText1, guideText2, quitDesText, quitCancelBtnText, quitOkBtnText;
+  NodeHandle flashObj;  // a pale veil over the field, fading after a perfect hit
   // Revives offered per fight.
   int32_t canAdsContinueTimes = 1;
 
@@ -254,6 +259,15 @@ class Fight final : public View {
   int32_t skillShieldType = 0;
   int32_t lastEnemyTypeId = 1;
   Ref<FightResult> fightResultViewObj;
+
+  // Where the last floating text of a fighter started, so that the next one starts above it.
+  struct TextLane {
+    float top = 0.0f;    // its top edge, in floating-text units
+    double time = -1e9;  // scene time it started
+  };
+  TextLane heroTextLane, enemyTextLane;
+  // A perfect hit lights the field for a moment.
+  void FlashPerfectHit();
 
   NodeHandle fightResultViewArea, effectArea, hurtArea;
   int32_t sceneryIndex = 0;

@@ -65,20 +65,26 @@ void Fight::HeroAttack() {
   const Vec2 enemyAt = EnemyPosNow();
   const int32_t d = SwingHitPercent(*enemy, axeLengthNow);
   if (d == 0) {
-    ShowHurt(enemyAt, White30("-0\n" + Text("fightRangeLevel1")));
+    ShowHurt(enemyAt, White30("-0\n" + Text("fightRangeLevel1")), HurtStyle::Miss);
     return;
   }
   const SwingDamage damage = RollSwingDamage(*enemy, d);
 
   // The main hit.
   const std::string critPrefix = damage.isCrit ? White30(Text("fightHurtShowCrit") + " ") : "";
+  const bool perfect = d >= kPerfectHit;
   ShowHurt(enemyAt,
-           critPrefix + White30("-" + ChangeLongNumToStringK(damage.dealt)) + "\n" + RatingText(d));
+           critPrefix + White30("-" + ChangeLongNumToStringK(damage.dealt)) + "\n" + RatingText(d),
+           perfect ? HurtStyle::Perfect : HurtStyle::Plain);
+  if (perfect) {
+    gameControl->PlayEffectMusic(EffectMusicType::PerfectHit);
+    FlashPerfectHit();
+  }
   enemy->UpdateEnemyHp(-damage.dealt);
   enemy->PlayHitedAnim();
   StealLife(damage.dealt, HeroPos(), 30, "");
 
-  if (d >= kPerfectHit) CastAttackTalents(*enemy, damage.base);
+  if (perfect) CastAttackTalents(*enemy, damage.base);
 }
 
 int32_t Fight::HitPercentAt(float axeLength) const {

@@ -47,7 +47,8 @@ enum class EffectMusicType : int32_t {
   FightWin = 1,
   FightLose = 2,
   Attack = 3,
-  Coin = 4
+  Coin = 4,
+  PerfectHit = 5  // a swing of 85 % or more
 };
 
 // The guarded values, one row each in the guarded table (core/guarded_values.cpp).

@@ -112,7 +112,7 @@ void DrawListBuilder::Visit(const Scene& scene, const SpriteAtlas& atlas, NodeHa
 void DrawListBuilder::AddLabel(const Node& node, const Affine& world, DrawList& out) {
   const Label& label = *node.label;
   const TextLayoutParams params{
-      node.size.x, label.wrap, label.align, {label.color, label.fontSize, label.bold}};
+      node.size.x, label.wrap, label.align, {label.color, label.fontSize, label.bold}, label.tint};
   LabelState& state = labels_[HandleKey(node.handle())];
   if (state.seen == 0 || state.text != label.text || !(state.params == params)) {
     state.text = label.text;
@@ -125,6 +125,7 @@ void DrawListBuilder::AddLabel(const Node& node, const Affine& world, DrawList& 
     h.Word(uint64_t{params.wrap} | uint64_t(params.align) << 8 | uint64_t{params.base.bold} << 16);
     h.Rgba(params.base.color);
     h.Float(params.base.size);
+    h.Rgba(params.tint);
     state.content = h.Done();
   }
   state.seen = build_;

@@ -33,7 +33,8 @@ struct Label {
   TextAlign align = TextAlign::Center;
   bool wrap = true;  // wrap inside the node's width
   bool bold = false;
-  Color outline{0, 0, 0, 0};  // drawn when its alpha is above zero
+  Color outline{0, 0, 0, 0};       // drawn when its alpha is above zero
+  Color tint{255, 255, 255, 255};  // multiplies every glyph's colour, tagged ones too
 };
 
 // Slices in sprite pixels: the middle stretches, the borders keep their size.

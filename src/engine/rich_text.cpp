@@ -286,7 +286,16 @@ void TextLayouter::PlaceLine(const TextLayoutParams& params, TextLayout& out, fl
     const Box ink = fonts_.InkBox(item.glyph);
     if (IsSpace(item.code) || !(ink.x1 > ink.x0)) continue;
     const float x = offset + item.x, s = item.style.size;
-    out.glyphs.push_back({item.glyph, item.code, x, baseline, s, item.style.color});
+    const Color c = item.style.color, t = params.tint;
+    const auto times = [](uint8_t a, uint8_t b) {
+      return static_cast<uint8_t>((a * b + 127) / 255);
+    };
+    out.glyphs.push_back({item.glyph,
+                          item.code,
+                          x,
+                          baseline,
+                          s,
+                          {times(c.r, t.r), times(c.g, t.g), times(c.b, t.b), times(c.a, t.a)}});
     out.ink.x0 = std::min(out.ink.x0, x + ink.x0 * s);
     out.ink.y0 = std::min(out.ink.y0, baseline + ink.y0 * s);
     out.ink.x1 = std::max(out.ink.x1, x + ink.x1 * s);

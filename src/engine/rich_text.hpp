@@ -42,6 +42,7 @@ struct TextLayoutParams {
   bool wrap = true;
   TextAlign align = TextAlign::Center;
   TextStyle base;
+  Color tint{255, 255, 255, 255};  // multiplies each glyph's colour
   friend bool operator==(const TextLayoutParams&, const TextLayoutParams&) = default;
 };
 

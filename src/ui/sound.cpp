@@ -9,7 +9,8 @@ namespace {
 // Clip names of the music and effect types, as the audio player knows them.
 constexpr std::string_view kMainMusic = "main";
 constexpr std::string_view kFightMusic = "fight";
-constexpr std::array<std::string_view, 5> kEffectClips = {"click", "win", "lose", "attack", "coin"};
+constexpr std::array<std::string_view, 6> kEffectClips = {"click",  "win",  "lose",
+                                                          "attack", "coin", "perfect"};
 }  // namespace
 
 void GameControl::PlayBgMusic(BgMusicType bgMusicType) {

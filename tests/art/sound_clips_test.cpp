@@ -25,8 +25,8 @@ struct Expected {
 const std::map<std::string, Expected>& ExpectedClips() {
   static const std::map<std::string, Expected> kClips = {
       {"click", {0.02, 0.1, false}}, {"win", {0.8, 1.4, false}},   {"lose", {0.8, 1.4, false}},
-      {"attack", {0.2, 0.4, false}}, {"coin", {0.12, 0.3, false}}, {"main", {8.0, 16.0, true}},
-      {"fight", {8.0, 16.0, true}},
+      {"attack", {0.2, 0.4, false}}, {"coin", {0.12, 0.3, false}}, {"perfect", {0.3, 0.6, false}},
+      {"main", {8.0, 16.0, true}},   {"fight", {8.0, 16.0, true}},
   };
   return kClips;
 }

@@ -3,8 +3,11 @@
 // a won stage from the fight button to the credited reward, a lost one with its revive.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "battle/bullet.hpp"
 #include "fight_fixture.hpp"
+#include "growth/skill_ids.hpp"
 
 namespace quorvel::testing {
 namespace {
@@ -334,6 +337,69 @@ TEST_F(FightTest, FloatingTextsDriftAwayFromTheEdgesForASecond) {
     Frames(3);  // a second, give or take the rounding of the frame times
     EXPECT_FALSE(scene().Alive(node));
   }
+}
+
+// A perfect hit pops in large and gold, rings its own sound and flashes the field; a miss is
+// grey, smaller and silent but for the swing. No text of either covers the enemy's bar, now or
+// as it rises, however many come at once.
+TEST_F(FightTest, APerfectHitLooksAndSoundsUnlikeAMiss) {
+  Set("nowStage", "30");
+  for (int32_t skill : {kSkillLightning, kSkillTornado, kSkillWildfire}) {
+    Set("skillLevel", "30", skill);
+  }
+  Restart();
+  OpenFight();
+  probe().hpMax() = probe().hpNow() = 1e9;
+  probe().vampiric() = 500;
+  const NodeHandle bar = scene().Child(enemy()->node(), "hpBar");
+  const auto barTop = [&] {
+    const Affine m = scene().WorldTransform(bar);
+    return m.Apply({0.0f, scene().At(bar).size.y * 0.5f}).y;
+  };
+  const auto textBottoms = [&] {
+    std::vector<float> bottoms;
+    for (NodeHandle h : scene().FindAll("HurtShow")) {
+      const Node& n = scene().At(h);
+      bottoms.push_back(scene().WorldTransform(h).Apply({0.0f, n.LocalRect().bottom}).y);
+    }
+    return bottoms;
+  };
+  struct Swung {
+    HurtStyle style;
+    Color tint;
+    float scale;
+    bool perfectSound;
+    bool flash;
+  };
+  const auto swing = [&](int frames) {
+    audio.effects.clear();
+    ClearHurtTexts();
+    Swing(frames);
+    for (int i = 0; i < 120 && HurtTexts().empty(); ++i) Frames(1);
+    const NodeHandle main = scene().FindAll("HurtShow").front();
+    const Swung out{
+        HurtStyle::Plain, scene().At(main).label->tint, scene().At(main).scale.x,
+        std::find(audio.effects.begin(), audio.effects.end(), "perfect") != audio.effects.end(),
+        scene().At(fight()->flashObj).active};
+    for (int i = 0; i < 60; ++i) {
+      for (float bottom : textBottoms()) EXPECT_GT(bottom, barTop()) << "frame " << i;
+      Frames(1);
+    }
+    UntilPlayerTime();
+    Wait(1.0f);
+    return out;
+  };
+  const Swung miss = swing(1);
+  const Swung perfect = swing(PerfectFrames());
+  EXPECT_FALSE(miss.perfectSound);
+  EXPECT_FALSE(miss.flash);
+  EXPECT_TRUE(perfect.perfectSound);
+  EXPECT_TRUE(perfect.flash);
+  EXPECT_GT(perfect.scale, 1.5f * miss.scale);
+  EXPECT_NE(perfect.tint, miss.tint);
+  EXPECT_GT(perfect.tint.r, perfect.tint.b + 100) << "gold";
+  EXPECT_EQ(miss.tint.r, miss.tint.b) << "grey";
+  EXPECT_FALSE(scene().At(fight()->flashObj).active) << "the flash is short";
 }
 
 TEST_F(FightTest, EffectBurstsLastTheirClip) {
