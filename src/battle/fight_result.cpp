@@ -264,7 +264,10 @@ NodeBuilder ResultButton(NodeBuilder& parent, const char* name, float x, float y
 }
 
 NodeHandle ButtonText(NodeBuilder& button, const char* name) {
-  return button.Child(name).Size(220, 90).Text("", 38, palette::kButtonText);
+  return button.Child(name)
+      .Size(220, 90)
+      .Text("", 38, palette::kButtonText)
+      .Outline(palette::kTextOutline);
 }
 
 }  // namespace
@@ -326,14 +329,15 @@ FightResult& CreateFightResultView(Scene& scene, NodeHandle parent) {
       lose.Child("loseDesText").At(0, 300).Size(560, 60).Text("", 38, palette::kTitle);
   NodeHandle* tips[] = {&view.loseTipsText1, &view.loseTipsText2, &view.loseTipsText3,
                         &view.loseTipsText4};
+  // Tips, not choices: plain lines with a dot before each, nothing a finger would press.
   for (int i = 0; i < 4; ++i) {
-    NodeBuilder row = lose.Child("loseTips" + std::to_string(i + 1))
-                          .At(0, 170 - 95.0f * i)
-                          .Size(460, 76)
-                          .Panel(palette::kButtonMuted, 18);
+    NodeBuilder row =
+        lose.Child("loseTips" + std::to_string(i + 1)).At(0, 170 - 80.0f * i).Size(460, 64);
+    row.Child("loseTipsDot").At(-200, 0).Size(16, 16).Panel(palette::kAccentText, 8);
     *tips[i] = row.Child("loseTipsText" + std::to_string(i + 1))
-                   .Size(440, 60)
-                   .Text("", 32, palette::kButtonText);
+                   .At(30, 0)
+                   .Size(400, 60)
+                   .Text("", 32, palette::kBodyText, TextAlign::Left);
   }
   NodeBuilder loseNormal = lose.Child("fightLoseNormalBtnArea").At(0, -300).Size(560, 110);
   view.fightLoseNormalBtnArea = loseNormal;

@@ -1,8 +1,11 @@
-// Every view template builds, and the names the runner and the tests press are unique within it.
-// The views come from the view registry, so a new view gets these checks by being registered.
+// Every view template builds, the names the runner and the tests press are unique within it, and
+// whatever looks like a button is one. The views come from the view registry, so a new view gets
+// these checks by being registered.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <typeinfo>
@@ -11,6 +14,7 @@
 
 #include "ui/main_screen.hpp"
 #include "ui/msg_show.hpp"
+#include "ui/palette.hpp"
 #include "ui/template_checks.hpp"
 #include "ui/view_registry.hpp"
 
@@ -67,6 +71,41 @@ TEST(TemplatesTest, EveryViewBuildsWithUniquePressableNames) {
       }
     }
     for (const auto& [path, count] : pressable.byPath) EXPECT_EQ(count, 1) << path;
+  }
+}
+
+// Drawn as the game draws its buttons: a button sprite, or a rounded plate in a button's colour.
+bool LooksPressable(const Node& node) {
+  if (!node.image) return false;
+  const Image& image = *node.image;
+  if (image.sprite.starts_with("button")) return true;
+  constexpr Color kButtonColours[] = {palette::kButton, palette::kButtonMuted,
+                                      palette::kButtonGreen};
+  return image.sprite.empty() && image.cornerRadius > 0.0f &&
+         std::find(std::begin(kButtonColours), std::end(kButtonColours), image.tint) !=
+             std::end(kButtonColours);
+}
+
+void ExpectOnlyButtonsLookPressable(const Scene& scene) {
+  scene.Walk(scene.root(), [&](Node& node) {
+    if (!LooksPressable(node)) return;
+    bool pressable = false;
+    for (NodeHandle at = node.handle(); at && !pressable; at = scene.At(at).parent()) {
+      pressable = scene.At(at).button.has_value();
+    }
+    EXPECT_TRUE(pressable) << scene.PathOf(node.handle()) << " looks pressable";
+  });
+}
+
+// A text that looks pressable and is not (a tip on a button's plate) fools the finger. The main
+// screen's buttons get their handlers from the views they open, not from its template.
+TEST(TemplatesTest, WhatLooksLikeAButtonIsOne) {
+  for (const Template& t : AllTemplates()) {
+    if (t.name == "Main") continue;
+    SCOPED_TRACE(t.name);
+    Scene scene;
+    ASSERT_TRUE(t.build(scene, scene.root()));
+    ExpectOnlyButtonsLookPressable(scene);
   }
 }
 
