@@ -315,7 +315,8 @@ NodeHandle DarkText(NodeBuilder& parent, const char* name, float x, float y, flo
       .At(x, y)
       .Size(w, h)
       .Panel(palette::kQualityBack, 18)
-      .Text("", fontSize, palette::kCounterText);
+      .Text("", fontSize, palette::kCounterText)
+      .Outline(palette::kTextOutline);
 }
 
 // An icon at (iconX, y) with a number to its right.
@@ -347,8 +348,10 @@ void BuildDiamondCard(NodeBuilder& panel, Shop& view) {
   // Wide enough for the cool-down's text on one line.
   NodeBuilder button = WideButton(card, "ClickAdsToGetDiamond", 140, -52, 300, 100, "button_green",
                                   [&view] { view.ClickAdsToGetDiamond(); });
-  view.shopDiamondBtnText =
-      button.Child("shopDiamondBtnText").Size(284, 88).Text("", 30, palette::kButtonText);
+  view.shopDiamondBtnText = button.Child("shopDiamondBtnText")
+                                .Size(284, 88)
+                                .Text("", 30, palette::kButtonText)
+                                .Outline(palette::kTextOutline);
   view.shopDiamondLeftTimesText =
       DarkText(card, "shopDiamondLeftTimesText", 140, -122, 300, 36, 22);
 }
@@ -362,12 +365,17 @@ struct CostButtonNames {
 void CostButton(NodeBuilder& card, CostButtonNames names, float x, float y, NodeHandle& label,
                 NodeHandle& cost, std::function<void()> onClick) {
   NodeBuilder button = WideButton(card, names.button, x, y, 290, 110, "button", std::move(onClick));
-  label = button.Child(names.label).At(0, 22).Size(270, 44).Text("", 30, palette::kButtonText);
+  label = button.Child(names.label)
+              .At(0, 22)
+              .Size(270, 44)
+              .Text("", 30, palette::kButtonText)
+              .Outline(palette::kTextOutline);
   button.Child("costIcon").At(-50, -22).Size(34, 34).Sprite("icon_diamond");
   cost = button.Child(names.cost)
              .At(42, -22)
              .Size(140, 40)
-             .Text("", 28, palette::kCounterText, TextAlign::Left);
+             .Text("", 28, palette::kCounterText, TextAlign::Left)
+             .Outline(palette::kTextOutline);
 }
 
 void BuildBuffCard(NodeBuilder& panel, Shop& view) {
@@ -424,12 +432,16 @@ void BuildBuffSureView(NodeBuilder& root, Shop& view) {
       panel.Child("sureViewDesText").At(0, 70).Size(520, 170).Text("", 34, palette::kBodyText);
   NodeBuilder cancel = WideButton(panel, "ClickCancelBtnInSureView", -135, -115, 220, 100,
                                   "button_gray", [&view] { view.ClickCancelBtnInSureView(); });
-  view.sureViewCancelBtnText =
-      cancel.Child("sureViewCancelBtnText").Size(200, 88).Text("", 36, palette::kButtonText);
+  view.sureViewCancelBtnText = cancel.Child("sureViewCancelBtnText")
+                                   .Size(200, 88)
+                                   .Text("", 36, palette::kButtonText)
+                                   .Outline(palette::kTextOutline);
   NodeBuilder ok = WideButton(panel, "ClickOKBtnInSureView", 135, -115, 220, 100, "button",
                               [&view] { view.ClickOKBtnInSureView(); });
-  view.sureViewOKBtnText =
-      ok.Child("sureViewOKBtnText").Size(200, 88).Text("", 36, palette::kButtonText);
+  view.sureViewOKBtnText = ok.Child("sureViewOKBtnText")
+                               .Size(200, 88)
+                               .Text("", 36, palette::kButtonText)
+                               .Outline(palette::kTextOutline);
 }
 
 }  // namespace

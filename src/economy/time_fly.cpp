@@ -112,7 +112,10 @@ TimeFly& CreateTimeFlyView(Scene& scene, NodeHandle parent) {
         view.ClickOKBtn();
       });
   ok.node().image->sliced = true;
-  view.btnText = ok.Child("btnText").Size(360, 100).Text("", 42, palette::kButtonText);
+  view.btnText = ok.Child("btnText")
+                     .Size(360, 100)
+                     .Text("", 42, palette::kButtonText)
+                     .Outline(palette::kTextOutline);
   return view;
 }
 

@@ -56,6 +56,11 @@ NodeBuilder& NodeBuilder::Text(std::string text, float fontSize, Color color, Te
   return *this;
 }
 
+NodeBuilder& NodeBuilder::Outline(Color color) {
+  if (Node* n = Get(); n && n->label) n->label->outline = color;
+  return *this;
+}
+
 NodeBuilder& NodeBuilder::Sprite(std::string sprite, Color tint) {
   if (Node* n = Get()) {
     Image& image = n->image.emplace();

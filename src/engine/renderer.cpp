@@ -20,13 +20,6 @@ Box FlippedBox(const Rect& r) {
   return {r.left, -r.top, r.right, -r.bottom};
 }
 
-// Layout units (origin top left of the text block, y down) -> node local, the block centred
-// vertically in the node's rectangle.
-Affine LayoutToLocal(const Rect& r, const TextLayout& layout) {
-  const float top = (r.bottom + r.top) * 0.5f + layout.height * 0.5f;
-  return {1.0f, 0.0f, 0.0f, -1.0f, r.left, top};
-}
-
 IntRect BoundsOf(const Affine& m, float x0, float y0, float x1, float y1, int margin) {
   const Vec2 corners[4] = {m.Apply({x0, y0}), m.Apply({x1, y0}), m.Apply({x1, y1}),
                            m.Apply({x0, y1})};
@@ -95,6 +88,14 @@ constexpr size_t kMaxCuts = 8;
 
 }  // namespace
 
+Affine TextToPixels(const DrawRecord& record, const TextLayout& layout, const Letterbox& box) {
+  // Layout units (origin top left of the text block, y down) -> node local, the block centred
+  // vertically in the node's rectangle.
+  const Rect& r = record.rect;
+  const float top = (r.bottom + r.top) * 0.5f + layout.height * 0.5f;
+  return box.canvasToPixels * record.transform * Affine{1.0f, 0.0f, 0.0f, -1.0f, r.left, top};
+}
+
 Letterbox Letterbox::Fit(int width, int height) {
   Letterbox box;
   const float w = static_cast<float>(std::max(width, 0));
@@ -132,7 +133,7 @@ IntRect Renderer::PixelBounds(const DrawItem& item, const DrawList& list,
     }
     case DrawKind::Text: {
       const TextLayout& layout = *item.text;
-      const Affine m = box.canvasToPixels * r.transform * LayoutToLocal(r.rect, layout);
+      const Affine m = TextToPixels(r, layout, box);
       float maxSize = 0.0f;
       for (const TextLayout::Glyph& g : layout.glyphs) maxSize = std::max(maxSize, g.size);
       const float pixelScale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
@@ -214,9 +215,7 @@ void Renderer::PaintItem(Canvas& target, const DrawItem& item, const DrawList& l
                         r.fillAmount);
       break;
     case DrawKind::Text:
-      DrawTextLayout(target, fonts_, *item.text,
-                     box.canvasToPixels * r.transform * LayoutToLocal(r.rect, *item.text),
-                     r.outline);
+      DrawTextLayout(target, fonts_, *item.text, TextToPixels(r, *item.text, box), r.outline);
       break;
     case DrawKind::Ring: {
       const float scale = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));

@@ -37,6 +37,9 @@ struct Letterbox {
   Vec2 ToCanvas(Vec2 pixel) const;  // for pointer input
 };
 
+// Where a text item's layout lands: layout units -> the target's pixels.
+Affine TextToPixels(const DrawRecord& record, const TextLayout& layout, const Letterbox& box);
+
 struct RenderStats {
   uint64_t pixelsTouched = 0;  // written by the last Render
   uint32_t items = 0;          // in the draw list

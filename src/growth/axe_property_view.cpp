@@ -355,7 +355,10 @@ NodeBuilder TextButton(NodeBuilder& parent, std::string name, float x, float y, 
                            .Size(300, 96)
                            .Sprite("button", tint)
                            .OnClick(std::move(onClick));
-  label = button.Child("labelText").Size(280, 80).Text("", 32, palette::kButtonText);
+  label = button.Child("labelText")
+              .Size(280, 80)
+              .Text("", 32, palette::kButtonText)
+              .Outline(palette::kTextOutline);
   return button;
 }
 
@@ -363,9 +366,17 @@ NodeBuilder TextButton(NodeBuilder& parent, std::string name, float x, float y, 
 NodeBuilder CostButton(NodeBuilder& parent, std::string name, float x, float y, const char* icon,
                        NodeHandle& title, NodeHandle& cost) {
   NodeBuilder button = parent.Child(std::move(name)).At(x, y).Size(300, 96).Sprite("button");
-  title = button.Child("titleText").At(0, 19).Size(280, 38).Text("", 26, palette::kButtonText);
+  title = button.Child("titleText")
+              .At(0, 19)
+              .Size(280, 38)
+              .Text("", 26, palette::kButtonText)
+              .Outline(palette::kTextOutline);
   button.Child("costIcon").At(-60, -20).Size(30, 30).Sprite(icon);
-  cost = button.Child("costText").At(30, -20).Size(140, 34).Text("", 24, palette::kCounterText);
+  cost = button.Child("costText")
+             .At(30, -20)
+             .Size(140, 34)
+             .Text("", 24, palette::kCounterText)
+             .Outline(palette::kTextOutline);
   return button;
 }
 
@@ -389,9 +400,9 @@ void BuildAxeFacts(NodeBuilder& panel, AxePropertyView& view) {
                        .Size(180, 44)
                        .Text("", 30, palette::kTitle, TextAlign::Left);
   NodeBuilder used =
-      panel.Child("usedObj").At(60, 452).Size(110, 40).Panel(palette::kButtonGreen, 20);
+      panel.Child("usedObj").At(60, 452).Size(110, 40).Panel(palette::kQualityBack, 20);
   view.usedObj = used;
-  view.usedText = used.Child("usedText").Size(110, 40).Text("", 22, palette::kButtonText);
+  view.usedText = used.Child("usedText").Size(110, 40).Text("", 22, palette::kBadgeText);
   view.axeDesText = panel.Child("axeDesText")
                         .At(60, 360)
                         .Size(520, 110)
@@ -462,7 +473,8 @@ void BuildPendingReroll(NodeBuilder& panel, AxePropertyView& view) {
                              .At(80, 52)
                              .Size(490, 80)
                              .Panel(palette::kQualityBack, 20)
-                             .Text("", 24, palette::kCounterText);
+                             .Text("", 24, palette::kCounterText)
+                             .Outline(palette::kTextOutline);
   TextButton(pending, "ClickNewPropertyNotSaveBtn", -170, -52, palette::kButtonMuted,
              view.notSaveBtnText, [&view] { view.ClickNewPropertyNotSaveBtn(); });
   TextButton(pending, "ClickNewPropertySaveBtn", 170, -52, palette::kUntinted, view.saveBtnText,

@@ -274,9 +274,9 @@ AxeState& CreateAxeState(Scene& scene, NodeHandle area, int32_t axeId) {
   row.OnClick([&state] { state.ClickToOpenAxePropertyView(); });
   state.iconObj = row.Child("iconObj").At(-118, -20).Size(52, 104).Sprite("axe0");
   NodeBuilder used =
-      row.Child("usedObj").At(-112, 52).Size(92, 34).Panel(palette::kButtonGreen, 17);
+      row.Child("usedObj").At(-112, 52).Size(92, 34).Panel(palette::kQualityBack, 17);
   state.usedObj = used;
-  state.usedText = used.Child("usedText").Size(92, 34).Text("", 20, palette::kButtonText);
+  state.usedText = used.Child("usedText").Size(92, 34).Text("", 22, palette::kBadgeText);
   state.levelText =
       row.Child("levelText").At(0, 50).Size(120, 36).Text("", 26, palette::kTitle, TextAlign::Left);
   // Quality colours are bright: they sit on a dark pill.
@@ -290,13 +290,17 @@ AxeState& CreateAxeState(Scene& scene, NodeHandle area, int32_t axeId) {
         state.ClickUpgradeBtn();
       });
   state.upgradeBtn = upgrade;
-  state.upgradeBtnText =
-      upgrade.Child("upgradeBtnText").At(0, 17).Size(200, 34).Text("", 24, palette::kButtonText);
+  state.upgradeBtnText = upgrade.Child("upgradeBtnText")
+                             .At(0, 17)
+                             .Size(200, 34)
+                             .Text("", 24, palette::kButtonText)
+                             .Outline(palette::kTextOutline);
   upgrade.Child("costIcon").At(-70, -19).Size(28, 28).Sprite("icon_coin");
   state.upgradeCostText = upgrade.Child("upgradeCostText")
                               .At(16, -19)
                               .Size(140, 32)
-                              .Text("", 22, palette::kCounterText);
+                              .Text("", 22, palette::kCounterText)
+                              .Outline(palette::kTextOutline);
   state.lockObj = row.Child("lockObj").At(48, 30).Size(52, 52).Sprite("lock").Active(false);
   state.unlockText = row.Child("unlockText")
                          .At(48, -30)
@@ -317,8 +321,10 @@ AxeView& CreateAxeView(Scene& scene, NodeHandle parent) {
                                .Size(160, 88)
                                .Sprite("button")
                                .OnClick([&view] { view.ClickUpgradeLevelBtn(); });
-  view.upgradeLevelBtnText =
-      multiplier.Child("upgradeLevelBtnText").Size(150, 80).Text("", 36, palette::kButtonText);
+  view.upgradeLevelBtnText = multiplier.Child("upgradeLevelBtnText")
+                                 .Size(150, 80)
+                                 .Text("", 36, palette::kButtonText)
+                                 .Outline(palette::kTextOutline);
   view.axeViewTitleText = panel.Child("axeViewTitleText")
                               .At(0, kViewHeaderY)
                               .Size(300, 70)

@@ -267,9 +267,11 @@ SkillView& CreateSkillView(Scene& scene, NodeHandle parent) {
   view.selectArea = select;
   view.selectSkillNameText =
       select.Child("selectSkillNameText").At(0, 130).Size(620, 46).Text("", 32, palette::kTitle);
-  view.selectSkillDesText = select.Child("selectSkillDesText")
-                                .At(0, 45)
-                                .Size(620, 120)
+  // The condition's red reads only on white.
+  NodeBuilder desCard =
+      select.Child("selectSkillDesCard").At(0, 45).Size(640, 120).Panel(palette::kCard, 16);
+  view.selectSkillDesText = desCard.Child("selectSkillDesText")
+                                .Size(620, 116)
                                 .Text("", 24, palette::kBodyText, TextAlign::Left);
   NodeBuilder upgrade = select.Child("ClickSkillUpgradeBtn")
                             .At(-150, -85)
@@ -277,18 +279,22 @@ SkillView& CreateSkillView(Scene& scene, NodeHandle parent) {
                             .Sprite("button", palette::kButton)
                             .OnClick([&view] { view.ClickSkillUpgradeBtn(); });
   view.skillUpgradeBtn = upgrade;
-  view.skillUpgradeBtnText =
-      upgrade.Child("skillUpgradeBtnText").Size(240, 80).Text("", 36, palette::kButtonText);
+  view.skillUpgradeBtnText = upgrade.Child("skillUpgradeBtnText")
+                                 .Size(240, 80)
+                                 .Text("", 36, palette::kButtonText)
+                                 .Outline(palette::kTextOutline);
   view.skillUpgradeMaxBtnText = upgrade.Child("skillUpgradeMaxBtnText")
                                     .Size(240, 80)
                                     .Text("", 36, palette::kButtonText)
+                                    .Outline(palette::kTextOutline)
                                     .Active(false);
   // The cost's number is bright yellow: it sits on a dark pill.
   view.skillUpgradeCostText = select.Child("skillUpgradeCostText")
                                   .At(150, -60)
                                   .Size(240, 46)
                                   .Panel(palette::kPanelEdge, 23)
-                                  .Text("", 28, palette::kCounterText);
+                                  .Text("", 28, palette::kCounterText)
+                                  .Outline(palette::kTextOutline);
   view.selectSkillLeftSPText = select.Child("selectSkillLeftSPText")
                                    .At(150, -110)
                                    .Size(300, 44)
@@ -300,8 +306,10 @@ SkillView& CreateSkillView(Scene& scene, NodeHandle parent) {
                           .Size(380, 96)
                           .Sprite("button", palette::kButtonGreen)
                           .OnClick([&view] { view.ClickResetSkillBtn(); });
-  view.skillResetBtnText =
-      reset.Child("skillResetBtnText").Size(360, 80).Text("", 34, palette::kButtonText);
+  view.skillResetBtnText = reset.Child("skillResetBtnText")
+                               .Size(360, 80)
+                               .Text("", 34, palette::kButtonText)
+                               .Outline(palette::kTextOutline);
   return view;
 }
 

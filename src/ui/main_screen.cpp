@@ -32,8 +32,11 @@ NodeBuilder MainButton(NodeBuilder& parent, const char* name, float x, float y, 
 // Counters and titles sit on the sky and the hills: a dark outline keeps them readable.
 NodeHandle CounterLabel(NodeBuilder& parent, const char* name, float x, float y, float w, float h,
                         float size, TextAlign align) {
-  NodeBuilder label =
-      parent.Child(name).At(x, y).Size(w, h).Text("", size, palette::kCounterText, align);
+  NodeBuilder label = parent.Child(name)
+                          .At(x, y)
+                          .Size(w, h)
+                          .Text("", size, palette::kCounterText, align)
+                          .Outline(palette::kTextOutline);
   label.node().label->outline = palette::kPanelEdge;
   return label;
 }
@@ -72,11 +75,13 @@ void BuildIdleIncome(NodeBuilder& main, MainScreenRefs& refs) {
   refs.autoAddCoinMulText = speedUp.Child("autoAddCoinMulText")
                                 .At(0, 24)
                                 .Size(160, 40)
-                                .Text("", 28, palette::kButtonText);
+                                .Text("", 28, palette::kButtonText)
+                                .Outline(palette::kTextOutline);
   refs.autoAddCoinLeftTimeText = speedUp.Child("autoAddCoinLeftTimeText")
                                      .At(0, -22)
                                      .Size(160, 36)
                                      .Text("", 24, palette::kButtonText)
+                                     .Outline(palette::kTextOutline)
                                      .handle();
   refs.autoAddCoinRedDotObj = RedDot(speedUp, 78, 52);
 }
@@ -85,8 +90,10 @@ void BuildIdleIncome(NodeBuilder& main, MainScreenRefs& refs) {
 void BuildLeftColumn(NodeBuilder& main, MainScreenRefs& refs) {
   NodeBuilder timeFly = MainButton(main, "ClickMainTimeFlyBtn", -262, 440, 170, 100);
   refs.timeFlyBtn = timeFly;
-  refs.mainTimeFlyBtnText =
-      timeFly.Child("mainTimeFlyBtnText").Size(160, 90).Text("", 34, palette::kButtonText);
+  refs.mainTimeFlyBtnText = timeFly.Child("mainTimeFlyBtnText")
+                                .Size(160, 90)
+                                .Text("", 34, palette::kButtonText)
+                                .Outline(palette::kTextOutline);
   refs.moreGameEnterBtn =
       MainButton(main, "ClickMoreGameBtn", -262, 320, 150, 100).Active(false).handle();
 }
@@ -111,12 +118,17 @@ void BuildMainHero(Scene& scene, NodeBuilder& main, MainScreenRefs& refs) {
 void BuildMainButtons(NodeBuilder& main, MainScreenRefs& refs) {
   NodeBuilder fight = MainButton(main, "ClickToShowFightView", 0, -390, 440, 136);
   refs.fightBtn = fight;
-  refs.mainFightBtnText =
-      fight.Child("mainFightBtnText").Size(420, 120).Text("", 52, palette::kButtonText);
+  refs.mainFightBtnText = fight.Child("mainFightBtnText")
+                              .Size(420, 120)
+                              .Text("", 52, palette::kButtonText)
+                              .Outline(palette::kTextOutline);
   NodeBuilder axe = MainButton(main, "ClickToShowAxeView", -255, -545, 150, 120);
   refs.axeBtn = axe;
-  refs.mainAxeBtnText =
-      axe.Child("mainAxeBtnText").At(0, -30).Size(140, 44).Text("", 32, palette::kButtonText);
+  refs.mainAxeBtnText = axe.Child("mainAxeBtnText")
+                            .At(0, -30)
+                            .Size(140, 44)
+                            .Text("", 32, palette::kButtonText)
+                            .Outline(palette::kTextOutline);
   refs.axeRedDotObj = RedDot(axe, 66, 52);
   NodeBuilder skill = MainButton(main, "ClickToShowSkillView", -85, -545, 150, 120);
   refs.skillBtn = skill;
@@ -124,15 +136,19 @@ void BuildMainButtons(NodeBuilder& main, MainScreenRefs& refs) {
   refs.skillRedDotObj = RedDot(skill, 66, 52);
   NodeBuilder shop = MainButton(main, "ClickToShowShopView", 85, -545, 150, 120);
   refs.shopBtn = shop;
-  refs.mainShopBtnText =
-      shop.Child("mainShopBtnText").At(0, -30).Size(140, 44).Text("", 32, palette::kButtonText);
+  refs.mainShopBtnText = shop.Child("mainShopBtnText")
+                             .At(0, -30)
+                             .Size(140, 44)
+                             .Text("", 32, palette::kButtonText)
+                             .Outline(palette::kTextOutline);
   refs.shopRedDotObj = RedDot(shop, 66, 52);
   NodeBuilder setting = MainButton(main, "ClickToShowSettingView", 255, -545, 150, 120);
   refs.settingBtn = setting;
   refs.mainSettingBtnText = setting.Child("mainSettingBtnText")
                                 .At(0, -30)
                                 .Size(140, 44)
-                                .Text("", 32, palette::kButtonText);
+                                .Text("", 32, palette::kButtonText)
+                                .Outline(palette::kTextOutline);
 }
 
 // View areas, back to front; toasts and the punishment view open in msgArea.

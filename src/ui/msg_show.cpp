@@ -21,11 +21,15 @@ void HoldingOn::Update(float dt) {
 }
 
 MsgShow& CreateMsgShow(Scene& scene, NodeHandle parent, const std::string& text) {
-  // Two labels drawn one over the other on a dark plate: the back one, offset, reads as a shadow.
+  // The text on a dark plate, outlined. The root's own label holds the text for whoever reads
+  // toasts and draws nothing; its child draws it.
   NodeBuilder root = Build(scene, "MsgShow", parent);
-  root.Size(660, 72).Panel(palette::kToastPlate, 36).Text(text, 34, palette::kToastShadow);
+  root.Size(660, 72).Panel(palette::kToastPlate, 36).Text(text, 34, palette::kInvisible);
   auto& toast = scene.Attach<MsgShow>(root.handle());
-  toast.textObj = root.Child("textObj").At(-2, 2).Size(640, 64).Text(text, 34, palette::kToastText);
+  toast.textObj = root.Child("textObj")
+                      .Size(640, 64)
+                      .Text(text, 34, palette::kToastText)
+                      .Outline(palette::kToastShadow);
   return toast;
 }
 

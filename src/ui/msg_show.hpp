@@ -11,7 +11,7 @@ class MsgShow final : public Behaviour {
  public:
   void Update(float dt) override;
 
-  NodeHandle textObj;     // the child label drawn over the toast's own label
+  NodeHandle textObj;     // the child label that draws the toast's text
   float showTime = 1.5f;  // seconds
   float nowTime = 0.0f;   // seconds shown so far
   float speed = 150.0f;   // units per second upward
