@@ -121,9 +121,19 @@
     });
     canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
 
+    var arrows = { ArrowUp: 2, ArrowDown: 3, ArrowLeft: 4, ArrowRight: 5 };
     window.addEventListener('keydown', function (event) {
       QV.unlockAudio();
+      if (event.key in arrows) {  // they move on while held
+        event.preventDefault();
+        Module['_qv_key'](arrows[event.key], 1);
+        return;
+      }
       if (event.repeat) return;
+      if (event.key === 'Enter') {
+        Module['_qv_key'](6, 1);
+        return;
+      }
       if (event.key === ' ') {
         event.preventDefault();
         Module['_qv_key'](0, 1);

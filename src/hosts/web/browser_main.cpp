@@ -154,7 +154,7 @@ EMSCRIPTEN_KEEPALIVE void qv_pointer(int down, int kind, int id, double x, doubl
   }
 }
 
-// key 0 is Space, 1 Escape.
+// key 0 is Space, 1 Escape, 2 to 5 the arrows up, down, left and right, 6 Enter.
 EMSCRIPTEN_KEEPALIVE void qv_key(int key, int down) {
   if (key == 0 && down != 0) {
     gHost->SpaceDown();
@@ -162,6 +162,10 @@ EMSCRIPTEN_KEEPALIVE void qv_key(int key, int down) {
     gHost->SpaceUp();
   } else if (key == 1 && down != 0) {
     gHost->EscapeDown();
+  } else if (key >= 2 && key <= 5 && down != 0) {
+    gHost->ArrowDown(static_cast<quorvel::FocusDirection>(key - 2));
+  } else if (key == 6 && down != 0) {
+    gHost->EnterDown();
   }
 }
 

@@ -60,6 +60,7 @@ void WebHost::Step(double clockSeconds, float dt) {
   antiAddiction_.Poll();
   game_->Frame(dt);
   adVideoPanel_.Sync(game_->scene(), ads_);
+  input_->FollowFocus();
 }
 
 void WebHost::Frame(double seconds) {

@@ -61,6 +61,8 @@ class WebHost {
   void SpaceDown() { input_->SpaceDown(); }
   void SpaceUp() { input_->SpaceUp(); }
   void EscapeDown() { input_->EscapeDown(); }
+  void ArrowDown(FocusDirection direction) { input_->ArrowDown(direction); }
+  void EnterDown() { input_->EnterDown(); }
   // The page lost the focus: a held finger's release will not be reported.
   void ReleaseHeld() { input_->ReleaseHeld(); }
   // The page is hidden or left: the finger lets go and the game closes as a player closing it
