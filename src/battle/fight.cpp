@@ -40,6 +40,7 @@ constexpr Vec2 kScenerySize[3] = {{1500, 300}, {1500, 500}, {1500, 700}};
 constexpr float kEnemyHurtLength = 70.0f;
 constexpr float kHurtTextSpeed = 200.0f;  // units per second a floating text rises
 constexpr float kHurtTextGap = 8.0f;      // between a bar and a text, and between two texts
+constexpr double kHurtTextLife = 1.0;     // seconds a floating text is shown
 constexpr uint8_t kFlashAlpha = 150;      // a perfect hit's flash at its brightest
 constexpr float kFlashTime = 0.18f;       // seconds it takes to fade
 
@@ -492,8 +493,11 @@ void Fight::ShowHurt(Vec2 pos, const std::string& _str, HurtStyle style) {
   TextLane& lane = forEnemy ? enemyTextLane : heroTextLane;
   const double now = scene().time();
   // The last text has risen since it started; one still close above the bar is stepped over.
-  const float lastTop = lane.top + kHurtTextSpeed * static_cast<float>(now - lane.time);
-  const float bottom = std::max(barTop + kHurtTextGap, lastTop + kHurtTextGap);
+  float bottom = barTop + kHurtTextGap;
+  if (now - lane.time < kHurtTextLife) {
+    const float lastTop = lane.top + kHurtTextSpeed * static_cast<float>(now - lane.time);
+    bottom = std::max(bottom, lastTop + kHurtTextGap);
+  }
   const float height = HurtTextHeight(_str, style);
   lane = {bottom + height, now};
   CreateHurtShow(scene(), hurtArea, {pos.x, bottom + height * 0.5f}, _str,

@@ -29,6 +29,11 @@ const Look& LookOf(HurtStyle style) {
   return kLooks[static_cast<size_t>(style)];
 }
 
+// The scale a text starts at: a perfect hit's pops in larger, then settles.
+float StartScale(HurtStyle style) {
+  return LookOf(style).scale * (style == HurtStyle::Perfect ? kPopFrom : 1.0f);
+}
+
 }  // namespace
 
 float HurtTextScale(HurtStyle style) {
@@ -47,7 +52,7 @@ float HurtTextHeight(const std::string& text, HurtStyle style) {
     }
   }
   if (size <= 0.0f) size = 30.0f;
-  return static_cast<float>(lines) * size * kLineHeight * HurtTextScale(style);
+  return static_cast<float>(lines) * size * kLineHeight * StartScale(style);
 }
 
 void HurtShow::Init(Random& random, HurtStyle _style) {
@@ -78,11 +83,12 @@ void HurtShow::Update(float dt) {
 HurtShow& CreateHurtShow(Scene& scene, NodeHandle parent, Vec2 pos, const std::string& text,
                          Random& random, HurtStyle style) {
   const Look& look = LookOf(style);
-  const float pop = style == HurtStyle::Perfect ? kPopFrom : 1.0f;
+  const float scale = StartScale(style);
   NodeBuilder root = Build(scene, "HurtShow", parent);
+  // As tall as its lines, so that its rectangle is where it draws.
   root.At(pos.x, pos.y)
-      .Size(360, 120)
-      .Scale(look.scale * pop, look.scale * pop)
+      .Size(360, HurtTextHeight(text, style) / scale)
+      .Scale(scale, scale)
       .Text(text, 30, palette::kCounterText)
       .Outline(palette::kTextOutline);
   root.node().label->tint = look.tint;

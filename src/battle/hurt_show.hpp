@@ -31,8 +31,8 @@ class HurtShow final : public Behaviour {
 // floats in is scaled down with the battlefield, and a text on a phone needs 22 pixels.
 float HurtTextScale(HurtStyle style);
 
-// The height of a floating text with rich-text `text`, in the units of its layer: its lines at
-// the largest size it names (30 when it names none).
+// The height of a floating text with rich-text `text`, in the units of its layer, at its largest
+// (a perfect hit's as it pops in): its lines at the largest size it names (30 when none).
 float HurtTextHeight(const std::string& text, HurtStyle style);
 
 // A floating text with rich-text `text` at `pos` inside `parent` (the floating-text layer).

@@ -377,12 +377,17 @@ TEST_F(FightTest, APerfectHitLooksAndSoundsUnlikeAMiss) {
     Swing(frames);
     for (int i = 0; i < 120 && HurtTexts().empty(); ++i) Frames(1);
     const NodeHandle main = scene().FindAll("HurtShow").front();
+    // The first text starts just over the bar.
+    EXPECT_LT(textBottoms().front(), barTop() + 40.0f);
     const Swung out{
         HurtStyle::Plain, scene().At(main).label->tint, scene().At(main).scale.x,
         std::find(audio.effects.begin(), audio.effects.end(), "perfect") != audio.effects.end(),
         scene().At(fight()->flashObj).active};
     for (int i = 0; i < 60; ++i) {
-      for (float bottom : textBottoms()) EXPECT_GT(bottom, barTop()) << "frame " << i;
+      for (float bottom : textBottoms()) {
+        EXPECT_GT(bottom, barTop()) << "frame " << i;
+        EXPECT_LT(bottom, 640.0f) << "on screen, frame " << i;
+      }
       Frames(1);
     }
     UntilPlayerTime();
