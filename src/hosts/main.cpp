@@ -1,11 +1,13 @@
 // The `quorvel` command: `quorvel run` drives the game headless from a script, with its save in
-// memory or, with --save, in an SQLite file; anything else opens the desktop window.
+// memory or, with --save, in an SQLite file; `quorvel sim` plays the balance simulation; anything
+// else opens the desktop window.
 #include <cstring>
 #include <iostream>
 #include <utility>
 
 #include "hosts/desktop/desktop_app.hpp"
 #include "hosts/run/runner.hpp"
+#include "hosts/sim/sim.hpp"
 #include "platform/desktop/save_file.hpp"
 
 namespace {
@@ -31,7 +33,8 @@ int RunDesktop(int argc, char** argv) {
     return 2;
   }
   if (options.help) {
-    std::cout << quorvel::kDesktopUsage << "\n       " << quorvel::kRunUsage << "\n";
+    std::cout << quorvel::kDesktopUsage << "\n       " << quorvel::kRunUsage << "\n       "
+              << quorvel::kSimUsage << "\n";
     return 0;
   }
   try {
@@ -48,5 +51,7 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "run") == 0) {
     return quorvel::RunScriptCommand(argc - 2, argv + 2, OpenSqliteSave);
   }
+  if (argc >= 2 && std::strcmp(argv[1], "sim") == 0)
+    return quorvel::RunSimCommand(argc - 2, argv + 2);
   return RunDesktop(argc - 1, argv + 1);
 }

@@ -1,13 +1,17 @@
-// `quorvel-headless run SCRIPT`: the script runner alone, built from the game and the host-neutral
-// services only (no SQLite, libcurl or SDL); its save lives in memory.
+// `quorvel-headless run SCRIPT` and `quorvel-headless sim`: the script runner and the balance
+// simulation alone, built from the game and the host-neutral services only (no SQLite, libcurl or
+// SDL); saves live in memory.
 #include <cstring>
 #include <iostream>
 
 #include "hosts/run/runner.hpp"
+#include "hosts/sim/sim.hpp"
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "sim") == 0)
+    return quorvel::RunSimCommand(argc - 2, argv + 2);
   if (argc < 2 || std::strcmp(argv[1], "run") != 0) {
-    std::cerr << "usage: " << quorvel::kRunUsage << "\n";
+    std::cerr << "usage: " << quorvel::kRunUsage << "\n       " << quorvel::kSimUsage << "\n";
     return 2;
   }
   return quorvel::RunScriptCommand(argc - 2, argv + 2, nullptr);

@@ -1,0 +1,30 @@
+// A modelled player for the balance simulation: how often and how long they play, how well they
+// judge a swing, whether they watch ads, and how they spend. Read from a small JSON file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvel {
+
+struct PlayerProfile {
+  std::string name;
+  int32_t sessionsPerDay = 3;
+  double sessionMinutes = 10;    // each session's length, played frame by frame
+  double absenceHours = 4;       // between two sessions of a day; the night takes the rest
+  int32_t firstSessionHour = 8;  // local hour of the day's first session
+  float swingSpread = 0;         // battle units: the release lands within ± this of the perfect
+  bool watchesAds = true;        // speed-up, doubled win rewards, shop diamonds
+  std::vector<int32_t> talentOrder;  // talents raised in this order whenever points allow
+  bool buysShopBuff = false;         // the shop's buff, whenever diamonds allow
+};
+
+// Parses a profile's JSON text; false with `error` set when a field is missing, mistyped or out
+// of range (the day must hold its sessions and absences).
+bool ParseProfile(std::string_view json, PlayerProfile& profile, std::string& error);
+// Reads and parses a profile file.
+bool LoadProfile(const std::string& path, PlayerProfile& profile, std::string& error);
+
+}  // namespace quorvel

@@ -1,0 +1,339 @@
+// The modelled player: sessions and absences on the game's clock, and in each session the turns a
+// player takes on the main screen (popups claimed, the speed-up video, the shop, axe upgrades,
+// talents, a fight), all of them through taps on the game's named nodes.
+#include "hosts/sim/sim_player.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "battle/fight.hpp"
+#include "battle/fight_result.hpp"
+#include "economy/auto_add_coin.hpp"
+#include "growth/axe_facts.hpp"
+#include "hosts/headless/headless_game.hpp"
+
+namespace quorvel {
+
+namespace {
+
+// The sim starts on 2027-01-04 at local midnight (UTC+8), plus the profile's first session hour.
+constexpr int64_t kStartLocalMidnightUtc = 1'798'992'000;
+constexpr int32_t kTzMinutes = 480;
+constexpr double kSecondsPerHour = 3600.0;
+constexpr double kSecondsPerDay = 86400.0;
+// How long the player waits on a video (the local ad service plays 5 s) and on a claim's coins.
+constexpr double kVideoWaitSeconds = 6.0;
+constexpr double kClaimWaitSeconds = 1.5;
+constexpr double kLetterWaitSeconds = 3.0;
+// Longer than any swing, walk and enemy answer take; longer than a fight takes to open or close.
+constexpr double kLongestTurnSeconds = 30.0;
+constexpr int32_t kMostSwings = 500;
+// After a lost fight with nothing to buy, the player leaves the game running this long before
+// trying again, as the idle income builds up.
+constexpr double kIdleAfterLossSeconds = 60.0;
+// The player's aim draws from a stream of its own, never from the game's random.
+constexpr uint64_t kAimStream = 0x5eed'a1f0'0000'0001;
+
+class SimPlayer {
+ public:
+  SimPlayer(const PlayerProfile& profile, uint64_t seed, int32_t days)
+      : profile_(profile),
+        days_(days),
+        host_(HeadlessOptions{kStartLocalMidnightUtc + int64_t{profile.firstSessionHour} * 3600,
+                              kTzMinutes, seed}),
+        aim_(seed, kAimStream),
+        startTicks_(host_.clock.UtcTicks()) {}
+
+  SeedResult Play() {
+    const double sessionSeconds = profile_.sessionMinutes * 60.0;
+    const double sessionStride = sessionSeconds + profile_.absenceHours * kSecondsPerHour;
+    for (int32_t day = 0; day < days_; ++day) {
+      for (int32_t s = 0; s < profile_.sessionsPerDay; ++s) {
+        const double start = day * kSecondsPerDay + s * sessionStride;
+        BeAwayUntil(start);
+        PlaySession(start + sessionSeconds);
+      }
+    }
+    BeAwayUntil(days_ * kSecondsPerDay);
+    result_.simulatedSeconds = Elapsed();
+    return std::move(result_);
+  }
+
+ private:
+  double Elapsed() const {
+    return static_cast<double>(host_.clock.UtcTicks() - startTicks_) / kTicksPerSecond;
+  }
+  GameControl& control() { return host_.control(); }
+
+  // The game is closed: the rows of the hours that pass show the progress as it was left.
+  void BeAwayUntil(double elapsed) {
+    if (host_.launched()) {
+      host_.Close();
+      host_.Kill();
+    }
+    if (seenGame_) RecordDue(elapsed);  // before the first session there is nothing to show
+    const double away = elapsed - Elapsed();
+    if (away > 0) host_.clock.AdvanceSeconds(away);
+  }
+
+  void PlaySession(double end) {
+    host_.Launch();
+    seenGame_ = true;
+    Observe();
+    while (Elapsed() < end) TakeTurn();
+  }
+
+  void TakeTurn() {
+    ClaimPopups();
+    if (profile_.watchesAds) WatchSpeedUpVideo();
+    VisitShop();
+    const bool bought = BuyAxeUpgrades() | RaiseTalents();
+    if (!Fight() && !bought) Wait(kIdleAfterLossSeconds);
+  }
+
+  // --- What the player sees and presses ---
+
+  bool Shown(const std::string& path) { return !host_.scene().FindAll(path).empty(); }
+
+  // Presses the one active button at `path` as a finger would; false when there is none to press.
+  bool Tap(const std::string& path) {
+    const std::vector<NodeHandle> found = host_.scene().FindAll(path);
+    if (found.size() != 1) return false;
+    const Node& node = host_.scene().At(found[0]);
+    if (!node.button || !node.button->interactable) return false;
+    const std::optional<Vec2> at = host_.scene().PressPoint(found[0]);
+    if (!at) return false;
+    host_.scene().PointerDown(*at);
+    host_.scene().PointerUp(*at);
+    Frames(1);
+    return true;
+  }
+
+  void Frames(int64_t count) {
+    for (int64_t i = 0; i < count; ++i) {
+      host_.Frames(1);
+      playedSeconds_ += 1.0 / host_.fps();
+      Observe();
+    }
+  }
+  void Wait(double seconds) { Frames(std::llround(seconds * host_.fps())); }
+
+  // --- Turns ---
+
+  void ClaimPopups() {
+    if (Tap("OffLine/panel/ClickOffLineBtn")) Wait(kClaimWaitSeconds);
+    if (Tap("Thanks/panel/ClickGetBtn")) Wait(kLetterWaitSeconds);
+  }
+
+  bool AdAvailable() {
+    return control().GetIsAdsCDFinished() &&
+           control().GetInfoTrueAdsTimesToday() < control().GetInfoTrueAdsTimesTodayMax();
+  }
+
+  void WatchSpeedUpVideo() {
+    if (!AdAvailable() || control().GetAutoAddCoinLeftTime() > kAutoAddCoinAdsMaxLeftTime) return;
+    if (!Tap("ClickToShowAutoAddCoinView")) return;
+    if (Tap("AutoAddCoin/panel/ClickAdsBtn")) Wait(kVideoWaitSeconds);
+    Tap("AutoAddCoin/panel/ClickCloseBtn");
+  }
+
+  // Diamonds by video for a player who watches ads, and the buff when diamonds allow.
+  void VisitShop() {
+    const bool video =
+        profile_.watchesAds && AdAvailable() && control().GetShopDiamondLeftTimes() > 0;
+    const bool buff =
+        profile_.buysShopBuff && control().GetDiamondNum() >= control().GetShopBuffCostNum();
+    if ((!video && !buff) || !Tap("ClickToShowShopView")) return;
+    if (video && Tap("ClickAdsToGetDiamond")) Wait(kVideoWaitSeconds);
+    if (profile_.buysShopBuff && control().GetDiamondNum() >= control().GetShopBuffCostNum() &&
+        Tap("ClickToUpgradeBuffLevel")) {
+      Tap("ClickOKBtnInSureView");
+    }
+    Tap("Shop/panel/ClickCloseBtn");
+  }
+
+  // The unlocked axe whose next level costs least, or -1 when none is unlocked.
+  int32_t CheapestAxe(int64_t& cost) {
+    int32_t best = -1;
+    for (int32_t axe = 0; axe < kAxeCount; ++axe) {
+      if (!IsAxeUnlocked(control().GetNowStage(), axe)) continue;
+      const int64_t c = GameControl::GetAxeUpgradeCost(control().GetAxeLevel(axe), 1);
+      if (best < 0 || c < cost) {
+        best = axe;
+        cost = c;
+      }
+    }
+    return best;
+  }
+
+  // Cheapest upgrade first, one level at a time, while coins allow; the newest axe is taken up.
+  bool BuyAxeUpgrades() {
+    int64_t cost = 0;
+    int32_t axe = CheapestAxe(cost);
+    const int32_t newest = NewestAxe();
+    const bool equip = newest >= 0 && control().GetAxeUsedId() != newest;
+    if ((axe < 0 || cost > control().GetCoinNum()) && !equip) return false;
+    if (!Tap("ClickToShowAxeView")) return false;
+    bool bought = false;
+    while (axe >= 0 && cost <= control().GetCoinNum()) {
+      const int32_t level = control().GetAxeLevel(axe);
+      const std::string row = "ClickToOpenAxePropertyView" + std::to_string(axe);
+      if (!Tap(row + "/ClickUpgradeBtn") || control().GetAxeLevel(axe) == level) break;
+      bought = true;
+      axe = CheapestAxe(cost);
+    }
+    if (equip && Tap("ClickToOpenAxePropertyView" + std::to_string(newest))) {
+      Tap("AxePropertyView/panel/ClickUseBtn");
+      Tap("AxePropertyView/panel/ClickCloseBtn");
+    }
+    Tap("AxeView/panel/ClickCloseBtn");
+    return bought;
+  }
+
+  int32_t NewestAxe() {
+    for (int32_t axe = kAxeCount - 1; axe >= 0; --axe) {
+      if (IsAxeUnlocked(control().GetNowStage(), axe)) return axe;
+    }
+    return -1;
+  }
+
+  // Talents in the profile's order, each as far as the points go before the next.
+  bool RaiseTalents() {
+    bool any = false;
+    for (const int32_t id : profile_.talentOrder) any = any || control().GetSkillCanUpgrade(id);
+    if (!any || !Tap("ClickToShowSkillView")) return false;
+    bool raised = false;
+    for (const int32_t id : profile_.talentOrder) {
+      while (control().GetSkillCanUpgrade(id)) {
+        const int32_t level = control().GetSkillLevel(id);
+        if (!Tap("skillGrid/ClickSkill" + std::to_string(id)) || !Tap("ClickSkillUpgradeBtn") ||
+            control().GetSkillLevel(id) == level) {
+          break;
+        }
+        raised = true;
+      }
+    }
+    Tap("SkillView/panel/ClickCloseBtn");
+    return raised;
+  }
+
+  static bool AwaitsSwing(const quorvel::Fight* fight) {
+    return fight != nullptr && fight->GetFightState() == FightState::PlayerTime &&
+           fight->GetFightResultViewObj() == nullptr;
+  }
+
+  // Frames until `done` holds or the longest turn has passed.
+  template <class Done>
+  void FramesUntil(Done done) {
+    const int64_t longest = std::llround(kLongestTurnSeconds * host_.fps());
+    for (int64_t frame = 0; frame < longest && !done(); ++frame) Frames(1);
+  }
+
+  // One fight, played out and claimed; false when it was lost (or could not be opened).
+  bool Fight() {
+    if (!Tap("ClickToShowFightView")) return false;
+    auto fight = [&] { return control().GetFightViewObj(); };
+    auto over = [&] { return fight() == nullptr || fight()->GetFightResultViewObj() != nullptr; };
+    FramesUntil([&] { return over() || AwaitsSwing(fight()); });
+    for (int32_t swings = 0; swings < kMostSwings && AwaitsSwing(fight()); ++swings) {
+      Swing();
+      FramesUntil([&] { return over() || AwaitsSwing(fight()); });
+    }
+    FramesUntil(over);
+    if (Shown("ClickWinNormalBtn")) {
+      ++fightsWon_;
+      const bool video = profile_.watchesAds && AdAvailable() && Tap("ClickWinAdsBtn");
+      if (video) Wait(kVideoWaitSeconds);
+      if (!video || fight() != nullptr) Tap("ClickWinNormalBtn");
+      Wait(kClaimWaitSeconds);
+      return true;
+    }
+    if (Tap("ClickLoseOkBtn")) {
+      ++fightsLost_;
+      Wait(kClaimWaitSeconds);
+    }
+    // A fight the player could not finish is given up.
+    if (fight() != nullptr && Tap("ClickFightQuitBtn")) Tap("ClickQuitSureViewOkBtn");
+    return false;
+  }
+
+  // Holds the touch screen until the blade would land the profile's spread away from the middle
+  // of the hit zone, as a player judges it by eye, and lets go.
+  void Swing() {
+    quorvel::Fight* fight = control().GetFightViewObj();
+    const std::optional<Fight::SwingGeometry> swing = fight->GetSwingGeometry();
+    const std::optional<Vec2> at =
+        host_.scene().PressPoint(host_.scene().Find("Fight/TouchScreen"));
+    if (!swing || !at) return;
+    // The blade spans [reach - blade, reach]: its middle on the zone's middle is the perfect hit.
+    float reach = (swing->hitZoneNear + swing->hitZoneFar) / 2.0f + swing->blade / 2.0f;
+    if (profile_.swingSpread > 0) reach += aim_.Range(-profile_.swingSpread, profile_.swingSpread);
+    const float length = reach * (kAxeGrowSpeed / swing->reachPerSecond);
+    host_.scene().PointerDown(*at);
+    Frames(1);
+    while ((fight = control().GetFightViewObj()) != nullptr &&
+           fight->GetFightState() == FightState::PlayerTime &&
+           fight->GetAxeLengthNow() < std::min(length, fight->GetAxeLengthMax())) {
+      Frames(1);
+    }
+    host_.scene().PointerUp(*at);
+    Frames(1);
+  }
+
+  // --- Progress ---
+
+  void Observe() {
+    const int64_t coins = control().GetCoinNum();
+    if (coins > lastCoins_) coinsEarned_ += coins - lastCoins_;
+    lastCoins_ = coins;
+    last_ = Snapshot();
+    RecordDue(Elapsed());
+  }
+
+  ProgressRow Snapshot() {
+    ProgressRow row;
+    row.playedHours = playedSeconds_ / kSecondsPerHour;
+    row.stage = control().GetNowStage();
+    row.coins = control().GetCoinNum();
+    row.coinsEarned = coinsEarned_;
+    row.diamonds = control().GetDiamondNum();
+    for (int32_t i = 0; i < kAxeCount; ++i) row.axeLevels[i] = control().GetAxeLevel(i);
+    for (int32_t i = 0; i < kSkillCount; ++i) row.talentLevels[i] = control().GetSkillLevel(i);
+    row.adsWatched = static_cast<int32_t>(host_.ads.ShowCount());
+    row.fightsWon = fightsWon_;
+    row.fightsLost = fightsLost_;
+    return row;
+  }
+
+  // A row for every hour up to `elapsed` that has none yet, from the last progress seen.
+  void RecordDue(double elapsed) {
+    const int32_t lastHour = days_ * 24;
+    while (nextHour_ <= lastHour && nextHour_ * kSecondsPerHour <= elapsed) {
+      last_.hour = nextHour_++;
+      result_.rows.push_back(last_);
+    }
+  }
+
+  const PlayerProfile& profile_;
+  int32_t days_;
+  HeadlessGame host_;
+  SeededRandom aim_;
+  int64_t startTicks_;
+  SeedResult result_;
+  ProgressRow last_;
+  bool seenGame_ = false;
+  int32_t nextHour_ = 0;
+  double playedSeconds_ = 0;
+  int64_t lastCoins_ = 0;
+  int64_t coinsEarned_ = 0;
+  int32_t fightsWon_ = 0;
+  int32_t fightsLost_ = 0;
+};
+
+}  // namespace
+
+SeedResult SimulateSeed(const PlayerProfile& profile, uint64_t seed, int32_t days) {
+  return SimPlayer(profile, seed, days).Play();
+}
+
+}  // namespace quorvel

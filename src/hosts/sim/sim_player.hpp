@@ -1,0 +1,39 @@
+// One seed of the balance simulation: the real game on the headless host, played through taps on
+// its named nodes by a modelled player, day after day, with a row of progress every simulated
+// hour.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "core/game_control.hpp"
+#include "hosts/sim/profile.hpp"
+
+namespace quorvel {
+
+// The player's progress at the top of a simulated hour.
+struct ProgressRow {
+  int32_t hour = 0;        // simulated hours since the start
+  double playedHours = 0;  // hours of those the game was open
+  int32_t stage = 0;       // the stage to fight next
+  int64_t coins = 0;
+  int64_t coinsEarned = 0;  // every coin gained so far, spending left out
+  int64_t diamonds = 0;
+  std::array<int32_t, kAxeCount> axeLevels{};
+  std::array<int32_t, kSkillCount> talentLevels{};
+  int32_t adsWatched = 0;  // videos played to their reward
+  int32_t fightsWon = 0;
+  int32_t fightsLost = 0;
+};
+
+struct SeedResult {
+  std::vector<ProgressRow> rows;  // hours 0 to days * 24
+  double simulatedSeconds = 0;    // the clock's advance, absences included
+};
+
+// Plays `days` simulated days of a fresh game with `seed` (the game's and the player's random
+// both follow it) and returns the hourly rows.
+SeedResult SimulateSeed(const PlayerProfile& profile, uint64_t seed, int32_t days);
+
+}  // namespace quorvel
