@@ -17,7 +17,7 @@ struct PlayerProfile {
   int32_t firstSessionHour = 8;  // local hour of the day's first session
   float swingSpread = 0;         // battle units: the release lands within ± this of the perfect
   bool watchesAds = true;        // speed-up, doubled win rewards, shop diamonds
-  std::vector<int32_t> talentOrder;  // talents raised in this order whenever points allow
+  std::vector<int32_t> talentOrder;  // talents raised a level each in turn while points allow
   bool buysShopBuff = false;         // the shop's buff, whenever diamonds allow
 };
 

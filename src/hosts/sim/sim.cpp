@@ -19,8 +19,6 @@ namespace quorvel {
 
 namespace {
 
-// Losses at one stage that make it a wall for the summary.
-constexpr int32_t kWallLosses = 3;
 // The hours the summary reports the stage at.
 constexpr int32_t kSummaryHours[] = {1, 6, 24, 72, 168, 336, 720};
 
@@ -172,33 +170,13 @@ void WriteSummary(const PlayerProfile& profile, const std::vector<SeedResult>& r
       << column([](const SeedResult& r) { return std::optional<double>(r.rows.back().fightsLost); })
       << "\n";
 
-  // The first wall: the first stage that cost kWallLosses lost fights before it was passed.
-  struct Wall {
-    int32_t stage;
-    double playedHours;
-  };
-  auto firstWall = [](const SeedResult& r) -> std::optional<Wall> {
-    int32_t stage = -1, lostBefore = 0;
-    for (const ProgressRow& row : r.rows) {
-      if (row.stage != stage) {
-        stage = row.stage;
-        lostBefore = row.fightsLost;
-      } else if (row.fightsLost - lostBefore >= kWallLosses) {
-        return Wall{stage, row.playedHours};
-      }
-    }
-    return std::nullopt;
+  auto wall = [](const SeedResult& r, double value) {
+    return r.wallStage > 0 ? std::optional<double>(value) : std::nullopt;
   };
   out << "first wall (" << kWallLosses << " losses at one stage), stage: "
-      << column([&](const SeedResult& r) -> std::optional<double> {
-           if (const std::optional<Wall> w = firstWall(r)) return w->stage;
-           return std::nullopt;
-         })
-      << ", hit after hours played: " << column([&](const SeedResult& r) -> std::optional<double> {
-           if (const std::optional<Wall> w = firstWall(r)) return w->playedHours;
-           return std::nullopt;
-         })
-      << "\n";
+      << column([&](const SeedResult& r) { return wall(r, r.wallStage); })
+      << ", hit after hours played: "
+      << column([&](const SeedResult& r) { return wall(r, r.wallPlayedHours); }) << "\n";
 
   for (int32_t axe = 1; axe < kAxeCount; ++axe) {
     auto unlocked = [&](const SeedResult& r, bool played) -> std::optional<double> {

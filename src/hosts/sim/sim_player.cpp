@@ -3,6 +3,7 @@
 // talents, a fight), all of them through taps on the game's named nodes.
 #include "hosts/sim/sim_player.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -197,20 +198,23 @@ class SimPlayer {
     return -1;
   }
 
-  // Talents in the profile's order, each as far as the points go before the next.
+  // Talents by the profile's list: a level for each in turn, round after round, while points allow.
   bool RaiseTalents() {
-    bool any = false;
-    for (const int32_t id : profile_.talentOrder) any = any || control().GetSkillCanUpgrade(id);
-    if (!any || !Tap("ClickToShowSkillView")) return false;
+    auto anyCanUpgrade = [&] {
+      return std::any_of(profile_.talentOrder.begin(), profile_.talentOrder.end(),
+                         [&](int32_t id) { return control().GetSkillCanUpgrade(id); });
+    };
+    if (!anyCanUpgrade() || !Tap("ClickToShowSkillView")) return false;
     bool raised = false;
-    for (const int32_t id : profile_.talentOrder) {
-      while (control().GetSkillCanUpgrade(id)) {
+    for (bool progressed = true; progressed && anyCanUpgrade();) {
+      progressed = false;
+      for (const int32_t id : profile_.talentOrder) {
+        if (!control().GetSkillCanUpgrade(id)) continue;
         const int32_t level = control().GetSkillLevel(id);
-        if (!Tap("skillGrid/ClickSkill" + std::to_string(id)) || !Tap("ClickSkillUpgradeBtn") ||
-            control().GetSkillLevel(id) == level) {
-          break;
+        if (Tap("skillGrid/ClickSkill" + std::to_string(id)) && Tap("ClickSkillUpgradeBtn") &&
+            control().GetSkillLevel(id) != level) {
+          progressed = raised = true;
         }
-        raised = true;
       }
     }
     Tap("SkillView/panel/ClickCloseBtn");
@@ -250,6 +254,7 @@ class SimPlayer {
     }
     if (Tap("ClickLoseOkBtn")) {
       ++fightsLost_;
+      CountLossAtStage();
       Wait(kClaimWaitSeconds);
     }
     // A fight the player could not finish is given up.
@@ -281,6 +286,16 @@ class SimPlayer {
   }
 
   // --- Progress ---
+
+  void CountLossAtStage() {
+    const int32_t stage = control().GetNowStage();
+    lossesAtStage_ = stage == lossStage_ ? lossesAtStage_ + 1 : 1;
+    lossStage_ = stage;
+    if (result_.wallStage == 0 && lossesAtStage_ >= kWallLosses) {
+      result_.wallStage = stage;
+      result_.wallPlayedHours = playedSeconds_ / kSecondsPerHour;
+    }
+  }
 
   void Observe() {
     const int64_t coins = control().GetCoinNum();
@@ -328,6 +343,8 @@ class SimPlayer {
   int64_t coinsEarned_ = 0;
   int32_t fightsWon_ = 0;
   int32_t fightsLost_ = 0;
+  int32_t lossStage_ = 0;
+  int32_t lossesAtStage_ = 0;
 };
 
 }  // namespace

@@ -30,7 +30,12 @@ struct ProgressRow {
 struct SeedResult {
   std::vector<ProgressRow> rows;  // hours 0 to days * 24
   double simulatedSeconds = 0;    // the clock's advance, absences included
+  // The first wall: the first stage that cost kWallLosses lost fights; 0 when none did.
+  int32_t wallStage = 0;
+  double wallPlayedHours = 0;  // hours played when its last loss of those came
 };
+
+inline constexpr int32_t kWallLosses = 3;
 
 // Plays `days` simulated days of a fresh game with `seed` (the game's and the player's random
 // both follow it) and returns the hourly rows.
