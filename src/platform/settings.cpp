@@ -8,6 +8,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <system_error>
+#include <utility>
 
 #include "platform/log.hpp"
 
@@ -46,6 +47,10 @@ class FieldReader {
   const std::string& Problem() const { return problem_; }
 
   void ReadAll() {
+    Flag("isInCN", settings_.isInCN);
+    Flag("needCertification", settings_.needCertification);
+    Flag("needTapFastCertification", settings_.needTapFastCertification);
+    Flag("needPrivacyAgree", settings_.needPrivacyAgree);
     Text("adAppId", settings_.adAppId);
     Text("adAppKey", settings_.adAppKey);
     Text("adPlacementId", settings_.adPlacementId);
@@ -94,6 +99,13 @@ class FieldReader {
     }
     out = static_cast<int32_t>(number);
     return true;
+  }
+
+  void Flag(const char* name, bool& out) {
+    const Json* value = Find(name);
+    if (value == nullptr) return;
+    if (!value->is_boolean()) return Fail(name, "true or false");
+    out = value->get<bool>();
   }
 
   void Text(const char* name, std::string& out) {
@@ -169,6 +181,10 @@ class FieldReader {
 
 Settings Settings::Defaults() {
   Settings s;
+  s.isInCN = true;
+  s.needCertification = false;
+  s.needTapFastCertification = false;
+  s.needPrivacyAgree = false;
   // Placeholders of the right form; a build for distribution supplies its own in a file.
   s.adAppId = "d0fe0372f63245";
   s.adAppKey = "fa09cbd4a316e89f0f7c9892818b5db6";
@@ -212,6 +228,14 @@ Settings Settings::Defaults() {
   return s;
 }
 
+bool IsHttpsLink(std::string_view link) {
+  constexpr std::string_view kScheme = "https://";
+  const bool clean = std::none_of(link.begin(), link.end(), [](char c) {
+    return static_cast<unsigned char>(c) <= ' ' || c == 0x7f;
+  });
+  return clean && link.starts_with(kScheme) && link.size() > kScheme.size();
+}
+
 std::string SettingsProblem(const Settings& s) {
   if (!HasForm(s.adAppId, 14, IsLowerHex)) return "adAppId: expected 14 lowercase hex digits";
   if (!HasForm(s.adAppKey, 32, IsLowerHex)) return "adAppKey: expected 32 lowercase hex digits";
@@ -221,8 +245,20 @@ std::string SettingsProblem(const Settings& s) {
   if (!HasForm(s.storeClientId, 18, IsAlnum)) {
     return "storeClientId: expected 18 letters and digits";
   }
-  if (!s.timeServerUrl.starts_with("https://") || s.timeServerUrl.size() <= 8) {
-    return "timeServerUrl: expected an https:// address";
+  const std::pair<const char*, const std::string*> links[] = {
+      {"timeServerUrl", &s.timeServerUrl},
+      {"chatGroupLink", &s.chatGroupLink},
+      {"downloadPageLink", &s.downloadPageLink}};
+  for (const auto& [name, link] : links) {
+    if (!IsHttpsLink(*link)) return std::string(name) + ": expected an https:// address";
+  }
+  const std::pair<const char*, const std::array<std::string, 7>*> linkLists[] = {
+      {"catalogueLinksAndroid", &s.catalogueLinksAndroid},
+      {"catalogueLinksIos", &s.catalogueLinksIos}};
+  for (const auto& [name, list] : linkLists) {
+    if (!std::all_of(list->begin(), list->end(), IsHttpsLink)) {
+      return std::string(name) + ": expected https:// addresses";
+    }
   }
   std::array<char, 26> letters = s.keyLetters;
   std::sort(letters.begin(), letters.end());

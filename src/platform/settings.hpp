@@ -6,10 +6,19 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace quorvel {
 
 struct Settings {
+  // Build flags, fixed for a build: mainland China; distributed through the store that requires
+  // real-name age certification; that certification may use the player's store account; the
+  // start asks a mainland player to agree to the privacy policy first.
+  bool isInCN;
+  bool needCertification;
+  bool needTapFastCertification;
+  bool needPrivacyAgree;
+
   // Rewarded-ad service. The app key is a secret: never logged or shown.
   std::string adAppId;
   std::string adAppKey;
@@ -18,7 +27,8 @@ struct Settings {
   std::string storeClientId;
   // HTTPS server whose responses carry a Date header, for the clock check.
   std::string timeServerUrl;
-  // Players' chat group, shown in the thank-you letter and the about text.
+  // Players' chat group, shown in the thank-you letter and the about text. Every link here is an
+  // https:// address: the game opens nothing else.
   std::string chatGroupNumber;
   std::string chatGroupLink;
   // About text: store package ids and the download page.
@@ -47,6 +57,10 @@ struct Settings {
   static Settings Defaults();
   bool operator==(const Settings&) const = default;
 };
+
+// Whether `link` is an https:// address with something after the scheme and no spaces or
+// control characters.
+bool IsHttpsLink(std::string_view link);
 
 // What is wrong with `settings` (an id of the wrong form, a substitution table that is not one,
 // a constant out of range), naming the field but never a secret's value; empty when nothing is.

@@ -16,6 +16,10 @@ namespace {
 nlohmann::json DefaultsAsJson() {
   const Settings s = Settings::Defaults();
   nlohmann::json json = {
+      {"isInCN", s.isInCN},
+      {"needCertification", s.needCertification},
+      {"needTapFastCertification", s.needTapFastCertification},
+      {"needPrivacyAgree", s.needPrivacyAgree},
       {"adAppId", s.adAppId},
       {"adAppKey", s.adAppKey},
       {"adPlacementId", s.adPlacementId},
@@ -88,6 +92,37 @@ TEST_F(SettingsFileTest, GivenFieldsOverrideAndUnknownFieldsAreIgnored) {
   EXPECT_EQ(loaded.keyLetters[0], 'z');
   EXPECT_EQ(loaded.keyDigits[9][0], 'J');
   EXPECT_EQ(loaded.adAppKey, Settings::Defaults().adAppKey);  // untouched fields keep defaults
+}
+
+// Each build configuration is a settings file; the defaults are a mainland build without the
+// store's certification or the privacy agreement.
+TEST_F(SettingsFileTest, BuildFlagsComeFromTheFile) {
+  const Settings defaults = Settings::Defaults();
+  EXPECT_TRUE(defaults.isInCN);
+  EXPECT_FALSE(defaults.needCertification);
+  EXPECT_FALSE(defaults.needTapFastCertification);
+  EXPECT_FALSE(defaults.needPrivacyAgree);
+  test::LogCapture log;
+  const Settings loaded = LoadSettingsFile(Write(R"({
+    "isInCN": false, "needCertification": true, "needTapFastCertification": true,
+    "needPrivacyAgree": true
+  })"));
+  EXPECT_TRUE(log.lines.empty());
+  EXPECT_FALSE(loaded.isInCN);
+  EXPECT_TRUE(loaded.needCertification);
+  EXPECT_TRUE(loaded.needTapFastCertification);
+  EXPECT_TRUE(loaded.needPrivacyAgree);
+}
+
+TEST(SettingsTest, OnlyCleanHttpsAddressesAreLinks) {
+  for (const char* link : {"https://a.example", "https://a.example/q?x=1&y=2"}) {
+    EXPECT_TRUE(IsHttpsLink(link)) << link;
+  }
+  for (const char* link :
+       {"", "https://", "http://a.example", "HTTPS://a.example", "javascript:alert(1)",
+        "https://a.example/x y", "https://a\tb", " https://a.example", "https://a.example\n"}) {
+    EXPECT_FALSE(IsHttpsLink(link)) << link;
+  }
 }
 
 struct BadFile {
@@ -169,7 +204,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"TimeServerNotHttps", WithSecret(R"("timeServerUrl": "http://www.baidu.com")"),
                 "timeServerUrl"},
         BadFile{"CatalogueLinksShort", WithSecret(R"("catalogueLinksIos": ["a","b"])"),
-                "catalogueLinksIos"}),
+                "catalogueLinksIos"},
+        BadFile{"CatalogueLinkNotHttps",
+                WithSecret(R"("catalogueLinksAndroid": ["https://a","https://b","https://c",)"
+                           R"("file:///etc/passwd","https://e","https://f","https://g"])"),
+                "catalogueLinksAndroid"},
+        BadFile{"ChatGroupLinkNotHttps", WithSecret(R"("chatGroupLink": "http://qm.example")"),
+                "chatGroupLink"},
+        BadFile{"DownloadLinkEmpty", WithSecret(R"("downloadPageLink": "")"), "downloadPageLink"},
+        BadFile{"FlagAsNumber", WithSecret(R"("needCertification": 1)"), "needCertification"},
+        BadFile{"FlagAsText", WithSecret(R"("isInCN": "false")"), "isInCN"}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return info.param.name; });
 
 }  // namespace
