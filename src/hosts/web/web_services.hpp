@@ -68,7 +68,7 @@ class BrowserHttpClient final : public HttpClient {
 // The page as a device: the screen wake lock, navigator.onLine, and links. A link opens in a new
 // window only when the settings name it (the catalogue's pages, the chat group, the download
 // page); any other address is refused with a log line. The browser keeps no folders of the
-// game's besides the save, so there is nothing to delete.
+// game's besides the save, so there is nothing to delete: the ad cache is always clear.
 class BrowserDevice final : public Device {
  public:
   BrowserDevice(BrowserBridge& bridge, const Settings& settings)
@@ -76,8 +76,8 @@ class BrowserDevice final : public Device {
   void KeepScreenOn(bool on) override { bridge_.KeepAwake(on); }
   bool IsNetworkReachable() const override { return bridge_.Online(); }
   void OpenUrl(std::string_view url) override;
-  void DeletePersistentDataFolder() override {}
-  void DeleteTemporaryCacheFolder() override {}
+  bool DeletePersistentDataFolder() override { return true; }
+  bool DeleteTemporaryCacheFolder() override { return true; }
 
  private:
   BrowserBridge& bridge_;

@@ -120,28 +120,37 @@ void DesktopDevice::ReapOpeners() {
   std::erase_if(openers_, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
 }
 
-void DesktopDevice::DeleteFolder(const std::string& folder) {
-  if (folder.empty()) return;
+bool DesktopDevice::DeleteFolder(const std::string& folder) {
+  if (folder.empty()) return true;  // this device has no such folder
   const std::filesystem::path target = Resolved(folder);
   if (target == target.root_path()) {
     LogLine("device: refused to delete " + target.string());
-    return;
+    return false;
+  }
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/' && IsWithin(Resolved(home), target)) {
+    LogLine("device: refused to delete " + target.string() + ": it holds the home folder");
+    return false;
   }
   if (!paths_.savePath.empty() && IsWithin(Resolved(paths_.savePath), target)) {
     LogLine("device: refused to delete " + target.string() + ": it holds the save");
-    return;
+    return false;
   }
   std::error_code ec;
   std::filesystem::remove_all(target, ec);
-  if (ec) LogLine("device: cannot delete " + target.string() + ": " + ec.message());
+  if (ec) {
+    LogLine("device: cannot delete " + target.string() + ": " + ec.message());
+    return false;
+  }
+  return true;
 }
 
-void DesktopDevice::DeletePersistentDataFolder() {
-  DeleteFolder(paths_.persistentData);
+bool DesktopDevice::DeletePersistentDataFolder() {
+  return DeleteFolder(paths_.persistentData);
 }
 
-void DesktopDevice::DeleteTemporaryCacheFolder() {
-  DeleteFolder(paths_.temporaryCache);
+bool DesktopDevice::DeleteTemporaryCacheFolder() {
+  return DeleteFolder(paths_.temporaryCache);
 }
 
 }  // namespace quorvel

@@ -35,11 +35,12 @@ class DesktopDevice final : public Device {
   bool IsNetworkReachable() const override;
   // Opens http and https links only; anything else is refused with a log line.
   void OpenUrl(std::string_view url) override;
-  void DeletePersistentDataFolder() override;
-  void DeleteTemporaryCacheFolder() override;
+  // Refused: the root, and any folder that holds the home folder or the save.
+  bool DeletePersistentDataFolder() override;
+  bool DeleteTemporaryCacheFolder() override;
 
  private:
-  void DeleteFolder(const std::string& folder);
+  bool DeleteFolder(const std::string& folder);
   void ReapOpeners();
 
   DesktopPaths paths_;

@@ -1,5 +1,6 @@
-// Tests of the desktop device: default folders, folder deletion that spares the save, and links
-// handed to the opener program as a single argument.
+// Tests of the desktop device: default folders, folder deletion that spares the save, the home
+// folder and the root and reports what it could not delete, and links handed to the opener program
+// as a single argument.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -73,12 +74,16 @@ TEST(DesktopDeviceTest, DeletesOnlyItsOwnFoldersAndNeverTheSave) {
   Touch(root / "cache/tmp/part");
   DesktopDevice device({(root / "cache/ads").string(), (root / "cache/tmp").string(),
                         (root / "data/quorvel/save.db").string()});
-  device.DeletePersistentDataFolder();
+  EXPECT_TRUE(device.DeletePersistentDataFolder());
   EXPECT_FALSE(std::filesystem::exists(root / "cache/ads"));
   EXPECT_TRUE(std::filesystem::exists(root / "cache/tmp/part"));
-  device.DeleteTemporaryCacheFolder();
+  EXPECT_TRUE(device.DeleteTemporaryCacheFolder());
   EXPECT_FALSE(std::filesystem::exists(root / "cache/tmp"));
-  device.DeleteTemporaryCacheFolder();  // already gone: nothing happens
+  {
+    test::LogCapture log;
+    EXPECT_TRUE(device.DeleteTemporaryCacheFolder());  // already gone: cleared, nothing to say
+    EXPECT_TRUE(log.lines.empty());
+  }
   EXPECT_TRUE(std::filesystem::exists(root / "data/quorvel/save.db"));
 
   // Folders that hold the save, directly, through "..", or through a link, are refused.
@@ -88,11 +93,45 @@ TEST(DesktopDeviceTest, DeletesOnlyItsOwnFoldersAndNeverTheSave) {
         (root / "linkToData").string()}) {
     DesktopDevice careless({folder, "", (root / "data/quorvel/save.db").string()});
     test::LogCapture log;
-    careless.DeletePersistentDataFolder();
-    careless.DeleteTemporaryCacheFolder();  // empty: nothing to do
+    EXPECT_FALSE(careless.DeletePersistentDataFolder()) << folder;
+    EXPECT_TRUE(careless.DeleteTemporaryCacheFolder());  // none: nothing to do
     EXPECT_EQ(log.lines.size(), 1u) << folder;
     EXPECT_TRUE(std::filesystem::exists(root / "data/quorvel/save.db")) << folder;
   }
+}
+
+TEST(DesktopDeviceTest, NeverDeletesTheRootOrAFolderHoldingTheHomeFolder) {
+  test::TempDir dir;
+  const auto root = dir.Path();
+  Touch(root / "users/player/notes.txt");
+  ScopedEnv home("HOME", (root / "users/player").c_str());
+  for (const std::string& folder :
+       {std::string("/"), std::string("/.."), (root / "users/player").string(),
+        (root / "users/player/").string(), (root / "users").string(),
+        (root / "users/player/../player").string()}) {
+    DesktopDevice careless({folder, "", ""});
+    test::LogCapture log;
+    EXPECT_FALSE(careless.DeletePersistentDataFolder()) << folder;
+    EXPECT_EQ(log.lines.size(), 1u) << folder;
+    EXPECT_TRUE(std::filesystem::exists(root / "users/player/notes.txt")) << folder;
+  }
+  // A folder inside the home folder is the device's own to clear.
+  Touch(root / "users/player/.cache/quorvel/ads/1.mp4");
+  DesktopDevice device({(root / "users/player/.cache/quorvel/ads").string(), "", ""});
+  EXPECT_TRUE(device.DeletePersistentDataFolder());
+  EXPECT_FALSE(std::filesystem::exists(root / "users/player/.cache/quorvel/ads"));
+  EXPECT_TRUE(std::filesystem::exists(root / "users/player/notes.txt"));
+}
+
+TEST(DesktopDeviceTest, AFolderThatCannotBeDeletedIsReported) {
+  // The kernel refuses to delete its own files, whoever asks.
+  const char* undeletable = "/proc/version";
+  if (!std::filesystem::exists(undeletable)) GTEST_SKIP() << "no " << undeletable;
+  DesktopDevice device({undeletable, "", ""});
+  test::LogCapture log;
+  EXPECT_FALSE(device.DeletePersistentDataFolder());
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("cannot delete /proc/version"), std::string::npos) << log.lines[0];
 }
 
 TEST(DesktopDeviceTest, OpensOnlyWebLinksAsASingleArgument) {
