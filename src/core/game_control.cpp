@@ -13,6 +13,10 @@ GameControl::GameControl(Services services, SceneHost& host, MainScreenRefs scre
     : services_(services),
       host_(host),
       screen_(screen),
+      isInCN(services.settings.isInCN),
+      needCertification(services.settings.needCertification),
+      needTapFastCertification(services.settings.needTapFastCertification),
+      needPrivacyAgree(services.settings.needPrivacyAgree),
       cheatDataMulValue(services.settings.shadowMul),
       cheatDataAddValue(services.settings.shadowAdd),
       cheatDoubleDataAddValue(services.settings.shadowDoubleAdd) {
@@ -45,10 +49,17 @@ void GameControl::Start() {
   UpdateInfoTrueAdsTimesAfterV240(0);
   OldVesionBefore247();
   ReOpenPendingOffLineView();
+  ShowFirstStartView();
+  // A build that asks for the privacy agreement goes on to the certification from there.
+  if (needPrivacyAgree) {
+    ShowIosPrivacyAgreeView();
+  } else {
+    ShowTapCertificationView(needTapFastCertification);
+  }
 }
 
 void GameControl::Update(float dt) {
-  if (isGamePause) return;
+  if (GetIsGamePause()) return;
   {
     // The second's idle income and a new day's reset, when they fall in one frame: one commit.
     const CommitBatch frame(*this);
@@ -64,9 +75,18 @@ void GameControl::Update(float dt) {
 }
 
 void GameControl::OnDestroy() {
-  services_.ads.Subscribe({});  // the service outlives this game
+  services_.ads.Subscribe({});  // the services outlive this game
+  certificationSelf.reset();
   for (HttpRequestId id : webTimeRequests) services_.http.Cancel(id);
   webTimeRequests.clear();
+}
+
+void GameControl::UpdateGamePause(PauseReason reason, bool paused) {
+  if (paused) {
+    pauseReasons |= PauseBit(reason);
+  } else {
+    pauseReasons &= static_cast<uint8_t>(~PauseBit(reason));
+  }
 }
 
 std::string GameControl::MakeUserId() {

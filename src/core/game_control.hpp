@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,9 +23,14 @@ namespace quorvel {
 
 class AutoAddCoin;
 class CheatPunish;
+class EggABOK;
+class FirstStart;
 class HoldingOn;
 class Fight;
+class MoreGame;
 class OffLine;
+class PrivacyAgree;
+class Setting;
 class Shop;
 class SkillView;
 class Thanks;
@@ -190,7 +196,10 @@ class GameControl final : public Behaviour {
   int32_t GetSkillPointNum() const { return skillPointNum; }
   int32_t GetQqEgg1() const { return qqEgg1; }
   int32_t GetQqEgg2() const { return qqEgg2; }
-  int32_t GetMoreGameConnect(int32_t gameId1toN) const { return moreGameConnect[gameId1toN - 1]; }
+  // 0 for an id outside 1 to 10, which has no slot.
+  int32_t GetMoreGameConnect(int32_t gameId1toN) const {
+    return gameId1toN >= 1 && gameId1toN <= kMoreGameCount ? moreGameConnect[gameId1toN - 1] : 0;
+  }
 
   // --- Plain saved values (core/save_store.cpp) ---
   void UpdateStartGameTimes(int32_t addValue);
@@ -206,11 +215,20 @@ class GameControl final : public Behaviour {
   int32_t GetStartGameTimes() const { return startGameTimes; }
   int32_t GetIsCheatPunish() const { return isCheatPunish; }
   int32_t GetIsFirstStart() const { return isFirstStart; }
+  int32_t GetIsAgeOver18() const { return isAgeOver18; }
+  int32_t GetIsPrivacyAgreed() const { return isPrivacyAgreed; }
   bool GetIsInCN() const { return isInCN; }
+  bool GetNeedCertification() const { return needCertification; }
+  bool GetNeedTapFastCertification() const { return needTapFastCertification; }
 
   // --- Start-up and frame loop (core/game_control.cpp) ---
-  void UpdateIsGamePause(bool newState) { isGamePause = newState; }
-  bool GetIsGamePause() const { return isGamePause; }
+  // Why the frame loop stands still. Each reason has one owner, who sets and clears only it: the
+  // host's screen wiring, the punishment's erase mode, the open privacy agreement.
+  enum class PauseReason : uint8_t { Host, CheatErase, PrivacyAgree };
+  void UpdateIsGamePause(bool newState) { UpdateGamePause(PauseReason::Host, newState); }
+  void UpdateGamePause(PauseReason reason, bool paused);
+  bool GetIsGamePause() const { return pauseReasons != 0; }
+  bool GetIsGamePause(PauseReason reason) const { return (pauseReasons & PauseBit(reason)) != 0; }
   void UpdateMainAxeInHeroSprite();
   void OldVesionBefore247();
   // The player id: UTC ticks followed by a random number from 1000 to 9998.
@@ -428,6 +446,38 @@ class GameControl final : public Behaviour {
   // The main screen's axe button: opens the axe list.
   void ClickToShowAxeView();
 
+  // --- First start, privacy agreement and age certification (extras/first_start.cpp,
+  //     extras/privacy_agree.cpp, extras/certification_control.cpp) ---
+  void ShowFirstStartView();
+  // Closes the health notice if it is open, without a click, marking it seen.
+  void CloseFirstStartView();
+  FirstStart* GetFirstStartView() const;
+  void ShowTapCertificationView(bool _needTapFastCertification);
+  void ShowIosPrivacyAgreeView();
+  PrivacyAgree* GetPrivacyAgreeView() const;
+
+  // --- Settings view (extras/setting.cpp) ---
+  void ClickToShowSettingView();
+  // Deletes the ad service's download folders; false when one of them could not be deleted.
+  bool CleanAdsCache();
+  // Opens `link` in the device's browser when it is an https:// address; anything else is
+  // refused with a log line.
+  void OpenLink(const std::string& link);
+
+  // --- Hidden bonuses (extras/egg_abok.cpp) ---
+  void ShowEggABOKView();
+  EggABOK* GetEggABOKView() const;
+
+  // --- Cross-game linking (extras/more_game.cpp) ---
+  void ClickMoreGameBtn();
+  int32_t GetMoreGameNowGameID() const { return moreGameNowGameID; }
+  const std::vector<int32_t>& GetMoreGameIDListForAndroid() const {
+    return moreGameIDListForAndroid;
+  }
+  // The first game of the Android list that is not this one: the help text's example.
+  int32_t GetMoreGameNoticeTargetGameID() const;
+  MoreGame* GetMoreGameView() const;
+
   // --- Access for the hosts and the runner ---
   const Services& services() const { return services_; }
   const MainScreenRefs& screen() const { return screen_; }
@@ -469,16 +519,23 @@ class GameControl final : public Behaviour {
   void OnAdsVideoClosed();
   // A saved purchase multiplier other than 1, 10, 100 or 1000 loads as 1 (growth/axe_control.cpp).
   void CheckLoadedAxeUpgradeLevel();
+  static constexpr uint8_t PauseBit(PauseReason reason) {
+    return static_cast<uint8_t>(1u << static_cast<uint8_t>(reason));
+  }
+  // The certification service's result callback.
+  void OnCertificationResult(int32_t code, std::string_view message, bool useTapLogin);
 
   Services services_;
   SceneHost& host_;
   MainScreenRefs screen_;
   const Language* language_ = nullptr;
 
-  // --- Build flags and tunable constants, set at construction, never stored ---
-  bool isInCN = true;
-  bool needCertification = false;
-  bool needTapFastCertification = false;
+  // --- Build flags (from the settings) and tunable constants, set at construction, never
+  //     stored ---
+  bool isInCN;
+  bool needCertification;
+  bool needTapFastCertification;
+  bool needPrivacyAgree;
   int32_t infoTrueAdsTimesTodayMax = 6;
   int32_t timeFlyCanUsedTimesTodayMax = 2;
   int32_t timeFlyCanUsedTimesTotalMax = 20;
@@ -584,7 +641,7 @@ class GameControl final : public Behaviour {
   // --- Memory only ---
   int32_t commitBatchDepth = 0;  // CommitBatch objects alive
   bool commitDeferred = false;   // a commit waits for the outermost batch's end
-  bool isGamePause = false;
+  uint8_t pauseReasons = 0;      // one bit per PauseReason
   bool isAdsCDFinished = false;
   bool needGetWebTimeToCheatCheck = false;
   int32_t lastDayTemp = 0;
@@ -621,6 +678,15 @@ class GameControl final : public Behaviour {
   // Talents and linked games.
   Ref<SkillView> skillViewObj;
   int32_t moreGameConnectNum = 0;
+  // First start, privacy agreement, settings, hidden code and linking views.
+  Ref<FirstStart> firstStartObj;
+  Ref<PrivacyAgree> privacyAgreeObj;
+  Ref<Setting> settingViewObj;
+  Ref<EggABOK> eggABOKObj;
+  Ref<MoreGame> moreGameViewObj;
+  // The certification service outlives this controller: its callback holds only a weak
+  // reference to this, and goes quiet once the controller is gone.
+  std::shared_ptr<GameControl*> certificationSelf;
 };
 
 }  // namespace quorvel

@@ -11,7 +11,7 @@ namespace quorvel {
 void CheatPunish::Init(GameControl* _gameControl) {
   View::Init(_gameControl);
   isDelete = gameControl->GetCheatTimes() > 2;
-  if (isDelete) gameControl->UpdateIsGamePause(true);
+  if (isDelete) gameControl->UpdateGamePause(GameControl::PauseReason::CheatErase, true);
   scene().At(tipsText).active = !isDelete;
 }
 

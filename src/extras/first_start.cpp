@@ -1,0 +1,64 @@
+// The health notice: its template, its texts and its close, and the controller's operations that
+// show and close it.
+#include "extras/first_start.hpp"
+
+#include "engine/builder.hpp"
+#include "ui/palette.hpp"
+
+namespace quorvel {
+
+void GameControl::ShowFirstStartView() {
+  if (isFirstStart != 1 || !needCertification) return;
+  CloseFirstStartView();
+  FirstStart& view = CreateFirstStartView(scene(), screen_.msgArea);
+  firstStartObj = Ref<FirstStart>(&scene(), view.node());
+  view.Init(this);
+}
+
+void GameControl::CloseFirstStartView() {
+  if (FirstStart* view = firstStartObj.get()) view->ClickOKBtn(false);
+  firstStartObj.reset();
+}
+
+FirstStart* GameControl::GetFirstStartView() const {
+  return firstStartObj.get();
+}
+
+void FirstStart::Start() {
+  InitUITextLanguage();
+}
+
+void FirstStart::InitUITextLanguage() {
+  scene().SetText(startBtnText, Text("FirstStartBtn"));
+  scene().SetText(tipsText, Text("FirstStartTips"));
+}
+
+void FirstStart::ClickOKBtn(bool needSound) {
+  // The player's press and a certification result may both come in one frame.
+  if (isClosed) return;
+  isClosed = true;
+  if (needSound) PlayClickSound();
+  // Outside a frame the view goes at once: nothing of it is used after.
+  GameControl* owner = gameControl;
+  scene().Destroy(node());
+  owner->UpdateIsFirstStart(0);
+}
+
+FirstStart& CreateFirstStartView(Scene& scene, NodeHandle parent) {
+  NodeBuilder root = Build(scene, "FirstStart", parent);
+  root.Size(kCanvasWidth, kCanvasHeight).Panel(palette::kScrim).Blocks();
+  NodeBuilder panel = root.Child("panel").Size(640, 620).Panel(palette::kPanel, 36);
+  auto& view = scene.Attach<FirstStart>(root.handle());
+  view.tipsText =
+      panel.Child("tipsText").At(0, 80).Size(580, 380).Text("", 32, palette::kBodyText).handle();
+  NodeBuilder start = panel.Child("ClickOKBtn")
+                          .At(0, -210)
+                          .Size(360, 104)
+                          .Panel(palette::kButton, 52)
+                          .OnClick([&view] { view.ClickOKBtn(true); });
+  view.startBtnText =
+      start.Child("startBtnText").Size(340, 90).Text("", 40, palette::kButtonText).handle();
+  return view;
+}
+
+}  // namespace quorvel

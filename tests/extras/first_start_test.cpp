@@ -1,0 +1,306 @@
+// The first start in every build configuration: the health notice, the hand-over to the age
+// certification with each of its results (a pass, the two refusals, a closed certification, an
+// unknown code), when a later start asks again, and the privacy agreement with its pause.
+#include <ostream>
+#include <string>
+
+#include "core/game_fixture.hpp"
+#include "extras/first_start.hpp"
+#include "extras/privacy_agree.hpp"
+#include "platform/platform_test_support.hpp"
+#include "ui/cheat_punish.hpp"
+
+namespace quorvel::testing {
+namespace {
+
+struct BuildFlags {
+  const char* name;
+  bool isInCN, needCertification, needTapFastCertification, needPrivacyAgree;
+};
+
+void PrintTo(const BuildFlags& flags, std::ostream* out) {
+  *out << flags.name;
+}
+
+class FirstStartTest : public GameFixture {
+ protected:
+  void UseBuild(const BuildFlags& flags) {
+    settings.isInCN = flags.isInCN;
+    settings.needCertification = flags.needCertification;
+    settings.needTapFastCertification = flags.needTapFastCertification;
+    settings.needPrivacyAgree = flags.needPrivacyAgree;
+  }
+  // A mainland build with the store's certification.
+  void UseCertificationBuild() { UseBuild({"cert", true, true, false, false}); }
+
+  ScriptedAntiAddiction& cert() { return host.antiAddiction; }
+  FirstStart* Notice() { return gc().GetFirstStartView(); }
+  void PressStart() { Tap("FirstStart/panel/ClickOKBtn"); }
+};
+
+// --- Every build configuration ---
+
+class BuildConfigurationTest : public FirstStartTest,
+                               public ::testing::WithParamInterface<BuildFlags> {};
+
+// A fresh install: the notice shows in every certification build; the certification runs in
+// mainland ones, with the quick flag passed on; a pass closes the notice, and the next start
+// shows and asks nothing.
+TEST_P(BuildConfigurationTest, AFreshInstallPassesOnceAndIsNeverAskedAgain) {
+  const BuildFlags& flags = GetParam();
+  UseBuild(flags);
+  Launch();
+  const bool certifies = flags.isInCN && flags.needCertification;
+  EXPECT_EQ(Notice() != nullptr, flags.needCertification);
+  EXPECT_EQ(cert().StartUpCount(), certifies ? 1 : 0);
+  EXPECT_EQ(host.ads.Channel(), !flags.isInCN             ? "google"
+                                : flags.needCertification ? "taptap"
+                                                          : "mmy");
+  if (certifies) {
+    EXPECT_EQ(cert().LoginClientId(), settings.storeClientId);
+    EXPECT_EQ(cert().Config().gameId, settings.storeClientId);
+    EXPECT_FALSE(cert().Config().showSwitchAccount);
+    EXPECT_EQ(cert().Config().useTapLogin, flags.needTapFastCertification);
+    EXPECT_EQ(cert().LastUseTapLogin(), flags.needTapFastCertification);
+    EXPECT_EQ(cert().LastUserId(), gc().GetUserId());
+  }
+  Frames(1);  // the service answers: 500
+  EXPECT_EQ(gc().GetIsAgeOver18(), certifies ? 1 : 0);
+  EXPECT_EQ(cert().EnterGameCount(), certifies ? 1 : 0);
+  if (flags.needCertification && !certifies) {
+    ASSERT_NE(Notice(), nullptr) << "only the player closes it";
+    PressStart();
+  }
+  EXPECT_EQ(Notice(), nullptr);
+  EXPECT_EQ(StoredInt("isFirstStart"), flags.needCertification ? 0 : INT32_MIN);
+  EXPECT_FALSE(gc().GetIsGamePause());
+
+  Restart();
+  EXPECT_EQ(Notice(), nullptr);
+  EXPECT_EQ(cert().StartUpCount(), certifies ? 1 : 0);
+  EXPECT_FALSE(Shown("PrivacyAgree"));
+}
+
+// A player who never finished the certification is asked again only while still on stage 1; one
+// refused at the last check at every start.
+TEST_P(BuildConfigurationTest, LaterStartsAskAgainOnlyWhenTheRulesSay) {
+  const BuildFlags& flags = GetParam();
+  UseBuild(flags);
+  Launch();
+  const bool certifies = flags.isInCN && flags.needCertification;
+  struct Case {
+    const char* isAgeOver18;
+    const char* nowStage;
+    bool asked;
+  };
+  for (const Case& c : {Case{"0", "1", true}, Case{"0", "2", false}, Case{"1", "1", false},
+                        Case{"-1", "1", true}, Case{"-1", "300", true}}) {
+    SCOPED_TRACE(std::string("isAgeOver18 ") + c.isAgeOver18 + ", stage " + c.nowStage);
+    Set("isFirstStart", "0");
+    Set("isAgeOver18", c.isAgeOver18);
+    Set("nowStage", c.nowStage);
+    const int32_t before = cert().StartUpCount();
+    Restart();
+    EXPECT_EQ(cert().StartUpCount() - before, certifies && c.asked ? 1 : 0);
+    EXPECT_EQ(Notice(), nullptr) << "the notice is seen once only";
+    cert().QueueResult(kAntiAddictionPeriodRestrict);
+    Frames(1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Builds, BuildConfigurationTest,
+    ::testing::Values(BuildFlags{"Mainland", true, false, false, false},
+                      BuildFlags{"MainlandStore", true, true, false, false},
+                      BuildFlags{"MainlandStoreQuick", true, true, true, false},
+                      BuildFlags{"MainlandQuickWithoutStore", true, false, true, false},
+                      BuildFlags{"Abroad", false, false, false, false},
+                      BuildFlags{"AbroadStore", false, true, false, false},
+                      BuildFlags{"AbroadStoreQuick", false, true, true, false}),
+    [](const ::testing::TestParamInfo<BuildFlags>& info) { return info.param.name; });
+
+// --- The results of a certification ---
+
+TEST_F(FirstStartTest, EachResultCodeDoesItsOwnThing) {
+  struct Case {
+    int32_t code;
+    int32_t isAgeOver18;  // after the result
+    bool noticeOpen;
+    int32_t startUps;  // by the end of the frame after the result
+    int32_t enterGames;
+  };
+  const Case cases[] = {
+      {kAntiAddictionLoginSuccess, 1, false, 1, 1},
+      {kAntiAddictionPeriodRestrict, -1, true, 1, 0},
+      {kAntiAddictionDurationLimit, -1, false, 1, 0},
+      {kAntiAddictionRealNameStop, 0, true, 2, 0},  // asked again at once
+      {7001, 0, true, 1, 0},                        // another result changes nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    host.Kill();
+    store.DeleteAll();
+    UseCertificationBuild();
+    const int32_t startUps = cert().StartUpCount();
+    const int32_t enterGames = cert().EnterGameCount();
+    cert().QueueResult(c.code, "the service's words");
+    test::LogCapture log;
+    Launch();
+    Frames(1);
+    EXPECT_EQ(gc().GetIsAgeOver18(), c.isAgeOver18);
+    EXPECT_EQ(StoredInt("isAgeOver18"), c.isAgeOver18 == 0 ? INT32_MIN : c.isAgeOver18);
+    EXPECT_EQ(Notice() != nullptr, c.noticeOpen);
+    EXPECT_EQ(StoredInt("isFirstStart"), c.noticeOpen ? INT32_MIN : 0);
+    EXPECT_EQ(cert().StartUpCount() - startUps, c.startUps);
+    EXPECT_EQ(cert().EnterGameCount() - enterGames, c.enterGames);
+    if (c.code == kAntiAddictionRealNameStop) {
+      EXPECT_EQ(cert().LastUserId(), gc().GetUserId());
+    }
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_EQ(log.lines[0],
+              "code: " + std::to_string(c.code) + " error Message: the service's words");
+    Frames(1);  // a start-up made again is answered too
+  }
+}
+
+// The certification is closed twice before the player gets through: each close starts it again
+// with the same quick flag, and the pass closes the notice.
+TEST_F(FirstStartTest, AClosedCertificationIsStartedAgainUntilItPasses) {
+  UseBuild({"quick", true, true, true, false});
+  cert().QueueResult(kAntiAddictionRealNameStop);
+  cert().QueueResult(kAntiAddictionRealNameStop);
+  Launch();
+  Frames(1);
+  Frames(1);
+  EXPECT_EQ(cert().StartUpCount(), 3);
+  EXPECT_TRUE(cert().LastUseTapLogin());
+  ASSERT_NE(Notice(), nullptr);
+  EXPECT_EQ(gc().GetIsAgeOver18(), 0);
+  Frames(1);  // the third answer: 500
+  EXPECT_EQ(Notice(), nullptr);
+  EXPECT_EQ(gc().GetIsAgeOver18(), 1);
+  EXPECT_EQ(cert().EnterGameCount(), 1);
+}
+
+// Refused for the time of day: the notice stays until the player closes it, and every start asks
+// again, on any stage, until a later check lets the player in.
+TEST_F(FirstStartTest, ARefusedPlayerIsAskedAtEveryStartUntilAllowed) {
+  UseCertificationBuild();
+  cert().QueueResult(kAntiAddictionPeriodRestrict);
+  Launch();
+  Frames(1);
+  ASSERT_NE(Notice(), nullptr);
+  PressStart();
+  EXPECT_EQ(Notice(), nullptr);
+  EXPECT_EQ(StoredInt("isFirstStart"), 0);
+  EXPECT_EQ(audio.effects.back(), "click");
+
+  Set("nowStage", "40");
+  cert().QueueResult(kAntiAddictionDurationLimit);
+  Restart();
+  Frames(1);
+  EXPECT_EQ(cert().StartUpCount(), 2);
+  EXPECT_EQ(gc().GetIsAgeOver18(), -1);
+  Restart();
+  Frames(1);  // 500
+  EXPECT_EQ(cert().StartUpCount(), 3);
+  EXPECT_EQ(gc().GetIsAgeOver18(), 1);
+  Restart();
+  EXPECT_EQ(cert().StartUpCount(), 3);
+}
+
+// A player id lost from the save is made again before the service needs it.
+TEST_F(FirstStartTest, TheCertificationAlwaysHasAPlayerId) {
+  UseCertificationBuild();
+  Launch();
+  const std::string first = gc().GetUserId();
+  EXPECT_EQ(cert().LastUserId(), first);
+  Set("userId", "");
+  Restart();
+  EXPECT_EQ(gc().GetUserId().size(), 22u);
+  EXPECT_NE(gc().GetUserId(), first);
+  EXPECT_EQ(cert().LastUserId(), gc().GetUserId());
+}
+
+// An answer for a game that has since been closed reaches nobody.
+TEST_F(FirstStartTest, AnAnswerAfterTheGameClosedReachesNobody) {
+  UseCertificationBuild();
+  cert().QueueResult(kAntiAddictionRealNameStop);
+  Launch();
+  Frames(1);             // closed: started again, not yet answered
+  Set("nowStage", "2");  // the next game does not ask
+  Restart();             // the old game's start-up is answered now
+  EXPECT_EQ(cert().PendingCount(), 0);
+  EXPECT_EQ(gc().GetIsAgeOver18(), 0);
+  EXPECT_EQ(cert().EnterGameCount(), 0);
+  EXPECT_EQ(StoredInt("isAgeOver18"), INT32_MIN);
+}
+
+// --- The privacy agreement ---
+
+TEST_F(FirstStartTest, ThePrivacyAgreementHoldsTheGameUntilAccepted) {
+  UseBuild({"privacy", true, true, false, true});
+  Launch();
+  ASSERT_TRUE(Shown("PrivacyAgree"));
+  EXPECT_NE(Notice(), nullptr) << "under the agreement";
+  EXPECT_TRUE(gc().GetIsGamePause());
+  EXPECT_EQ(cert().StartUpCount(), 0) << "not before the agreement";
+
+  // Declining repeats the toast and keeps everything still: no new day, no axe animation.
+  const float axeTime = gc().GetMainAxeInHeroTime();
+  for (int i = 0; i < 2; ++i) {
+    Tap("PrivacyAgree/panel/ClickCancelBtn");
+    EXPECT_EQ(Toasts().back(), "请先同意该隐私保护政策后才可继续游戏");
+  }
+  EXPECT_EQ(Toasts().size(), 2u);
+  clock.AdvanceSeconds(86400);
+  Frames(30);
+  EXPECT_EQ(gc().GetMainAxeInHeroTime(), axeTime);
+  EXPECT_EQ(StoredInt("inGameLastDay"), INT32_MIN);
+  EXPECT_TRUE(Shown("PrivacyAgree"));
+
+  Tap("PrivacyAgree/panel/ClickOkBtn");
+  EXPECT_FALSE(Shown("PrivacyAgree"));
+  EXPECT_FALSE(gc().GetIsGamePause());
+  EXPECT_EQ(StoredInt("isPrivacyAgreed"), 1);
+  EXPECT_EQ(cert().StartUpCount(), 0) << "agreeing does not start the certification";
+  Frames(1);
+  EXPECT_EQ(StoredInt("inGameLastDay"), 20261231);
+
+  // Agreed once: later starts go straight to the certification, without the quick flag.
+  settings.needTapFastCertification = true;
+  Restart();
+  EXPECT_FALSE(Shown("PrivacyAgree"));
+  EXPECT_EQ(cert().StartUpCount(), 1);
+  EXPECT_FALSE(cert().LastUseTapLogin());
+}
+
+TEST_F(FirstStartTest, OnlyMainlandBuildsAskForThePrivacyAgreement) {
+  UseBuild({"abroad", false, true, false, true});
+  Launch();
+  EXPECT_FALSE(Shown("PrivacyAgree"));
+  EXPECT_FALSE(gc().GetIsGamePause());
+  EXPECT_EQ(cert().StartUpCount(), 0);
+}
+
+// Agreeing lifts only the agreement's own pause: a save about to be erased stays still.
+TEST_F(FirstStartTest, AgreeingDoesNotResumeASaveAboutToBeErased) {
+  UseBuild({"privacy", true, false, false, true});
+  Set("cheatTimes", "3");  // caught three times: the punishment erases the save
+  Set("isCheatPunish", "1");
+  Launch();
+  ASSERT_NE(gc().GetCheatPunishView(), nullptr);
+  ASSERT_TRUE(gc().GetCheatPunishView()->IsDelete());
+  ASSERT_TRUE(Shown("PrivacyAgree"));
+  Tap("PrivacyAgree/panel/ClickOkBtn");
+  EXPECT_FALSE(Shown("PrivacyAgree"));
+  EXPECT_TRUE(gc().GetIsGamePause());
+  EXPECT_TRUE(gc().GetIsGamePause(GameControl::PauseReason::CheatErase));
+  EXPECT_FALSE(gc().GetIsGamePause(GameControl::PauseReason::PrivacyAgree));
+  const float axeTime = gc().GetMainAxeInHeroTime();
+  Frames(30);
+  EXPECT_EQ(gc().GetMainAxeInHeroTime(), axeTime);
+}
+
+}  // namespace
+}  // namespace quorvel::testing
