@@ -458,18 +458,16 @@ class GameControl final : public Behaviour {
 
   // --- Settings view (extras/setting.cpp) ---
   void ClickToShowSettingView();
-  // Deletes the ad service's download folders; false when one of them could not be deleted.
-  bool CleanAdsCache();
-  // Opens `link` in the device's browser when it is an https:// address; anything else is
-  // refused with a log line.
-  void OpenLink(const std::string& link);
 
   // --- Hidden bonuses (extras/egg_abok.cpp) ---
   void ShowEggABOKView();
   EggABOK* GetEggABOKView() const;
 
-  // --- Cross-game linking (extras/more_game.cpp) ---
+  // --- Cross-game linking and links (extras/more_game.cpp) ---
   void ClickMoreGameBtn();
+  // Opens `link` in the device's browser when it is an https:// address; anything else is
+  // refused with a log line.
+  void OpenLink(const std::string& link);
   int32_t GetMoreGameNowGameID() const { return moreGameNowGameID; }
   const std::vector<int32_t>& GetMoreGameIDListForAndroid() const {
     return moreGameIDListForAndroid;

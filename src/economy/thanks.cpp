@@ -1,8 +1,6 @@
 // The thank-you letter: its template, its texts, its confirm and the chat-group link.
 #include "economy/thanks.hpp"
 
-#include <string_view>
-
 #include "engine/builder.hpp"
 #include "ui/palette.hpp"
 
@@ -44,9 +42,7 @@ void Thanks::ClickGetBtn() {
 
 void Thanks::ClickEnterQQBtn() {
   PlayClickSound();
-  const std::string& link = gameControl->services().settings.chatGroupLink;
-  // Only a web page is handed to the device's browser.
-  if (std::string_view(link).starts_with("https://")) gameControl->services().device.OpenUrl(link);
+  gameControl->OpenLink(gameControl->services().settings.chatGroupLink);
 }
 
 Thanks& CreateThanksView(Scene& scene, NodeHandle parent) {

@@ -94,8 +94,12 @@ void BuildLeftColumn(NodeBuilder& main, MainScreenRefs& refs) {
                                 .Size(160, 90)
                                 .Text("", 34, palette::kButtonText)
                                 .Outline(palette::kTextOutline);
-  refs.moreGameEnterBtn =
-      MainButton(main, "ClickMoreGameBtn", -262, 320, 150, 100).Active(false).handle();
+  NodeBuilder moreGame = MainButton(main, "ClickMoreGameBtn", -262, 320, 150, 100).Active(false);
+  refs.moreGameEnterBtn = moreGame;
+  moreGame.Child("moreGameEnterBtnText")
+      .Size(140, 90)
+      .Text("联动", 34, palette::kButtonText)
+      .Outline(palette::kTextOutline);
 }
 
 // The hero with the axe in use; the axe grows upward from the hero's hands. The hero stands on
@@ -205,6 +209,7 @@ void GameControl::WireMainButtons() {
       {screen_.autoAddCoinBtn, [this] { ClickToShowAutoAddCoinView(); }},
       {screen_.shopBtn, [this] { ClickToShowShopView(); }},
       {screen_.timeFlyBtn, [this] { ClickMainTimeFlyBtn(); }},
+      {screen_.moreGameEnterBtn, [this] { ClickMoreGameBtn(); }},
   };
   for (const auto& [button, onClick] : handlers) {
     if (Node* node = scene().Get(button)) node->button = Button{onClick, true};
