@@ -1,10 +1,15 @@
-// The thank-you letter: its template, its texts, its confirm and the chat-group link.
+// The thank-you letter: its template, its texts, its confirm, the chat-group link and the hidden
+// spot.
 #include "economy/thanks.hpp"
 
 #include "engine/builder.hpp"
 #include "ui/palette.hpp"
 
 namespace quorvel {
+
+namespace {
+constexpr int32_t kQqExpEggBtnNeedClickTimes = 10;
+}  // namespace
 
 void Thanks::Init(GameControl* _gameControl, bool _needAutoClickGetBtn, TouchAdsType adsType) {
   View::Init(_gameControl);
@@ -45,11 +50,22 @@ void Thanks::ClickEnterQQBtn() {
   gameControl->OpenLink(gameControl->services().settings.chatGroupLink);
 }
 
+void Thanks::ClickQQExpEggBtn() {
+  ++qqExpEggBtnClickTimes;
+  if (qqExpEggBtnClickTimes < kQqExpEggBtnNeedClickTimes) return;
+  gameControl->ShowMsg(Text("QQEgg1Tips"));
+  if (gameControl->GetQqEgg1() != 1) gameControl->UpdateQqEgg1(1);
+}
+
 Thanks& CreateThanksView(Scene& scene, NodeHandle parent) {
   NodeBuilder root = Build(scene, "Thanks", parent);
   root.Size(kCanvasWidth, kCanvasHeight).Panel(palette::kScrim).Blocks();
   NodeBuilder panel = root.Child("panel").Size(640, 900).Panel(palette::kPanel, 36);
   auto& view = scene.Attach<Thanks>(root.handle());
+  // The hidden spot (unmarked), at the title's left end.
+  panel.Child("ClickQQExpEggBtn").At(-260, 380).Size(100, 100).OnClick([&view] {
+    view.ClickQQExpEggBtn();
+  });
   view.thanksTitleText = panel.Child("thanksTitleText")
                              .At(0, 380)
                              .Size(580, 70)

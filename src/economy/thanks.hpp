@@ -1,5 +1,6 @@
 // The thank-you letter: it stands in for a video once the day's real ads are used up, and always
-// for the offline reward's double. Its confirm grants the reward of the request that opened it.
+// for the offline reward's double. Its confirm grants the reward of the request that opened it;
+// an unmarked spot on it unlocks the first hidden bonus.
 #pragma once
 
 #include "core/game_control.hpp"
@@ -16,8 +17,11 @@ class Thanks final : public View {
   void UpdateEnterQQBtnShow();
   void ClickGetBtn();
   void ClickEnterQQBtn();
+  // The letter's hidden spot: from the 10th tap on, the first hidden bonus.
+  void ClickQQExpEggBtn();
 
   TouchAdsType GetAdsType() const { return rewardAdsType; }
+  int32_t GetQqExpEggBtnClickTimes() const { return qqExpEggBtnClickTimes; }
 
   // Widgets, set by the template.
   NodeHandle enterQQBtn, thanksTitleText, thanksDesText, thanksBtnText;
@@ -26,6 +30,7 @@ class Thanks final : public View {
   bool isInCN = false;
   bool isClaimed = false;
   TouchAdsType rewardAdsType = TouchAdsType::Empty;
+  int32_t qqExpEggBtnClickTimes = 0;
 };
 
 // Builds the letter (full-screen, blocking what lies under it) as a child of `parent`.

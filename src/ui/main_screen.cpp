@@ -209,6 +209,7 @@ void GameControl::WireMainButtons() {
       {screen_.autoAddCoinBtn, [this] { ClickToShowAutoAddCoinView(); }},
       {screen_.shopBtn, [this] { ClickToShowShopView(); }},
       {screen_.timeFlyBtn, [this] { ClickMainTimeFlyBtn(); }},
+      {screen_.settingBtn, [this] { ClickToShowSettingView(); }},
       {screen_.moreGameEnterBtn, [this] { ClickMoreGameBtn(); }},
   };
   for (const auto& [button, onClick] : handlers) {

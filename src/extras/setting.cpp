@@ -1,0 +1,198 @@
+// The settings view: its template, the two sound switches, the ad-cache clean-up, the about text,
+// and the controller's operation that opens it.
+#include "extras/setting.hpp"
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "engine/builder.hpp"
+#include "extras/more_game.hpp"
+#include "ui/palette.hpp"
+#include "ui/view_frame.hpp"
+
+namespace quorvel {
+
+namespace {
+
+constexpr int32_t kEggBtnNeedClickTimes = 20;
+constexpr int32_t kCleanAdsCacheNeedStartTimes = 2;  // never during the very first run
+
+// The about text, its lines joined by line breaks; only a mainland build names its download page.
+std::string AboutText(const Settings& settings, bool isInCN) {
+  std::string text = "游戏名：Quorvel\n包名：";
+  text += isInCN ? settings.packageIdMainland : settings.packageIdOther;
+  text += "\n开发团队:Marrowbit工作室\n官方QQ群：" + settings.chatGroupNumber;
+  if (isInCN) text += "\n官方下载地址：" + settings.downloadPageLink;
+  return text;
+}
+
+// A switch face: a pill button with its label.
+NodeBuilder SwitchFace(NodeBuilder& panel, const char* name, float y, Color color,
+                       NodeHandle& labelOut, const char* labelName, std::function<void()> click) {
+  NodeBuilder face =
+      panel.Child(name).At(170, y).Size(240, 96).Panel(color, 48).OnClick(std::move(click));
+  labelOut = face.Child(labelName).Size(220, 84).Text("", 36, palette::kButtonText);
+  return face;
+}
+
+}  // namespace
+
+void GameControl::ClickToShowSettingView() {
+  PlayEffectMusic(EffectMusicType::ClickBtn);
+  if (settingViewObj) scene().Destroy(settingViewObj.node());
+  Setting& view = CreateSettingView(scene(), screen_.settingViewArea);
+  settingViewObj = Ref<Setting>(&scene(), view.node());
+  view.Init(this);
+}
+
+void Setting::Init(GameControl* _gameControl) {
+  View::Init(_gameControl);
+  isInCN = gameControl->GetIsInCN();
+  needCertification = gameControl->GetNeedCertification();
+  needTapFastCertification = gameControl->GetNeedTapFastCertification();
+}
+
+void Setting::Start() {
+  InitUITextLanguage();
+  scene().At(gameIconObj).image->sprite = CatalogueIconSprite(gameControl->GetMoreGameNowGameID());
+  settingBgMusic = gameControl->GetSettingBgMusic();
+  settingEffectMusic = gameControl->GetSettingEffectMusic();
+  UpdateBgMusicBtn();
+  UpdateEffectMusicBtn();
+  UpdateCleanAdsCacheBtnShow(true);
+}
+
+void Setting::InitUITextLanguage() {
+  const std::pair<NodeHandle, const char*> labels[] = {
+      {titleText, "SettingTitle"},
+      {bgMusicDesText, "SettingBgMusicDes"},
+      {bgMusicOnBtnText, "SettingBgMusicOnBtn"},
+      {bgMusicOffBtnText, "SettingBgMusicOffBtn"},
+      {effectMusicDesText, "SettingEffectMusicDes"},
+      {effectMusicOnBtnText, "SettingEffectMusicOnBtn"},
+      {effectMusicOffBtnText, "SettingEffectMusicOffBtn"},
+      {settingTabCleanAdsCacheBtnText, "SettingCleanAdsCache"},
+  };
+  for (const auto& [label, key] : labels) scene().SetText(label, Text(key));
+  std::string tips = Text("SettingTips");
+  if (needCertification) tips += Text("SettingTips2");
+  scene().SetText(settingTipsText, tips);
+}
+
+void Setting::ClickCloseBtn() {
+  Close();
+}
+
+void Setting::ClickBgMusicBtn() {
+  settingBgMusic = settingBgMusic == 0 ? 1 : 0;
+  UpdateBgMusicBtn();
+  gameControl->UpdateSettingBgMusic(settingBgMusic);
+  PlayClickSound();
+}
+
+void Setting::ClickEffectMusicBtn() {
+  settingEffectMusic = settingEffectMusic == 0 ? 1 : 0;
+  UpdateEffectMusicBtn();
+  gameControl->UpdateSettingEffectMusic(settingEffectMusic);
+  // Last, so that switching effects off is silent and switching them on clicks.
+  PlayClickSound();
+}
+
+void Setting::UpdateBgMusicBtn() {
+  scene().SetActive(bgMusicOnBtn, settingBgMusic != 0);
+  scene().SetActive(bgMusicOffBtn, settingBgMusic == 0);
+}
+
+void Setting::UpdateEffectMusicBtn() {
+  scene().SetActive(effectMusicOnBtn, settingEffectMusic != 0);
+  scene().SetActive(effectMusicOffBtn, settingEffectMusic == 0);
+}
+
+void Setting::UpdateCleanAdsCacheBtnShow(bool isShow) {
+  scene().SetActive(settingTabCleanAdsCacheBtn,
+                    isShow && gameControl->GetStartGameTimes() >= kCleanAdsCacheNeedStartTimes);
+}
+
+void Setting::ClickToCleanAdsCache() {
+  UpdateCleanAdsCacheBtnShow(false);
+  Device& device = gameControl->services().device;
+  // Both folders are tried; a missing folder counts as cleared. A folder that could not be
+  // deleted has been logged by the device, and no success is claimed.
+  const bool dataCleared = device.DeletePersistentDataFolder();
+  const bool cacheCleared = device.DeleteTemporaryCacheFolder();
+  if (dataCleared && cacheCleared) gameControl->ShowMsg(Text("SettingCleanAdsCacheSucessTips"));
+}
+
+void Setting::ClickEggBtn() {
+  ++clickEggBtnTimes;
+  if (clickEggBtnTimes < kEggBtnNeedClickTimes) return;
+  gameControl->ShowMsg(AboutText(gameControl->services().settings, isInCN));
+}
+
+void Setting::ClickEggABOKBtn() {
+  gameControl->ShowEggABOKView();
+  // The code view takes this view's place, so that the talents it may open are not hidden
+  // under it.
+  if (gameControl->GetEggABOKView()) scene().Destroy(node());
+}
+
+Setting& CreateSettingView(Scene& scene, NodeHandle parent) {
+  NodeBuilder root = Build(scene, "Setting", parent);
+  auto& view = scene.Attach<Setting>(root.handle());
+  NodeBuilder panel = BuildViewPanel(root);
+
+  // Header: title and close button.
+  view.titleText =
+      panel.Child("titleText").At(0, kViewHeaderY).Size(360, 70).Text("", 48, palette::kTitle);
+  BuildCloseButton(panel, "ClickCloseBtn", [&view] { view.ClickCloseBtn(); });
+
+  // The two switches, each a description and two faces of which one shows.
+  view.bgMusicDesText = panel.Child("bgMusicDesText")
+                            .At(-150, 360)
+                            .Size(280, 60)
+                            .Text("", 38, palette::kBodyText, TextAlign::Left);
+  view.bgMusicOnBtn =
+      SwitchFace(panel, "ClickBgMusicOnBtn", 360, palette::kButtonGreen, view.bgMusicOnBtnText,
+                 "bgMusicOnBtnText", [&view] { view.ClickBgMusicBtn(); });
+  view.bgMusicOffBtn =
+      SwitchFace(panel, "ClickBgMusicOffBtn", 360, palette::kButtonMuted, view.bgMusicOffBtnText,
+                 "bgMusicOffBtnText", [&view] { view.ClickBgMusicBtn(); });
+  view.effectMusicDesText = panel.Child("effectMusicDesText")
+                                .At(-150, 220)
+                                .Size(280, 60)
+                                .Text("", 38, palette::kBodyText, TextAlign::Left);
+  view.effectMusicOnBtn = SwitchFace(panel, "ClickEffectMusicOnBtn", 220, palette::kButtonGreen,
+                                     view.effectMusicOnBtnText, "effectMusicOnBtnText",
+                                     [&view] { view.ClickEffectMusicBtn(); });
+  view.effectMusicOffBtn = SwitchFace(panel, "ClickEffectMusicOffBtn", 220, palette::kButtonMuted,
+                                      view.effectMusicOffBtnText, "effectMusicOffBtnText",
+                                      [&view] { view.ClickEffectMusicBtn(); });
+
+  NodeBuilder clean = panel.Child("ClickToCleanAdsCache")
+                          .At(0, 40)
+                          .Size(420, 100)
+                          .Panel(palette::kButton, 50)
+                          .OnClick([&view] { view.ClickToCleanAdsCache(); });
+  view.settingTabCleanAdsCacheBtn = clean;
+  view.settingTabCleanAdsCacheBtnText = clean.Child("settingTabCleanAdsCacheBtnText")
+                                            .Size(400, 88)
+                                            .Text("", 36, palette::kButtonText);
+  view.settingTipsText =
+      panel.Child("settingTipsText").At(0, -150).Size(600, 160).Text("", 30, palette::kAccentText);
+
+  // The game's picture and name; the picture is the about text's spot.
+  view.gameIconObj =
+      panel.Child("ClickEggBtn").At(0, -360).Size(160, 160).Sprite("").OnClick([&view] {
+        view.ClickEggBtn();
+      });
+  panel.Child("gameNameText").At(0, -475).Size(400, 60).Text("Quorvel", 40, palette::kTitle);
+
+  // The hidden code view's spot (unmarked), in the panel's lower right corner.
+  panel.Child("ClickEggABOKBtn").At(272, -540).Size(120, 120).OnClick([&view] {
+    view.ClickEggABOKBtn();
+  });
+  return view;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,51 @@
+// The settings view: background music and sound effects on and off, clearing the ad service's
+// downloads, the warning that uninstalling loses the save, and two hidden spots: the game's picture
+// shows the about text from the 20th tap on, an unmarked corner opens the hidden code view.
+#pragma once
+
+#include <cstdint>
+
+#include "core/game_control.hpp"
+#include "ui/view.hpp"
+
+namespace quorvel {
+
+class Setting final : public View {
+ public:
+  // Keeps the controller and copies the build flags.
+  void Init(GameControl* _gameControl);
+  void Start() override;
+  void InitUITextLanguage();
+  void ClickCloseBtn();
+  void ClickBgMusicBtn();
+  void ClickEffectMusicBtn();
+  void UpdateBgMusicBtn();
+  void UpdateEffectMusicBtn();
+  // The button shows only from the game's second start on, and only while `isShow`.
+  void UpdateCleanAdsCacheBtnShow(bool isShow);
+  void ClickToCleanAdsCache();
+  void ClickEggBtn();
+  // The hidden code view's spot.
+  void ClickEggABOKBtn();
+
+  int32_t GetClickEggBtnTimes() const { return clickEggBtnTimes; }
+
+  // Widgets, set by the template.
+  NodeHandle bgMusicOnBtn, bgMusicOffBtn, effectMusicOnBtn, effectMusicOffBtn,
+      settingTabCleanAdsCacheBtn, gameIconObj;
+  NodeHandle titleText, bgMusicDesText, bgMusicOnBtnText, bgMusicOffBtnText, effectMusicDesText,
+      effectMusicOnBtnText, effectMusicOffBtnText, settingTabCleanAdsCacheBtnText, settingTipsText;
+
+ private:
+  int32_t settingBgMusic = 1;
+  int32_t settingEffectMusic = 1;
+  int32_t clickEggBtnTimes = 0;
+  bool isInCN = true;
+  bool needCertification = false;
+  bool needTapFastCertification = false;
+};
+
+// Builds the view (full-screen, blocking what lies under it) as a child of `parent`.
+Setting& CreateSettingView(Scene& scene, NodeHandle parent);
+
+}  // namespace quorvel
