@@ -12,6 +12,11 @@
 #include "economy/shop.hpp"
 #include "economy/thanks.hpp"
 #include "economy/time_fly.hpp"
+#include "extras/egg_abok.hpp"
+#include "extras/first_start.hpp"
+#include "extras/more_game.hpp"
+#include "extras/privacy_agree.hpp"
+#include "extras/setting.hpp"
 #include "growth/axe_property_view.hpp"
 #include "growth/axe_view.hpp"
 #include "growth/skill_view.hpp"
@@ -51,6 +56,11 @@ std::span<const ViewTemplate> ViewTemplates() {
       Row<HoldingOn, CreateHoldingOn>("HoldingOn"),
       Row<Thanks, CreateThanksView>("Thanks"),
       Row<TimeFly, CreateTimeFlyView>("TimeFly"),
+      Row<Setting, CreateSettingView>("Setting"),
+      Row<MoreGame, CreateMoreGameView>("MoreGame"),
+      Row<FirstStart, CreateFirstStartView>("FirstStart"),
+      Row<PrivacyAgree, CreatePrivacyAgreeView>("PrivacyAgree"),
+      Row<EggABOK, CreateEggABOKView>("EggABOK"),
   };
   return kViewTemplates;
 }

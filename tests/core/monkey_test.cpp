@@ -156,11 +156,27 @@ TEST_F(MonkeyTest, ARichGameKeepsWholeAndHonest) {
   Set("coinNum", "5000000");
   Set("diamondNum", "20000");
   Set("skillPointNum", "30");
+  Set("infoTrueAdsTimesAfterV240", "5");  // the linking view's entry shows
   Restart();
   SeededRandom monkey(2024);
   const Tally tally = Play(monkey, 4000, 60);
   EXPECT_GT(tally.fights, 0);
   EXPECT_GT(tally.restarts, 0);
+}
+
+// The first start of a store build that asks for the privacy agreement: the agreement, the health
+// notice and the certification, then every view the main screen opens.
+TEST_F(MonkeyTest, AFirstStartOfAStoreBuildKeepsWholeAndHonest) {
+  settings.needCertification = true;
+  settings.needPrivacyAgree = true;
+  Set("infoTrueAdsTimesAfterV240", "5");
+  Restart();
+  ASSERT_TRUE(Shown("PrivacyAgree"));
+  SeededRandom monkey(77);
+  const Tally tally = Play(monkey, 2000, 1);
+  EXPECT_GT(tally.fights, 0);
+  EXPECT_EQ(gc().GetIsPrivacyAgreed(), 1);
+  EXPECT_EQ(gc().GetIsFirstStart(), 0);
 }
 
 // A strong hero from stage 1: fights won, rewards flying, stages and axes opening.

@@ -9,6 +9,7 @@
 
 #include "core/game_fixture.hpp"
 #include "economy/shop.hpp"
+#include "extras/first_start.hpp"
 
 namespace quorvel::testing {
 namespace {
@@ -56,8 +57,9 @@ class SaveExtremesTest : public GameFixture {
 
   struct Outcome {
     bool punished = false;  // the punishment view opened at start
-    int opened = 0;         // views opened from the main screen: the axe list, talents, shop,
-                            // time skip, a fight
+    // Views opened from the main screen: the axe list, talents, settings, shop, time skip, the
+    // linking view and a fight.
+    int opened = 0;
   };
 
   // A play clock far behind opens the offline reward first: claimed as a player would, unless
@@ -68,6 +70,15 @@ class SaveExtremesTest : public GameFixture {
     Tap(claim);
     if (Find("Thanks")) Tap("Thanks/panel/ClickGetBtn");
     EXPECT_FALSE(Find("OffLine"));
+  }
+
+  // Restarts, agrees to the privacy policy and closes the health notice where a store build
+  // shows them, then claims an offline reward.
+  void RestartPastTheFirstStart() {
+    Restart();
+    if (Find("PrivacyAgree/panel/ClickOkBtn")) Tap("PrivacyAgree/panel/ClickOkBtn");
+    if (Find("FirstStart/panel/ClickOKBtn")) Tap("FirstStart/panel/ClickOKBtn");
+    ClaimOfflineReward();
   }
 
   // One press of a shop's purchase button: it takes exactly `price` diamonds when the player has
@@ -119,22 +130,33 @@ class SaveExtremesTest : public GameFixture {
   // Starts on the save, then goes through the main screen's views and a fight.
   Outcome PlayThrough() {
     Outcome outcome;
-    Restart();
-    ClaimOfflineReward();
+    RestartPastTheFirstStart();
     EXPECT_TRUE(Find("Main")) << "the main screen is up";
     EXPECT_FALSE(ShownText("stageText").empty());
     outcome.punished = gc().GetCheatPunishView() != nullptr;
-    for (const char* button : {"Main/ClickToShowAxeView", "Main/ClickToShowSkillView"}) {
+    for (const char* button :
+         {"Main/ClickToShowAxeView", "Main/ClickToShowSkillView", "Main/ClickToShowSettingView"}) {
       if (!scene().PressPoint(Find(button))) continue;
       Tap(button);
       ++outcome.opened;
       if (Find("ClickToOpenAxePropertyView0")) Tap("ClickToOpenAxePropertyView0");
+      if (Find("Setting/panel/ClickEggABOKBtn")) Tap("Setting/panel/ClickEggABOKBtn");
+      if (Find("EggABOK/panel/ClickEggViewBtnOK")) Tap("EggABOK/panel/ClickEggViewBtnOK");
       Wait(0.5f);
-      Restart();
-      ClaimOfflineReward();
+      RestartPastTheFirstStart();
     }
     outcome.opened += TryTheShopAndTheTimeSkip();
-    Restart();
+    RestartPastTheFirstStart();
+    // The linking view's entry shows only from the fifth real ad: opened by the controller here.
+    // Selecting a game reads the player's id, whatever it holds.
+    if (!gc().GetCheatPunishView()) {
+      gc().ClickMoreGameBtn();
+      Frames(1);
+      if (Find("MoreGame")) ++outcome.opened;
+      Tap("MoreGameIcon7/content/ClickGameIconBtn");
+      if (Find("ClickNowGameOKBtn")) Tap("ClickNowGameOKBtn");
+      RestartPastTheFirstStart();
+    }
     if (scene().PressPoint(Find("Main/ClickToShowFightView"))) {
       Tap("Main/ClickToShowFightView");
       if (Find("Fight")) ++outcome.opened;
@@ -146,7 +168,7 @@ class SaveExtremesTest : public GameFixture {
       }
     }
     Wait(2.0f);
-    Restart();
+    RestartPastTheFirstStart();
     return outcome;
   }
 };
@@ -161,7 +183,7 @@ TEST_F(SaveExtremesTest, FieldsAtTheirEdgesWrittenAsTheGameWould) {
     Set("isCheatPunish", "0");
     const Outcome outcome = PlayThrough();
     EXPECT_FALSE(outcome.punished);
-    EXPECT_EQ(outcome.opened, 5) << "every view of the walk opens";
+    EXPECT_EQ(outcome.opened, 7) << "every view of the walk opens";
   };
   for (size_t edge = 0; edge < 6; ++edge) {
     SCOPED_TRACE(edge);
@@ -170,6 +192,24 @@ TEST_F(SaveExtremesTest, FieldsAtTheirEdgesWrittenAsTheGameWould) {
   for (int mix = 1; mix <= 4; ++mix) {
     SCOPED_TRACE(mix);
     check([mix](int n, size_t count) { return static_cast<size_t>(n * 7 + mix * 3) % count; });
+  }
+}
+
+// The same in a store build that asks for the privacy agreement: whatever the first-start and
+// certification fields hold, the game gets past its first start and plays.
+TEST_F(SaveExtremesTest, FieldsAtTheirEdgesInAStoreBuildWithThePrivacyAgreement) {
+  settings.needCertification = true;
+  settings.needPrivacyAgree = true;
+  for (size_t edge = 0; edge < 6; ++edge) {
+    SCOPED_TRACE(edge);
+    WriteEveryField([edge](int, size_t count) { return std::min(edge, count - 1); }, true);
+    Set("cheatTimes", "0");
+    Set("isCheatPunish", "0");
+    const Outcome outcome = PlayThrough();
+    EXPECT_FALSE(outcome.punished);
+    EXPECT_EQ(outcome.opened, 7);
+    EXPECT_EQ(gc().GetIsPrivacyAgreed(), 1);
+    EXPECT_EQ(gc().GetFirstStartView(), nullptr);
   }
 }
 

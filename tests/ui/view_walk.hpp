@@ -255,7 +255,70 @@ class ViewWalk : public FightFixture {
     gc().RequestAds(TouchAdsType::OffLine);
     Frames(1);
     Visit("Thanks");
+    for (int i = 0; i < 10; ++i) Tap("Thanks/panel/ClickQQExpEggBtn");
+    Visit("MsgShow");  // the first hidden bonus
     Tap("Thanks/panel/ClickGetBtn");
+
+    // A store build from its second start on: the settings view with its cleaning button, the
+    // store's line and the about text; the hidden code view.
+    settings.needCertification = true;
+    Set("isFirstStart", "0");
+    Set("isAgeOver18", "1");
+    Set("infoTrueAdsTimesAfterV240", "5");
+    Restart();
+    Wait(3.0f);  // the toasts are gone
+    Tap("Main/ClickToShowSettingView");
+    Visit("Setting");
+    Tap("Setting/panel/ClickBgMusicOnBtn");
+    Tap("Setting/panel/ClickEffectMusicOnBtn");
+    Visit("Setting");  // the off faces
+    Tap("Setting/panel/ClickToCleanAdsCache");
+    Visit("MsgShow");
+    Wait(3.0f);
+    for (int i = 0; i < 20; ++i) Tap("Setting/panel/ClickEggBtn");
+    Visit("MsgShow");
+    Tap("Setting/panel/ClickEggABOKBtn");
+    Visit("EggABOK");
+    Tap("EggABOK/panel/ClickEggViewBtnOK");
+    Wait(3.0f);
+
+    // The linking view: the ring, a code checked, codes made, the help.
+    Tap("Main/ClickMoreGameBtn");
+    Visit("MoreGame");
+    Tap("MoreGameIcon5/content/ClickGameIconBtn");
+    Visit("activeNowGameArea");
+    Tap("ClickNowGameOKBtn");
+    Visit("MsgShow");
+    Tap("ClickBackBtn");
+    Tap("ClickSelectOtherGame");
+    Visit("activeOtherGameArea");
+    for (const char* id : {"01000000", "09000000", "02000000"}) {
+      Tap("ClickOtherGameCleanBtn");
+      for (const char* c = id; *c != '\0'; ++c) {
+        Tap(std::string("activeOtherGameArea/ClickOtherGameNumBtn") + *c);
+      }
+      Tap("ClickOtherGameOKBtn");
+      Visit("activeOtherGameArea");
+    }
+    Tap("ClickBackBtn");
+    Tap("ClickNoticeBtn");
+    Visit("noticeArea");
+    Tap("MoreGame/panel/ClickCloseBtn");
+    Wait(3.0f);
+
+    // The first start of a store build that asks for the privacy agreement: the agreement, its
+    // refusal, then the health notice.
+    settings.needPrivacyAgree = true;
+    Set("isFirstStart", "1");
+    Restart();
+    Visit("PrivacyAgree");
+    Tap("PrivacyAgree/panel/ClickCancelBtn");
+    Visit("MsgShow");
+    Tap("PrivacyAgree/panel/ClickOkBtn");
+    Visit("FirstStart");
+    Tap("FirstStart/panel/ClickOKBtn");
+    settings.needCertification = false;
+    settings.needPrivacyAgree = false;
 
     // An edited save: the punishment and its count of presses.
     Tamper("coinNum", "99999");
