@@ -6,8 +6,9 @@
 //      audio, web requests, device, ads, age certification, settings), alive for as long as the
 //      Game is. Stand-ins from platform/ serve where a platform has nothing of its own. A host
 //      also pumps the services whose answers it delivers (the web client is polled by the game):
-//      the local ad service is advanced before each Game::Frame, and its video panel
-//      (hosts/ad_video_panel.hpp) synced after it.
+//      the local ad service is advanced and the local age certification polled before each
+//      Game::Frame, and their panels (hosts/ad_video_panel.hpp, hosts/certification_panel.hpp)
+//      synced after it.
 //   2. Pointer events in canvas space. The canvas is kCanvasWidth x kCanvasHeight (720 x 1280,
 //      origin at its centre, y up); the host maps its window or page onto it with Letterbox
 //      (engine/renderer.hpp) and hands presses, releases, Space, Escape, the arrows and Enter to a

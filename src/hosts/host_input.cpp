@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "hosts/ad_video_panel.hpp"
+#include "hosts/certification_panel.hpp"
 
 namespace quorvel {
 
@@ -17,10 +18,12 @@ namespace {
 constexpr size_t kFocusHistory = 16;
 
 // The buttons that step back out of what is open: a view's close button, the close button of a
-// panel over a view (the axe tips), a fight's quit button and the video panel's close button.
+// panel over a view (the axe tips), a fight's quit button, the video panel's close button and the
+// certification panel's cancel.
 bool IsEscapeButton(const Node& node) {
   static constexpr std::string_view kNames[] = {"ClickCloseBtn", "ClickCloseTipsBtn",
-                                                "ClickFightQuitBtn", "ClickCloseVideoBtn"};
+                                                "ClickFightQuitBtn", "ClickCloseVideoBtn",
+                                                "ClickCertCancelBtn"};
   return std::find(std::begin(kNames), std::end(kNames), node.name) != std::end(kNames);
 }
 
@@ -32,9 +35,10 @@ std::vector<std::pair<size_t, NodeHandle>> OwnedButtons(const Scene& scene, Node
   std::vector<NodeHandle> views;  // in draw order
   std::vector<NodeHandle> buttons;
   scene.WalkActive(scene.root(), [&](Node& node, const Affine&) {
-    // The hosts' video panel has no behaviour but stands over the game like a view.
-    if ((node.behaviour() != nullptr && node.handle() != controller) ||
-        (node.name == kAdVideoPanelName && node.parent() == scene.root())) {
+    // The hosts' panels have no behaviour but stand over the game like views.
+    const bool hostPanel = node.parent() == scene.root() &&
+                           (node.name == kAdVideoPanelName || node.name == kCertificationPanelName);
+    if ((node.behaviour() != nullptr && node.handle() != controller) || hostPanel) {
       views.push_back(node.handle());
     }
     if (node.button && node.button->interactable && keep(node)) buttons.push_back(node.handle());

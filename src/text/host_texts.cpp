@@ -27,4 +27,18 @@ std::string_view AdVideoCloseText() {
   return "关闭";
 }
 
+const CertificationTexts& CertificationPanelTexts() {
+  static constexpr CertificationTexts kTexts{
+      "实名认证",
+      "TapTap快速实名认证",
+      "根据国家有关规定，游戏用户需完成实名认证后才能进入游戏。\n\n"
+      "未成年人仅可在周五、周六、周日的20:00至21:00进行游戏。\n\n"
+      "请确认您的身份：",
+      "我已成年",
+      "我未成年",
+      "取消",
+  };
+  return kTexts;
+}
+
 }  // namespace quorvel

@@ -1,7 +1,7 @@
-// Texts the hosts show themselves: the notices about the save that was opened and the video
-// panel of the local ad service. They are not rows of the game's text table (language.cpp keeps
-// that table as the game has it) but are written in the same simplified Chinese, and their
-// characters are in the embedded font like the table's.
+// Texts the hosts show themselves: the notices about the save that was opened, the video panel of
+// the local ad service and the panel of the local age certification. They are not rows of the
+// game's text table (language.cpp keeps that table as the game has it) but are written in the same
+// simplified Chinese, and their characters are in the embedded font like the table's.
 #pragma once
 
 #include <string_view>
@@ -19,5 +19,14 @@ std::string_view AdVideoTitleText();
 std::string_view AdVideoSloganText();
 std::string_view AdVideoTipsText();
 std::string_view AdVideoCloseText();
+
+// The certification panel.
+struct CertificationTexts {
+  std::string_view title;       // real-name certification
+  std::string_view quickTitle;  // the same through the player's store account
+  std::string_view body;
+  std::string_view adult, minor, cancel;  // its three buttons
+};
+const CertificationTexts& CertificationPanelTexts();
 
 }  // namespace quorvel

@@ -72,11 +72,15 @@ class SaveExtremesTest : public GameFixture {
     EXPECT_FALSE(Find("OffLine"));
   }
 
-  // Restarts, agrees to the privacy policy and closes the health notice where a store build
-  // shows them, then claims an offline reward.
+  // Restarts, agrees to the privacy policy, passes the certification as an adult and closes the
+  // health notice where a store build shows them, then claims an offline reward.
   void RestartPastTheFirstStart() {
     Restart();
     if (Find("PrivacyAgree/panel/ClickOkBtn")) Tap("PrivacyAgree/panel/ClickOkBtn");
+    if (Find("Certification/panel/ClickCertAdultBtn")) {
+      Tap("Certification/panel/ClickCertAdultBtn");
+      Frames(1);  // the answer
+    }
     if (Find("FirstStart/panel/ClickOKBtn")) Tap("FirstStart/panel/ClickOKBtn");
     ClaimOfflineReward();
   }

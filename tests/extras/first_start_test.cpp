@@ -1,8 +1,10 @@
 // The first start in every build configuration: the health notice, the hand-over to the age
 // certification with each of its results (a pass, the two refusals, a closed certification, an
 // unknown code), when a later start asks again, and the privacy agreement with its pause.
+#include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "core/game_fixture.hpp"
 #include "extras/first_start.hpp"
@@ -33,9 +35,15 @@ class FirstStartTest : public GameFixture {
   // A mainland build with the store's certification.
   void UseCertificationBuild() { UseBuild({"cert", true, true, false, false}); }
 
-  ScriptedAntiAddiction& cert() { return host.antiAddiction; }
+  LocalAntiAddiction& cert() { return host.antiAddiction; }
   FirstStart* Notice() { return gc().GetFirstStartView(); }
   void PressStart() { Tap("FirstStart/panel/ClickOKBtn"); }
+  // The player confirms an adult identity on the certification panel; its answer comes with the
+  // next frame.
+  void ConfirmAdult() {
+    Tap("Certification/panel/ClickCertAdultBtn");
+    Frames(1);
+  }
 };
 
 // --- Every build configuration ---
@@ -44,8 +52,8 @@ class BuildConfigurationTest : public FirstStartTest,
                                public ::testing::WithParamInterface<BuildFlags> {};
 
 // A fresh install: the notice shows in every certification build; the certification runs in
-// mainland ones, with the quick flag passed on; a pass closes the notice, and the next start
-// shows and asks nothing.
+// mainland ones, with the quick flag passed on, and asks the player on its panel; a pass closes
+// the notice, and the next start shows and asks nothing.
 TEST_P(BuildConfigurationTest, AFreshInstallPassesOnceAndIsNeverAskedAgain) {
   const BuildFlags& flags = GetParam();
   UseBuild(flags);
@@ -63,8 +71,12 @@ TEST_P(BuildConfigurationTest, AFreshInstallPassesOnceAndIsNeverAskedAgain) {
     EXPECT_EQ(cert().Config().useTapLogin, flags.needTapFastCertification);
     EXPECT_EQ(cert().LastUseTapLogin(), flags.needTapFastCertification);
     EXPECT_EQ(cert().LastUserId(), gc().GetUserId());
+    EXPECT_EQ(Text("certTitleText"),
+              flags.needTapFastCertification ? "TapTap快速实名认证" : "实名认证");
+    EXPECT_EQ(gc().GetIsAgeOver18(), 0) << "not before the player's choice";
+    ConfirmAdult();
   }
-  Frames(1);  // the service answers: 500
+  EXPECT_FALSE(Find("Certification"));
   EXPECT_EQ(gc().GetIsAgeOver18(), certifies ? 1 : 0);
   EXPECT_EQ(cert().EnterGameCount(), certifies ? 1 : 0);
   if (flags.needCertification && !certifies) {
@@ -176,7 +188,8 @@ TEST_F(FirstStartTest, AClosedCertificationIsStartedAgainUntilItPasses) {
   EXPECT_TRUE(cert().LastUseTapLogin());
   ASSERT_NE(Notice(), nullptr);
   EXPECT_EQ(gc().GetIsAgeOver18(), 0);
-  Frames(1);  // the third answer: 500
+  ASSERT_TRUE(Shown("Certification")) << "the third waits for the player";
+  ConfirmAdult();
   EXPECT_EQ(Notice(), nullptr);
   EXPECT_EQ(gc().GetIsAgeOver18(), 1);
   EXPECT_EQ(cert().EnterGameCount(), 1);
@@ -201,8 +214,9 @@ TEST_F(FirstStartTest, ARefusedPlayerIsAskedAtEveryStartUntilAllowed) {
   Frames(1);
   EXPECT_EQ(cert().StartUpCount(), 2);
   EXPECT_EQ(gc().GetIsAgeOver18(), -1);
+  cert().QueueResult(kAntiAddictionLoginSuccess);
   Restart();
-  Frames(1);  // 500
+  Frames(1);
   EXPECT_EQ(cert().StartUpCount(), 3);
   EXPECT_EQ(gc().GetIsAgeOver18(), 1);
   Restart();
@@ -222,18 +236,53 @@ TEST_F(FirstStartTest, TheCertificationAlwaysHasAPlayerId) {
   EXPECT_EQ(cert().LastUserId(), gc().GetUserId());
 }
 
-// An answer for a game that has since been closed reaches nobody.
+// A service that keeps the callback it was given for as long as it likes.
+class KeepingAntiAddiction final : public AntiAddiction {
+ public:
+  void InitLoginClient(std::string_view) override {}
+  void Init(const AntiAddictionConfig&, AntiAddictionCallback c) override { callback = c; }
+  void StartUp(std::string_view, bool) override {}
+  void EnterGame() override {}
+  AntiAddictionCallback callback;
+};
+
+// An answer for a game that has since closed reaches nobody.
 TEST_F(FirstStartTest, AnAnswerAfterTheGameClosedReachesNobody) {
   UseCertificationBuild();
-  cert().QueueResult(kAntiAddictionRealNameStop);
+  KeepingAntiAddiction keeping;
+  const Services s = services();
+  auto game = std::make_unique<Game>(
+      Services{s.store, s.clock, s.random, s.audio, s.http, s.device, s.ads, keeping, s.settings});
+  game->Frame(1.0f / 60.0f);
+  ASSERT_TRUE(keeping.callback);
+  game.reset();
+  keeping.callback(kAntiAddictionLoginSuccess, "too late");
   Launch();
-  Frames(1);             // closed: started again, not yet answered
-  Set("nowStage", "2");  // the next game does not ask
-  Restart();             // the old game's start-up is answered now
-  EXPECT_EQ(cert().PendingCount(), 0);
-  EXPECT_EQ(gc().GetIsAgeOver18(), 0);
-  EXPECT_EQ(cert().EnterGameCount(), 0);
   EXPECT_EQ(StoredInt("isAgeOver18"), INT32_MIN);
+  EXPECT_EQ(gc().GetIsAgeOver18(), 0);
+}
+
+// A restart while the certification waits: the closed game's certification closes with it, and
+// the next game asks again on its own.
+TEST_F(FirstStartTest, ARestartAsksAgainWithoutTheClosedGamesQuestion) {
+  UseCertificationBuild();
+  Launch();
+  ASSERT_TRUE(Shown("Certification"));
+  Restart();
+  EXPECT_EQ(cert().StartUpCount(), 2);
+  EXPECT_EQ(cert().PendingCount(), 1);
+  ConfirmAdult();
+  EXPECT_EQ(gc().GetIsAgeOver18(), 1);
+  EXPECT_FALSE(Find("Certification"));
+
+  // Asked again, then restarted past stage 1: no question is left behind.
+  Set("isAgeOver18", "0");
+  Restart();
+  ASSERT_TRUE(Shown("Certification"));
+  Set("nowStage", "2");
+  Restart();
+  EXPECT_EQ(cert().PendingCount(), 0);
+  EXPECT_FALSE(Find("Certification"));
 }
 
 // --- The privacy agreement ---

@@ -131,6 +131,28 @@ TEST_F(GameEscapeTest, StepsBackOutOfWhatIsOpen) {
   EXPECT_EQ(Target(), "");
 }
 
+// The certification panel stands over everything like a view: Escape cancels it, which asks
+// again. The settings and linking views close.
+TEST_F(GameEscapeTest, CancelsTheCertificationAndClosesTheExtrasViews) {
+  settings.needCertification = true;
+  Set("infoTrueAdsTimesAfterV240", "5");
+  Restart();
+  EXPECT_TRUE(Target().ends_with("Certification/panel/ClickCertCancelBtn")) << Target();
+  Tap("Certification/panel/ClickCertCancelBtn");
+  Frames(1);  // 9002: asked again
+  EXPECT_TRUE(Target().ends_with("Certification/panel/ClickCertCancelBtn")) << Target();
+  Tap("Certification/panel/ClickCertAdultBtn");
+  Frames(1);
+  EXPECT_EQ(Target(), "");
+
+  Tap("Main/ClickToShowSettingView");
+  EXPECT_TRUE(Target().ends_with("Setting/panel/ClickCloseBtn")) << Target();
+  Tap("Setting/panel/ClickCloseBtn");
+  Tap("Main/ClickMoreGameBtn");
+  Tap("MoreGameIcon7/content/ClickGameIconBtn");
+  EXPECT_TRUE(Target().ends_with("MoreGame/panel/ClickCloseBtn")) << Target();
+}
+
 // One pointer at a time: a second pointer's press and release go nowhere while the first holds
 // the finger, and a lost focus lets go where the finger went down.
 class HostInputTest : public testing::GameFixture {

@@ -317,6 +317,13 @@ class ViewWalk : public FightFixture {
     Tap("PrivacyAgree/panel/ClickOkBtn");
     Visit("FirstStart");
     Tap("FirstStart/panel/ClickOKBtn");
+    // Agreed, and refused at the last check: the next start asks for the certification on the
+    // local service's panel.
+    Set("isAgeOver18", "-1");
+    Restart();
+    Visit("Certification");
+    Tap("Certification/panel/ClickCertAdultBtn");
+    Frames(1);
     settings.needCertification = false;
     settings.needPrivacyAgree = false;
 

@@ -25,6 +25,7 @@
 #include "engine/png.hpp"
 #include "engine/sprite.hpp"
 #include "hosts/ad_video_panel.hpp"
+#include "hosts/certification_panel.hpp"
 #include "hosts/host.hpp"
 #include "platform/desktop/curl_http_client.hpp"
 #include "platform/desktop/desktop_device.hpp"
@@ -32,9 +33,9 @@
 #include "platform/desktop/sdl_audio.hpp"
 #include "platform/desktop/system_clock.hpp"
 #include "platform/local_ad_service.hpp"
+#include "platform/local_anti_addiction.hpp"
 #include "platform/log.hpp"
 #include "platform/random.hpp"
-#include "platform/scripted_anti_addiction.hpp"
 #include "platform/settings.hpp"
 
 namespace quorvel {
@@ -355,11 +356,12 @@ struct ShotResult {
 // The running game in its window: events, frames, presentation.
 class Player {
  public:
-  Player(Game& game, SqlitePrefStore& store, LocalAdService& ads, const SpriteAtlas& atlas,
-         const Clock& clock, const DesktopDevice& device, Window& window)
+  Player(Game& game, SqlitePrefStore& store, LocalAdService& ads, LocalAntiAddiction& certification,
+         const SpriteAtlas& atlas, const Clock& clock, const DesktopDevice& device, Window& window)
       : game_(game),
         store_(store),
         ads_(ads),
+        certification_(certification),
         atlas_(atlas),
         clock_(clock),
         device_(device),
@@ -373,8 +375,8 @@ class Player {
     if (shot_.valid()) ReportShot(shot_.get());
   }
 
-  // One frame: the events that came in, the ad service's callbacks that came due, the game's
-  // step and its video panel, drawing and presenting what changed.
+  // One frame: the events that came in, the ad and certification services' callbacks that came
+  // due, the game's step and their panels, drawing and presenting what changed.
   // Returns the seconds to wait before the next one, or nothing once the player has quit.
   std::optional<double> Tick(StartupTrace& trace) {
     const float dt = pacer_.Begin(Now());
@@ -383,8 +385,10 @@ class Player {
     if (gStopRequested) quit_ = true;
     if (quit_) return std::nullopt;
     ads_.Advance(dt);
+    certification_.Poll();
     game_.Frame(dt);
     adVideoPanel_.Sync(scene(), ads_);
+    certificationPanel_.Sync(scene(), certification_);
     input_.FollowFocus();
     FollowKeepScreenOn();
     FinishShot();
@@ -597,6 +601,8 @@ class Player {
   SqlitePrefStore& store_;
   LocalAdService& ads_;
   AdVideoPanel adVideoPanel_;
+  LocalAntiAddiction& certification_;
+  CertificationPanel certificationPanel_;
   const SpriteAtlas& atlas_;
   const Clock& clock_;
   const DesktopDevice& device_;
@@ -679,8 +685,7 @@ int DesktopApp::Run() {
   paths.savePath = savePath;  // cleaning the caches must never reach the save in use
   DesktopDevice device(paths);
   LocalAdService ads(device);
-  // Until the local age-certification stand-in exists, the scripted one answers.
-  ScriptedAntiAddiction antiAddiction;
+  LocalAntiAddiction antiAddiction(clock);
   trace.Mark("services");
 
   Game game(Services{store, clock, random, audio, http, device, ads, antiAddiction, settings});
@@ -693,7 +698,7 @@ int DesktopApp::Run() {
   const SpriteAtlas atlas = art.get();
   trace.Mark("art");
   {
-    Player player(game, store, ads, atlas, clock, device, window);
+    Player player(game, store, ads, antiAddiction, atlas, clock, device, window);
     while (const std::optional<double> wait = player.Tick(trace)) {
       if (*wait > 0.0) SDL_Delay(static_cast<uint32_t>(*wait * 1000.0));
     }

@@ -24,7 +24,7 @@ Services HeadlessGame::services() {
 }
 
 void HeadlessGame::Create() {
-  game_.reset();  // one game at a time on the services
+  Kill();  // one game at a time on the services
   game_ = std::make_unique<Game>(services());
 }
 
@@ -39,6 +39,8 @@ bool HeadlessGame::Close() {
 
 void HeadlessGame::Kill() {
   game_.reset();
+  // A certification the closed game left open closes with it, as the store's would with the app.
+  antiAddiction.EndSession();
 }
 
 void HeadlessGame::Restart() {
@@ -58,6 +60,7 @@ void HeadlessGame::Step(double clockSeconds, float dt) {
   AnswerWebTimeNow();
   game_->Frame(dt);
   adVideoPanel.Sync(game_->scene(), ads);
+  certificationPanel.Sync(game_->scene(), antiAddiction);
 }
 
 void HeadlessGame::AnswerWebTime(int64_t secondsAhead) {

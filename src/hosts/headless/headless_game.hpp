@@ -1,7 +1,7 @@
 // The game on deterministic services, as the runner, the tests and the benchmarks run it: a manual
-// clock that frames advance, a fixed seed, recorded audio and device, scripted web time and age
-// certification, the local ad service with its video panel, and a save in memory unless a store
-// is handed in. Nothing here reaches the OS, so it builds without any desktop library.
+// clock that frames advance, a fixed seed, recorded audio and device, scripted web time, the local
+// ad service and age certification with their panels, and a save in memory unless a store is
+// handed in. Nothing here reaches the OS, so it builds without any desktop library.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +9,10 @@
 
 #include "core/game.hpp"
 #include "hosts/ad_video_panel.hpp"
+#include "hosts/certification_panel.hpp"
 #include "platform/local_ad_service.hpp"
+#include "platform/local_anti_addiction.hpp"
 #include "platform/memory_pref_store.hpp"
-#include "platform/scripted_anti_addiction.hpp"
 #include "platform/scripted_http_client.hpp"
 
 namespace quorvel {
@@ -45,7 +46,7 @@ class HeadlessGame {
   // `count` frames of 1 / fps seconds each.
   void Frames(int64_t count);
   // One frame: the clock moves on `clockSeconds`, the services answer what has come due, the
-  // game steps `dt` and the video panel follows the ad service.
+  // game steps `dt`, and the video panel and the certification panel follow their services.
   void Step(double clockSeconds, float dt);
 
   // The time server answers with its own clock from now on, `secondsAhead` seconds ahead of the
@@ -67,7 +68,8 @@ class HeadlessGame {
   RecordingDevice device;
   LocalAdService ads{device};
   AdVideoPanel adVideoPanel;
-  ScriptedAntiAddiction antiAddiction;
+  LocalAntiAddiction antiAddiction{clock};
+  CertificationPanel certificationPanel;
   Settings settings;
   MemoryPrefStore memoryStore;
   int64_t webClockAhead = 0;  // seconds the time server's clock is ahead of the device's

@@ -31,7 +31,8 @@ WebHost::WebHost(BrowserBridge& bridge, const WebStartOptions& options)
       store_(bridge.Storage()),
       audio_(bridge),
       http_(bridge),
-      device_(bridge, settings_) {
+      device_(bridge, settings_),
+      antiAddiction_(clock()) {
   GenerateArt(atlas_, 1);  // a page has one thread
   game_ = std::make_unique<Game>(
       Services{store_, clock(), random_, audio_, http_, device_, ads_, antiAddiction_, settings_});
@@ -60,6 +61,7 @@ void WebHost::Step(double clockSeconds, float dt) {
   antiAddiction_.Poll();
   game_->Frame(dt);
   adVideoPanel_.Sync(game_->scene(), ads_);
+  certificationPanel_.Sync(game_->scene(), antiAddiction_);
   input_->FollowFocus();
 }
 

@@ -1,8 +1,8 @@
-// The browser host: the game on the page's services and the local ad service with its video
-// panel, stepped from the page's animation frames, drawn by the software renderer into a frame
-// the size of the page's canvas, of which only the changed rectangles are copied. Everything the
-// page does goes through a BrowserBridge, so this runs natively in the tests as it runs in the
-// browser (hosts/host.hpp says what a host supplies).
+// The browser host: the game on the page's services and the local ad service and age
+// certification with their panels, stepped from the page's animation frames, drawn by the software
+// renderer into a frame the size of the page's canvas, of which only the changed rectangles are
+// copied. Everything the page does goes through a BrowserBridge, so this runs natively in the tests
+// as it runs in the browser (hosts/host.hpp says what a host supplies).
 //
 // Replay mode, for tests and bug reports: the clock starts at a given instant and moves only with
 // the frames, the random numbers come from a given seed and the page steps frames of 1/60 s on
@@ -18,13 +18,14 @@
 #include "engine/renderer.hpp"
 #include "engine/sprite.hpp"
 #include "hosts/ad_video_panel.hpp"
+#include "hosts/certification_panel.hpp"
 #include "hosts/host_input.hpp"
 #include "hosts/web/browser_bridge.hpp"
 #include "hosts/web/web_services.hpp"
 #include "hosts/web/web_store.hpp"
 #include "platform/local_ad_service.hpp"
+#include "platform/local_anti_addiction.hpp"
 #include "platform/random.hpp"
-#include "platform/scripted_anti_addiction.hpp"
 #include "platform/settings.hpp"
 
 namespace quorvel {
@@ -99,9 +100,8 @@ class WebHost {
   BrowserDevice device_;
   LocalAdService ads_{device_};  // the game's own videos, behind adVideoPanel_
   AdVideoPanel adVideoPanel_;
-  // Until the local age-certification screen exists, the scripted service answers, as in the
-  // runner.
-  ScriptedAntiAddiction antiAddiction_;
+  LocalAntiAddiction antiAddiction_;  // the game's own certification, behind its panel
+  CertificationPanel certificationPanel_;
   SpriteAtlas atlas_;
   std::unique_ptr<Game> game_;
   std::unique_ptr<HostInput> input_;

@@ -1,0 +1,73 @@
+// The certification panel: its template and its three choices.
+#include "hosts/certification_panel.hpp"
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "engine/builder.hpp"
+#include "text/host_texts.hpp"
+#include "ui/palette.hpp"
+
+namespace quorvel {
+
+namespace {
+
+constexpr Color kBackdrop{20, 12, 8, 215};  // the game shows dimly through it
+
+NodeBuilder ChoiceButton(NodeBuilder& card, const char* name, std::string_view text, float y,
+                         Color color, std::function<void()> click) {
+  NodeBuilder button =
+      card.Child(name).At(0, y).Size(420, 100).Panel(color, 50).OnClick(std::move(click));
+  button.Child(std::string(name) + "Text")
+      .Size(400, 88)
+      .Text(std::string(text), 38, palette::kButtonText);
+  return button;
+}
+
+}  // namespace
+
+bool CertificationPanel::IsOpenIn(const Scene& scene) const {
+  // Only this panel makes a node of that name under the root, so one found at the handle is it,
+  // whichever scene the handle came from.
+  const Node* node = scene.Get(root_);
+  return node != nullptr && node->name == kCertificationPanelName && node->parent() == scene.root();
+}
+
+void CertificationPanel::Sync(Scene& scene, LocalAntiAddiction& service) {
+  const bool open = IsOpenIn(scene);
+  if (!service.IsAsking()) {
+    if (open) scene.Destroy(root_);
+    root_ = {};
+    return;
+  }
+  if (!open) Open(scene, service);
+}
+
+void CertificationPanel::Open(Scene& scene, LocalAntiAddiction& service) {
+  const CertificationTexts& texts = CertificationPanelTexts();
+  NodeBuilder root = Build(scene, std::string(kCertificationPanelName), {});
+  root.Size(kCanvasWidth, kCanvasHeight).Panel(kBackdrop).Blocks();
+  root_ = root;
+  NodeBuilder card = root.Child("panel").Size(640, 860).Panel(palette::kPanel, 36);
+  NodeBuilder title =
+      card.Child("certTitleText")
+          .At(0, 350)
+          .Size(580, 70)
+          .Text(std::string(service.LastUseTapLogin() ? texts.quickTitle : texts.title), 46,
+                palette::kTitle);
+  title.node().label->bold = true;
+  card.Child("certDesText")
+      .At(0, 110)
+      .Size(560, 360)
+      .Text(std::string(texts.body), 30, palette::kBodyText, TextAlign::Left);
+  LocalAntiAddiction* certification = &service;
+  ChoiceButton(card, "ClickCertAdultBtn", texts.adult, -150, palette::kButtonGreen,
+               [certification] { certification->Confirm(LocalAntiAddiction::Identity::Adult); });
+  ChoiceButton(card, "ClickCertMinorBtn", texts.minor, -265, palette::kButton,
+               [certification] { certification->Confirm(LocalAntiAddiction::Identity::Minor); });
+  ChoiceButton(card, "ClickCertCancelBtn", texts.cancel, -380, palette::kButtonMuted,
+               [certification] { certification->Cancel(); });
+}
+
+}  // namespace quorvel
