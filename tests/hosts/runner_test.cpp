@@ -9,6 +9,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <vector>
+#include <string>
 
 namespace {
 
@@ -124,6 +126,11 @@ TEST(RunnerTest, BrokenScriptsNameTheLineAndTheReason) {
       // The bot's swing needs a fight waiting for it.
       {"swing\n", "line 1: no fight waits for a swing\n"},
       {"swing twice\n", "line 1: usage: swing [all]\n"},
+      // A certification answer is a 32-bit code.
+      {"cert\n", "line 1: usage: cert CODE [MESSAGE]\n"},
+      {"cert pass\n", "line 1: cert takes a 32-bit result code"},
+      {"cert 2147483648\n", "line 1: cert takes a 32-bit result code"},
+      {"cert 5e2\n", "line 1: cert takes a 32-bit result code"},
   };
   const fs::path script =
       fs::temp_directory_path() / ("quorvel_runner_script_" + std::to_string(getpid()));
@@ -200,6 +207,56 @@ TEST(RunnerTest, StateFieldsShadowsFloatsAndTheNodeTree) {
   const std::string digits = line.substr(at, line.find(',', at) - at);
   EXPECT_LE(digits.size(), 11u) << digits;
   EXPECT_EQ(std::strtof(digits.c_str(), nullptr), fight["enemyX"].get<float>());
+}
+
+// In a store build, `cert` answers the certification in the player's place, queued; without an
+// answer the panel asks and a script taps it. The service's message reaches the log.
+TEST(RunnerTest, CertAnswersTheCertificationQueued) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("quorvel_runner_cert_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "settings.json") << R"({"needCertification": true})";
+  std::ofstream(dir / "script") << "cert 1030 outside the minors' hours\nframes 1\nstate\n"
+                                   "tap FirstStart/panel/ClickOKBtn\nrestart\nstate\n"
+                                   "tap Certification/panel/ClickCertAdultBtn\nframes 1\nstate\n";
+  const RunResult result = RunQuorvel(
+      "--utc 1798632000 --settings '" + (dir / "settings.json").string() + "'", dir / "script");
+  fs::remove_all(dir);
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  std::istringstream lines(result.out);
+  std::string line;
+  std::vector<nlohmann::json> states;
+  while (std::getline(lines, line)) states.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(states.size(), 3u) << result.out;
+  EXPECT_EQ(states[0]["isAgeOver18"], -1);
+  EXPECT_EQ(states[0]["views"], nlohmann::json::array({"FirstStart"}));
+  EXPECT_FALSE(states[0]["certAsking"]);
+  EXPECT_EQ(states[1]["isAgeOver18"], -1);
+  EXPECT_TRUE(states[1]["certAsking"]) << "refused: asked again, and nothing is queued";
+  EXPECT_EQ(states[2]["isAgeOver18"], 1);
+  EXPECT_FALSE(states[2]["certAsking"]);
+  EXPECT_NE(result.err.find("code: 1030 error Message: outside the minors' hours"),
+            std::string::npos)
+      << result.err;
+}
+
+// `state` lists the links opened since the last `state`.
+TEST(RunnerTest, StateListsTheLinksOpened) {
+  const fs::path script =
+      fs::temp_directory_path() / ("quorvel_runner_links_" + std::to_string(getpid()));
+  std::ofstream(script) << "set infoTrueAdsTimesAfterV240 5\nrestart\ntap ClickMoreGameBtn\n"
+                           "tap MoreGameIcon3/content/ClickGameIconBtn\n"
+                           "tap ClickLookTargetURLBtn\ntap ClickLookTargetURLBtn\nstate\nstate\n";
+  const RunResult result = RunQuorvel("--utc 1798632000", script);
+  fs::remove(script);
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  std::istringstream lines(result.out);
+  std::string first, second;
+  std::getline(lines, first);
+  std::getline(lines, second);
+  const std::string link = "https://quorvel.example/catalogue/3/android";
+  EXPECT_EQ(nlohmann::json::parse(first)["opened"], nlohmann::json::array({link, link}));
+  EXPECT_EQ(nlohmann::json::parse(second)["opened"], nlohmann::json::array());
 }
 
 // A saved text that is not UTF-8 (an outside edit) still prints: its stray bytes as \xHH.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -345,8 +346,12 @@ struct Runner::State {
     j["pendingAdsType"] = TouchAdsTypeName(control().GetPendingAdsType());
     j["adLoads"] = host.ads.LoadCount();
     j["adShows"] = host.ads.ShowCount();
+    j["opened"] = std::vector<std::string>(host.device.openedUrls.begin() + openedSeen,
+                                           host.device.openedUrls.end());
+    j["certAsking"] = host.antiAddiction.IsAsking();
     musicSeen = host.audio.music.size();
     effectsSeen = host.audio.effects.size();
+    openedSeen = host.device.openedUrls.size();
     return j;
   }
 
@@ -461,6 +466,7 @@ struct Runner::State {
   std::unique_ptr<RenderKit> renderKit;
   size_t musicSeen = 0;
   size_t effectsSeen = 0;
+  size_t openedSeen = 0;
 };
 
 namespace {
@@ -628,6 +634,15 @@ constexpr Command kCommands[] = {
      }},
     {"artsheet", "artsheet FILE.png", 0, Tail::kText,
      [](State& st, Args a, std::ostream&) { st.ArtSheet(std::string(a[0])); }},
+    {"cert", "cert CODE [MESSAGE]", 1, Tail::kOptionalText,
+     [](State& st, Args a, std::ostream&) {
+       int64_t code = 0;
+       if (!ParseInt64(a[0], code) || code < INT32_MIN || code > INT32_MAX) {
+         throw CommandError{"cert takes a 32-bit result code (500, 1030, 1050, 9002, ...)"};
+       }
+       st.host.antiAddiction.QueueResult(static_cast<int32_t>(code),
+                                         a.size() > 1 ? std::string(a[1]) : std::string());
+     }},
     {"webtime", "webtime SECONDS|nodate|fail", 1, Tail::kNothing,
      [](State& st, Args a, std::ostream&) {
        int64_t seconds = 0;
