@@ -49,24 +49,24 @@ void CertificationPanel::Open(Scene& scene, LocalAntiAddiction& service) {
   NodeBuilder root = Build(scene, std::string(kCertificationPanelName), {});
   root.Size(kCanvasWidth, kCanvasHeight).Panel(kBackdrop).Blocks();
   root_ = root;
-  NodeBuilder card = root.Child("panel").Size(640, 860).Panel(palette::kPanel, 36);
+  NodeBuilder card = root.Child("panel").Size(640, 880).Panel(palette::kPanel, 36);
   NodeBuilder title =
       card.Child("certTitleText")
-          .At(0, 350)
+          .At(0, 365)
           .Size(580, 70)
           .Text(std::string(service.LastUseTapLogin() ? texts.quickTitle : texts.title), 46,
                 palette::kTitle);
   title.node().label->bold = true;
   card.Child("certDesText")
-      .At(0, 110)
-      .Size(560, 360)
+      .At(0, 130)
+      .Size(560, 340)
       .Text(std::string(texts.body), 30, palette::kBodyText, TextAlign::Left);
   LocalAntiAddiction* certification = &service;
-  ChoiceButton(card, "ClickCertAdultBtn", texts.adult, -150, palette::kButtonGreen,
+  ChoiceButton(card, "ClickCertAdultBtn", texts.adult, -130, palette::kButtonGreen,
                [certification] { certification->Confirm(LocalAntiAddiction::Identity::Adult); });
-  ChoiceButton(card, "ClickCertMinorBtn", texts.minor, -265, palette::kButton,
+  ChoiceButton(card, "ClickCertMinorBtn", texts.minor, -245, palette::kButton,
                [certification] { certification->Confirm(LocalAntiAddiction::Identity::Minor); });
-  ChoiceButton(card, "ClickCertCancelBtn", texts.cancel, -380, palette::kButtonMuted,
+  ChoiceButton(card, "ClickCertCancelBtn", texts.cancel, -360, palette::kButtonMuted,
                [certification] { certification->Cancel(); });
 }
 
