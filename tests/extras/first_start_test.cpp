@@ -49,37 +49,54 @@ class FirstStartTest : public GameFixture {
 // --- Every build configuration ---
 
 class BuildConfigurationTest : public FirstStartTest,
-                               public ::testing::WithParamInterface<BuildFlags> {};
+                               public ::testing::WithParamInterface<BuildFlags> {
+ protected:
+  void SetUp() override { UseBuild(GetParam()); }
+  bool Certifies() const { return GetParam().isInCN && GetParam().needCertification; }
+  bool AsksToAgree() const { return GetParam().isInCN && GetParam().needPrivacyAgree; }
+  // The certification goes through the player's store account only where no agreement leads to
+  // it.
+  bool QuickLogin() const {
+    return GetParam().needTapFastCertification && !GetParam().needPrivacyAgree;
+  }
+  // The first start, and where the build asks for the privacy agreement, the player agrees and
+  // the game starts again: the certification follows the agreement at the next start.
+  void StartPastTheAgreement() {
+    Launch();
+    EXPECT_EQ(Shown("PrivacyAgree"), AsksToAgree());
+    if (!AsksToAgree()) return;
+    EXPECT_EQ(cert().StartUpCount(), 0) << "not before the agreement";
+    Tap("PrivacyAgree/panel/ClickOkBtn");
+    Restart();
+  }
+};
 
 // A fresh install: the notice shows in every certification build; the certification runs in
 // mainland ones, with the quick flag passed on, and asks the player on its panel; a pass closes
 // the notice, and the next start shows and asks nothing.
 TEST_P(BuildConfigurationTest, AFreshInstallPassesOnceAndIsNeverAskedAgain) {
   const BuildFlags& flags = GetParam();
-  UseBuild(flags);
-  Launch();
-  const bool certifies = flags.isInCN && flags.needCertification;
+  StartPastTheAgreement();
   EXPECT_EQ(Notice() != nullptr, flags.needCertification);
-  EXPECT_EQ(cert().StartUpCount(), certifies ? 1 : 0);
+  EXPECT_EQ(cert().StartUpCount(), Certifies() ? 1 : 0);
   EXPECT_EQ(host.ads.Channel(), !flags.isInCN             ? "google"
                                 : flags.needCertification ? "taptap"
                                                           : "mmy");
-  if (certifies) {
+  if (Certifies()) {
     EXPECT_EQ(cert().LoginClientId(), settings.storeClientId);
     EXPECT_EQ(cert().Config().gameId, settings.storeClientId);
     EXPECT_FALSE(cert().Config().showSwitchAccount);
-    EXPECT_EQ(cert().Config().useTapLogin, flags.needTapFastCertification);
-    EXPECT_EQ(cert().LastUseTapLogin(), flags.needTapFastCertification);
+    EXPECT_EQ(cert().Config().useTapLogin, QuickLogin());
+    EXPECT_EQ(cert().LastUseTapLogin(), QuickLogin());
     EXPECT_EQ(cert().LastUserId(), gc().GetUserId());
-    EXPECT_EQ(Text("certTitleText"),
-              flags.needTapFastCertification ? "TapTap快速实名认证" : "实名认证");
+    EXPECT_EQ(Text("certTitleText"), QuickLogin() ? "TapTap快速实名认证" : "实名认证");
     EXPECT_EQ(gc().GetIsAgeOver18(), 0) << "not before the player's choice";
     ConfirmAdult();
   }
   EXPECT_FALSE(Find("Certification"));
-  EXPECT_EQ(gc().GetIsAgeOver18(), certifies ? 1 : 0);
-  EXPECT_EQ(cert().EnterGameCount(), certifies ? 1 : 0);
-  if (flags.needCertification && !certifies) {
+  EXPECT_EQ(gc().GetIsAgeOver18(), Certifies() ? 1 : 0);
+  EXPECT_EQ(cert().EnterGameCount(), Certifies() ? 1 : 0);
+  if (flags.needCertification && !Certifies()) {
     ASSERT_NE(Notice(), nullptr) << "only the player closes it";
     PressStart();
   }
@@ -89,17 +106,35 @@ TEST_P(BuildConfigurationTest, AFreshInstallPassesOnceAndIsNeverAskedAgain) {
 
   Restart();
   EXPECT_EQ(Notice(), nullptr);
-  EXPECT_EQ(cert().StartUpCount(), certifies ? 1 : 0);
+  EXPECT_EQ(cert().StartUpCount(), Certifies() ? 1 : 0);
   EXPECT_FALSE(Shown("PrivacyAgree"));
+}
+
+// A closed certification is asked again at once; a refusal is remembered and closes the notice
+// when the play time is used up. Builds without the certification ask nothing and change
+// nothing.
+TEST_P(BuildConfigurationTest, ACancelThenARefusal) {
+  cert().QueueResult(kAntiAddictionRealNameStop);
+  cert().QueueResult(kAntiAddictionDurationLimit);
+  StartPastTheAgreement();
+  Frames(1);  // closed: asked again
+  EXPECT_EQ(cert().StartUpCount(), Certifies() ? 2 : 0);
+  EXPECT_EQ(cert().LastUseTapLogin(), Certifies() && QuickLogin());
+  EXPECT_EQ(gc().GetIsAgeOver18(), 0);
+  EXPECT_EQ(Notice() != nullptr, GetParam().needCertification);
+  Frames(1);  // refused: the play time is used up
+  EXPECT_EQ(gc().GetIsAgeOver18(), Certifies() ? -1 : 0);
+  EXPECT_EQ(StoredInt("isAgeOver18"), Certifies() ? -1 : INT32_MIN);
+  EXPECT_EQ(Notice() != nullptr, GetParam().needCertification && !Certifies());
+  EXPECT_EQ(cert().EnterGameCount(), 0);
+  EXPECT_FALSE(Find("Certification"));
+  EXPECT_FALSE(gc().GetIsGamePause());
 }
 
 // A player who never finished the certification is asked again only while still on stage 1; one
 // refused at the last check at every start.
 TEST_P(BuildConfigurationTest, LaterStartsAskAgainOnlyWhenTheRulesSay) {
-  const BuildFlags& flags = GetParam();
-  UseBuild(flags);
-  Launch();
-  const bool certifies = flags.isInCN && flags.needCertification;
+  StartPastTheAgreement();
   struct Case {
     const char* isAgeOver18;
     const char* nowStage;
@@ -113,10 +148,11 @@ TEST_P(BuildConfigurationTest, LaterStartsAskAgainOnlyWhenTheRulesSay) {
     Set("nowStage", c.nowStage);
     const int32_t before = cert().StartUpCount();
     Restart();
-    EXPECT_EQ(cert().StartUpCount() - before, certifies && c.asked ? 1 : 0);
+    const bool asked = Certifies() && c.asked;
+    EXPECT_EQ(cert().StartUpCount() - before, asked ? 1 : 0);
+    EXPECT_EQ(Shown("Certification"), asked);
     EXPECT_EQ(Notice(), nullptr) << "the notice is seen once only";
-    cert().QueueResult(kAntiAddictionPeriodRestrict);
-    Frames(1);
+    EXPECT_FALSE(Shown("PrivacyAgree")) << "agreed once";
   }
 }
 
@@ -126,9 +162,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BuildFlags{"MainlandStore", true, true, false, false},
                       BuildFlags{"MainlandStoreQuick", true, true, true, false},
                       BuildFlags{"MainlandQuickWithoutStore", true, false, true, false},
+                      BuildFlags{"MainlandPrivacy", true, false, false, true},
+                      BuildFlags{"MainlandStorePrivacy", true, true, false, true},
+                      BuildFlags{"MainlandStoreQuickPrivacy", true, true, true, true},
                       BuildFlags{"Abroad", false, false, false, false},
                       BuildFlags{"AbroadStore", false, true, false, false},
-                      BuildFlags{"AbroadStoreQuick", false, true, true, false}),
+                      BuildFlags{"AbroadStoreQuick", false, true, true, false},
+                      BuildFlags{"AbroadStorePrivacy", false, true, false, true}),
     [](const ::testing::TestParamInfo<BuildFlags>& info) { return info.param.name; });
 
 // --- The results of a certification ---
