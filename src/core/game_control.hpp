@@ -89,6 +89,8 @@ enum class Guarded : uint8_t {
 inline constexpr int kAxeCount = 12;
 inline constexpr int kSkillCount = 9;
 inline constexpr int kMoreGameCount = 10;
+// Levels of the aim talent each linked game gives.
+inline constexpr int32_t kAimLevelsPerLinkedGame = 10;
 // The most coins, diamonds or pending offline coins a save holds.
 inline constexpr int64_t kLedgerMax = 9'000'000'000'000'000'000;
 
@@ -212,6 +214,9 @@ class GameControl final : public Behaviour {
   void UpdateQqEgg2(int32_t newValue);
   void UpdateMoreGameConnect(int32_t gameId1toN, int32_t newValue);
   const std::string& GetUserId() const { return userId; }
+  // The last `count` characters of the player's id when there are that many and all are ASCII
+  // digits; empty otherwise (the id is a plain saved text, which an edit may have changed).
+  std::string_view GetUserIdDigits(size_t count) const;
   int32_t GetStartGameTimes() const { return startGameTimes; }
   int32_t GetIsCheatPunish() const { return isCheatPunish; }
   int32_t GetIsFirstStart() const { return isFirstStart; }
@@ -423,6 +428,7 @@ class GameControl final : public Behaviour {
   // unless canOverMax.
   void UpdateMoreGameConnectNum();
   int32_t GetMoreGameConnectNum(bool canOverMax) const;
+  int32_t GetMoreGameConnectNumMax() const { return moreGameConnectNumMax; }
 
   // --- Axes (growth/axe_control.cpp, growth/axe_view.cpp) ---
   // Coins for `upgradeTimes` levels bought from `level`: the sum over i of
@@ -454,7 +460,6 @@ class GameControl final : public Behaviour {
   FirstStart* GetFirstStartView() const;
   void ShowTapCertificationView(bool _needTapFastCertification);
   void ShowIosPrivacyAgreeView();
-  PrivacyAgree* GetPrivacyAgreeView() const;
 
   // --- Settings view (extras/setting.cpp) ---
   void ClickToShowSettingView();
@@ -469,9 +474,6 @@ class GameControl final : public Behaviour {
   // refused with a log line.
   void OpenLink(const std::string& link);
   int32_t GetMoreGameNowGameID() const { return moreGameNowGameID; }
-  const std::vector<int32_t>& GetMoreGameIDListForAndroid() const {
-    return moreGameIDListForAndroid;
-  }
   // The first game of the Android list that is not this one: the help text's example.
   int32_t GetMoreGameNoticeTargetGameID() const;
   MoreGame* GetMoreGameView() const;

@@ -18,10 +18,6 @@ constexpr size_t kShownDigits = 10;
 constexpr size_t kPosA = 1, kPosB = 4, kPosC = 6, kPosE = 8, kPosF = 3;
 static_assert(std::max({kPosA, kPosB, kPosC, kPosE, kPosF}) < kShownDigits);
 
-bool AllAsciiDigits(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 }  // namespace
 
 void GameControl::ShowEggABOKView() {
@@ -42,12 +38,10 @@ void EggABOK::Start() {
 }
 
 void EggABOK::UpdateShow() {
-  const std::string& id = gameControl->GetUserId();
-  const std::string_view shown =
-      id.size() >= kShownDigits ? std::string_view(id).substr(id.size() - kShownDigits) : "";
   // An edited id with too few digits, or with anything but digits where the code reads them,
   // counts as too short.
-  if (shown.empty() || !AllAsciiDigits(shown)) {
+  const std::string_view shown = gameControl->GetUserIdDigits(kShownDigits);
+  if (shown.empty()) {
     isClosed = true;
     scene().Destroy(node());
     return;

@@ -25,8 +25,6 @@ class EggABOK final : public View {
   // The code for ten shown digits.
   static std::string ExpectedCode(std::string_view shownDigits);
 
-  const std::string& GetEggInputStr() const { return eggInputStr; }
-
   // Widgets, set by the template.
   NodeHandle eggViewIdText;
 

@@ -35,8 +35,6 @@ constexpr std::array<CatalogueGame, kCatalogueGameCount> kCatalogue = {{
 
 constexpr size_t kGameIdDigits = 8;       // a game ID and a link code
 constexpr size_t kUserIdDigitsShown = 6;  // the player's id's part in the game ID
-constexpr int32_t kLinkBonusLevels = 10;  // aim talent levels per linked game
-constexpr int32_t kLinkBonusMax = 50;
 
 bool AllAsciiDigits(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -116,7 +114,7 @@ NodeHandle InputBox(NodeBuilder& area, const char* labelName, float y) {
 }
 
 NodeHandle Picture(NodeBuilder& area, const char* name, float x, float y, float size) {
-  return area.Child(name).At(x, y).Size(size, size).Sprite(CatalogueIconSprite(2));
+  return area.Child(name).At(x, y).Size(size, size).Sprite("");  // the view shows a game
 }
 
 NodeHandle Paragraph(NodeBuilder& area, const char* name, float x, float y, float w, float h,
@@ -174,6 +172,12 @@ void GameControl::ClickMoreGameBtn() {
   view.Init(this, moreGameNowGameID, moreGameIDListForAndroid);
 }
 
+std::string_view GameControl::GetUserIdDigits(size_t count) const {
+  if (userId.size() < count) return {};
+  const std::string_view tail = std::string_view(userId).substr(userId.size() - count);
+  return AllAsciiDigits(tail) ? tail : std::string_view{};
+}
+
 void GameControl::OpenLink(const std::string& link) {
   if (!IsHttpsLink(link)) {
     LogLine("links: refused to open a link that is not an https:// address");
@@ -211,10 +215,6 @@ void MoreGame::Start() {
   ShowPanel(Panel::Main);
 }
 
-std::string MoreGame::GetMoreGameNameDict(int32_t gameId1toN) const {
-  return std::string(CatalogueTitle(gameId1toN));
-}
-
 bool MoreGame::IsListed(int32_t gameId1toN) const {
   return std::find(moreGameIdList.begin(), moreGameIdList.end(), gameId1toN) !=
          moreGameIdList.end();
@@ -247,24 +247,23 @@ void MoreGame::CreateMoreGameIcon() {
 }
 
 void MoreGame::UpdateConnectDesShow() {
+  const int32_t bonus = gameControl->GetMoreGameConnectNum(false) * kAimLevelsPerLinkedGame;
+  const int32_t bonusMax = gameControl->GetMoreGameConnectNumMax() * kAimLevelsPerLinkedGame;
   scene().SetText(mainAreaConnectDesText,
                   Bracketed(nowGameID) + "\n当前联动游戏数：" +
                       std::to_string(gameControl->GetMoreGameConnectNum(true)) +
                       "\n\n联动效果\n每联动一款我们工作室其余的游戏\n【天赋-瞄准】等级永久+" +
-                      std::to_string(kLinkBonusLevels) + "\n当前联动加成：" +
-                      std::to_string(gameControl->GetMoreGameConnectNum(false) * kLinkBonusLevels) +
-                      "，<size=22>（最高加成" + std::to_string(kLinkBonusMax) + "）</size>");
+                      std::to_string(kAimLevelsPerLinkedGame) + "\n当前联动加成：" +
+                      std::to_string(bonus) + "，<size=22>（最高加成" + std::to_string(bonusMax) +
+                      "）</size>");
 }
 
 void MoreGame::UpdateNowGameShow() {
   const int32_t target = nowGameConnectTargetGameID;
-  const std::string& id = gameControl->GetUserId();
-  const std::string_view tail = id.size() >= kUserIdDigitsShown
-                                    ? std::string_view(id).substr(id.size() - kUserIdDigitsShown)
-                                    : "";
   // An edited id with too few digits, or with anything but digits in the part shown, counts as
   // too short: there is no game ID to show.
-  if (tail.empty() || !AllAsciiDigits(tail)) {
+  const std::string_view tail = gameControl->GetUserIdDigits(kUserIdDigitsShown);
+  if (tail.empty()) {
     scene().Destroy(node());
     return;
   }

@@ -34,8 +34,6 @@ class MoreGame final : public View {
 
   void Init(GameControl* _gameControl, int32_t _nowGameID, std::vector<int32_t> _moreGameIdList);
   void Start() override;
-  // The title of `gameId1toN`; empty outside the catalogue.
-  std::string GetMoreGameNameDict(int32_t gameId1toN) const;
   void UpdateConnectDesShow();
   void CreateMoreGameIcon();
   void UpdateNowGameShow();
@@ -58,7 +56,6 @@ class MoreGame final : public View {
   std::string GetPasswordStr(int32_t _nowGameID, std::string_view _idStr) const;
 
   Panel GetShownPanel() const { return shownPanel; }
-  int32_t GetNowGameConnectTargetGameID() const { return nowGameConnectTargetGameID; }
   // This game's game ID as shown (empty before the check panel was opened).
   const std::string& GetShownGameId() const { return userId; }
 

@@ -22,7 +22,6 @@ class MoreGameIcon final : public ViewBehaviour {
   void UpdateShow();
   void ClickGameIconBtn();
 
-  int32_t GetGameId() const { return gameId1toN; }
   int32_t GetActiveFlag() const { return activeFlag; }
 
   // Widgets, set by the template.

@@ -35,10 +35,6 @@ void GameControl::ShowIosPrivacyAgreeView() {
   view.Init(this);
 }
 
-PrivacyAgree* GameControl::GetPrivacyAgreeView() const {
-  return privacyAgreeObj.get();
-}
-
 void PrivacyAgree::Init(GameControl* _gameControl) {
   View::Init(_gameControl);
   gameControl->UpdateGamePause(GameControl::PauseReason::PrivacyAgree, true);

@@ -23,7 +23,6 @@ constexpr std::array<int32_t, kSkillCount> kSkillValueAddTable = {2, 1, 1, 3, 3,
 
 constexpr int32_t kAimSkillId = 2;
 constexpr int32_t kCoinSkillId = 8;
-constexpr int32_t kLevelsPerLinkedGame = 10;
 constexpr int32_t kQqEgg1Levels = 5;
 constexpr int32_t kQqEgg2Levels = 15;
 constexpr int32_t kConditionLevel = 10;      // level of talent id - 3 that talents 3, 4, 6, 7 need
@@ -61,7 +60,7 @@ int32_t GameControl::GetSkillLevelEffective(int32_t skillId) const {
   if (!ValidSkill(skillId)) return 0;
   int64_t level = skillLevel[skillId];
   if (skillId == kAimSkillId) {
-    level += int64_t{kLevelsPerLinkedGame} * GetMoreGameConnectNum(false);
+    level += int64_t{kAimLevelsPerLinkedGame} * GetMoreGameConnectNum(false);
   } else if (skillId == kCoinSkillId) {
     if (qqEgg1 == 1) level += kQqEgg1Levels;
     if (qqEgg2 == 1) level += kQqEgg2Levels;
