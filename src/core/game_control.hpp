@@ -224,7 +224,6 @@ class GameControl final : public Behaviour {
   int32_t GetIsPrivacyAgreed() const { return isPrivacyAgreed; }
   bool GetIsInCN() const { return isInCN; }
   bool GetNeedCertification() const { return needCertification; }
-  bool GetNeedTapFastCertification() const { return needTapFastCertification; }
 
   // --- Start-up and frame loop (core/game_control.cpp) ---
   // Why the frame loop stands still. Each reason has one owner, who sets and clears only it: the

@@ -50,7 +50,6 @@ void Setting::Init(GameControl* _gameControl) {
   View::Init(_gameControl);
   isInCN = gameControl->GetIsInCN();
   needCertification = gameControl->GetNeedCertification();
-  needTapFastCertification = gameControl->GetNeedTapFastCertification();
 }
 
 void Setting::Start() {

@@ -12,7 +12,8 @@ namespace quorvel {
 
 class Setting final : public View {
  public:
-  // Keeps the controller and copies the build flags.
+  // Keeps the controller and copies the build flags it shows: the mainland build's about text, the
+  // store build's channel.
   void Init(GameControl* _gameControl);
   void Start() override;
   void InitUITextLanguage();
@@ -42,7 +43,6 @@ class Setting final : public View {
   int32_t clickEggBtnTimes = 0;
   bool isInCN = true;
   bool needCertification = false;
-  bool needTapFastCertification = false;
 };
 
 // Builds the view (full-screen, blocking what lies under it) as a child of `parent`.
