@@ -69,7 +69,10 @@ std::string EggABOK::ChangeTo2(int32_t num) {
   return bits;
 }
 
-std::string EggABOK::ExpectedCode(std::string_view shownDigits) {
+std::optional<std::string> EggABOK::ExpectedCode(std::string_view shownDigits) {
+  const bool digits = std::all_of(shownDigits.begin(), shownDigits.end(),
+                                  [](char c) { return c >= '0' && c <= '9'; });
+  if (shownDigits.size() != kShownDigits || !digits) return std::nullopt;
   const auto d = [shownDigits](size_t i) { return shownDigits[i] - '0'; };
   return ChangeTo2(d(kPosA) + d(kPosB)) + ChangeTo2(d(kPosC) + d(kPosE) - d(kPosF));
 }
@@ -79,7 +82,9 @@ void EggABOK::ClickEggViewBtnOK() {
   isClosed = true;
   PlayClickSound();
   GameControl* owner = gameControl;
-  const bool matches = eggInputStr == ExpectedCode(userId);
+  // Before the view has started it shows no digits, and no code matches.
+  const std::optional<std::string> expected = ExpectedCode(userId);
+  const bool matches = expected && eggInputStr == *expected;
   eggInputStr.clear();
   // Outside a frame the view goes at once: nothing of it is used after.
   scene().Destroy(node());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,8 +23,8 @@ class EggABOK final : public View {
   void ClickEggViewBtnOK();
   // |num| in base 2, most significant digit first, without leading zeros ("0" for 0).
   static std::string ChangeTo2(int32_t num);
-  // The code for ten shown digits.
-  static std::string ExpectedCode(std::string_view shownDigits);
+  // The code for the ten digits on show; none for anything but ten ASCII digits.
+  static std::optional<std::string> ExpectedCode(std::string_view shownDigits);
 
   // Widgets, set by the template.
   NodeHandle eggViewIdText;

@@ -2,6 +2,7 @@
 // view, worked out from the player's id. Each bonus is unlocked once and raises the coin-income
 // talent for good.
 #include <climits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,10 @@ TEST(EggCodeTest, TheCodeComesFromFiveDigitsOnShow) {
       {"5050505050", "1011010"},    // p = 0 + 5, q = 5 + 5 - 0
   };
   for (const auto& [shown, code] : cases) EXPECT_EQ(EggABOK::ExpectedCode(shown), code) << shown;
+  // No digits on show (a view not yet started), too few or too many, or not digits: no code.
+  for (const char* shown : {"", "012345678", "01234567890", "01234a6789", "0123 56789"}) {
+    EXPECT_EQ(EggABOK::ExpectedCode(shown), std::nullopt) << shown;
+  }
 }
 
 TEST_F(HiddenBonusTest, TheRightCodeUnlocksTheSecondBonusAndShowsTheTalents) {
