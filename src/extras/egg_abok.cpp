@@ -120,7 +120,8 @@ EggABOK& CreateEggABOKView(Scene& scene, NodeHandle parent) {
       .OnClick([&view] { view.ClickEggViewBtnOK(); })
       .Child("okBtnText")
       .Size(280, 88)
-      .Text("确定", 40, palette::kButtonText);
+      .Text("确定", 40, palette::kButtonText)
+      .Outline(palette::kTextOutline);
   return view;
 }
 

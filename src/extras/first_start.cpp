@@ -56,8 +56,11 @@ FirstStart& CreateFirstStartView(Scene& scene, NodeHandle parent) {
                           .Size(360, 104)
                           .Panel(palette::kButton, 52)
                           .OnClick([&view] { view.ClickOKBtn(true); });
-  view.startBtnText =
-      start.Child("startBtnText").Size(340, 90).Text("", 40, palette::kButtonText).handle();
+  view.startBtnText = start.Child("startBtnText")
+                          .Size(340, 90)
+                          .Text("", 40, palette::kButtonText)
+                          .Outline(palette::kTextOutline)
+                          .handle();
   return view;
 }
 

@@ -78,7 +78,8 @@ PrivacyAgree& CreatePrivacyAgreeView(Scene& scene, NodeHandle parent) {
       .OnClick([&view] { view.ClickCancelBtn(); })
       .Child("cancelBtnText")
       .Size(240, 88)
-      .Text("不同意", 38, palette::kButtonText);
+      .Text("不同意", 38, palette::kButtonText)
+      .Outline(palette::kTextOutline);
   panel.Child("ClickOkBtn")
       .At(150, -520)
       .Size(260, 100)
@@ -86,7 +87,8 @@ PrivacyAgree& CreatePrivacyAgreeView(Scene& scene, NodeHandle parent) {
       .OnClick([&view] { view.ClickOkBtn(); })
       .Child("okBtnText")
       .Size(240, 88)
-      .Text("同意", 38, palette::kButtonText);
+      .Text("同意", 38, palette::kButtonText)
+      .Outline(palette::kTextOutline);
   return view;
 }
 
