@@ -215,12 +215,6 @@ void GameControl::WireMainButtons() {
   for (const auto& [button, onClick] : handlers) {
     if (Node* node = scene().Get(button)) node->button = Button{onClick, true};
   }
-  // A button whose view is not there yet shows as unavailable.
-  for (NodeHandle button : {screen_.fightBtn, screen_.axeBtn, screen_.skillBtn, screen_.shopBtn,
-                            screen_.settingBtn, screen_.timeFlyBtn, screen_.autoAddCoinBtn}) {
-    Node* node = scene().Get(button);
-    if (node && !node->button) node->image->sprite = "button_gray";
-  }
 }
 
 void GameControl::UpdateMainAxeInHeroSprite() {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "hosts/headless/headless_game.hpp"
 #include "ui/main_screen.hpp"
 #include "ui/msg_show.hpp"
 #include "ui/palette.hpp"
@@ -98,7 +99,8 @@ void ExpectOnlyButtonsLookPressable(const Scene& scene) {
 }
 
 // A text that looks pressable and is not (a tip on a button's plate) fools the finger. The main
-// screen's buttons get their handlers from the views they open, not from its template.
+// screen's buttons get their handlers when the game starts, not from its template: it is checked
+// running.
 TEST(TemplatesTest, WhatLooksLikeAButtonIsOne) {
   for (const Template& t : AllTemplates()) {
     if (t.name == "Main") continue;
@@ -107,6 +109,17 @@ TEST(TemplatesTest, WhatLooksLikeAButtonIsOne) {
     ASSERT_TRUE(t.build(scene, scene.root()));
     ExpectOnlyButtonsLookPressable(scene);
   }
+}
+
+TEST(TemplatesTest, EveryButtonOfTheRunningMainScreenIsOne) {
+  HeadlessGame game(HeadlessOptions{});
+  game.Launch();
+  ExpectOnlyButtonsLookPressable(game.scene());
+  game.scene().Walk(game.scene().Find("Main"), [&](Node& node) {
+    if (node.button) {
+      EXPECT_TRUE(node.button->onClick) << game.scene().PathOf(node.handle());
+    }
+  });
 }
 
 }  // namespace
