@@ -81,7 +81,7 @@ Vec2 Lerp(Vec2 a, Vec2 b, float t) {
   return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
 }
 Vec2 Polar(float radians, float radius) {
-  return {std::cos(radians) * radius, std::sin(radians) * radius};
+  return {Cos(radians) * radius, Sin(radians) * radius};
 }
 
 Affine Translate(Vec2 by) {
@@ -89,7 +89,7 @@ Affine Translate(Vec2 by) {
 }
 
 Affine RotateAbout(Vec2 pivot, float radians) {
-  const float c = std::cos(radians), s = std::sin(radians);
+  const float c = Cos(radians), s = Sin(radians);
   // p' = R (p - pivot) + pivot, with R turning +x towards +y.
   return {c, s, -s, c, pivot.x - c * pivot.x + s * pivot.y, pivot.y - s * pivot.x - c * pivot.y};
 }
@@ -107,7 +107,7 @@ Poly EllipsePoly(Vec2 center, Vec2 radii, int segments) {
   Poly out(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
     const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
-    out[i] = {center.x + radii.x * std::cos(a), center.y + radii.y * std::sin(a)};
+    out[i] = {center.x + radii.x * Cos(a), center.y + radii.y * Sin(a)};
   }
   return out;
 }
@@ -152,7 +152,7 @@ Poly SplinePoly(std::span<const Vec2> p, int steps) {
 
 Poly CapsulePoly(Vec2 a, Vec2 b, float width) {
   const Vec2 d = b - a;
-  const float angle = std::atan2(d.y, d.x);
+  const float angle = Atan2(d.y, d.x);
   const float r = width * 0.5f;
   const int n = SegmentsFor(r, kPi);
   Poly out;

@@ -13,6 +13,8 @@
 #include <initializer_list>
 #include <variant>
 
+#include "engine/math.hpp"
+
 namespace quorvel {
 namespace {
 
@@ -26,7 +28,7 @@ class Wavetable {
   Wavetable(std::initializer_list<float> harmonics) {
     static const std::array<float, kSize> kSine = [] {
       std::array<float, kSize> sine;
-      for (int i = 0; i < kSize; ++i) sine[i] = static_cast<float>(std::sin(2.0 * kPi * i / kSize));
+      for (int i = 0; i < kSize; ++i) sine[i] = static_cast<float>(Sin(2.0 * kPi * i / kSize));
       return sine;
     }();
     table_.fill(0.0f);
@@ -69,12 +71,11 @@ class EnvelopeRun {
         release_(std::max(1, static_cast<int>(std::lround(env.release * rate)))),
         level_(static_cast<float>(amp)),
         sustain_(static_cast<float>(env.sustain)),
-        fallMul_(std::exp(-1.0 / std::max(1.0, env.decay * rate))) {
+        fallMul_(Exp(-1.0 / std::max(1.0, env.decay * rate))) {
     // The release starts from wherever the note had got to when it was let go.
     const double lastLevel =
-        attack_ == held_
-            ? static_cast<double>(held_ - 1) / attack_
-            : env.sustain + (1.0 - env.sustain) * std::pow(fallMul_, held_ - 1 - attack_);
+        attack_ == held_ ? static_cast<double>(held_ - 1) / attack_
+                         : env.sustain + (1.0 - env.sustain) * Pow(fallMul_, held_ - 1 - attack_);
     releaseFrom_ = static_cast<float>(amp * lastLevel);
   }
 
@@ -144,13 +145,13 @@ class Oscillator {
  public:
   Oscillator(const Tone& tone, double hz, int rate) : wave_(tone.wave) {
     const double perSample = kPhaseUnit / rate;
-    const double ratio = std::pow(2.0, tone.chorusCents / 1200.0);
+    const double ratio = Pow(2.0, tone.chorusCents / 1200.0);
     ratios_[0] = ratio;
     ratios_[1] = 1.0 / ratio;
     step_ = hz * perSample;
     for (int k = 0; k < 2; ++k) steps_[k] = static_cast<uint32_t>(step_ * ratios_[k]);
     glide_ = tone.glideFrom > 0.0 ? (tone.glideFrom - hz) * perSample : 0.0;
-    glideMul_ = std::exp(-1.0 / (tone.glideTime * rate));
+    glideMul_ = Exp(-1.0 / (tone.glideTime * rate));
     pair_ = tone.chorusCents != 0.0;
   }
 
@@ -215,11 +216,11 @@ class FilteredNoise {
       : band_(noise.band), q_(static_cast<float>(noise.damping)), state_(seed | 1u) {
     // The filter stays stable and near its nominal tuning below about rate / 6.
     auto coefficient = [rate](double hz) {
-      return 2.0 * std::sin(kPi * std::min(hz, rate * 0.15) / rate);
+      return 2.0 * Sin(kPi * std::min(hz, rate * 0.15) / rate);
     };
     const double from = coefficient(noise.fromHz);
     f_ = static_cast<float>(from);
-    fMul_ = static_cast<float>(std::pow(coefficient(noise.toHz) / from, 1.0 / length));
+    fMul_ = static_cast<float>(Pow(coefficient(noise.toHz) / from, 1.0 / length));
   }
 
   // Multiplies the block by the noise.
@@ -374,7 +375,7 @@ class Score {
 };
 
 double NoteHz(int midi) {
-  return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+  return 440.0 * Pow(2.0, (midi - 69) / 12.0);
 }
 
 // The oscillator shapes shared by the clips.

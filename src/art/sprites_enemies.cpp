@@ -362,7 +362,7 @@ EnemyParts Ghost() {
     Poly g = {{44, 200}};
     for (int i = 0; i <= 16; ++i) {  // wavy hem, left to right
       const float x = 44.0f + 112.0f * i / 16.0f;
-      g.push_back({x, 196.0f + (i % 2 ? 14.0f : 0.0f) + 4.0f * std::sin(i * 0.7f)});
+      g.push_back({x, 196.0f + (i % 2 ? 14.0f : 0.0f) + 4.0f * Sin(i * 0.7f)});
     }
     g.push_back({156, 150});
     g.push_back({150, 80});
@@ -506,10 +506,10 @@ Sprite MakeFrame(const EnemyParts& parts, const EnemyPose& pose) {
 EnemyPose IdlePose(const EnemyParts& parts, int i, int n) {
   const float t = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
   EnemyPose p;
-  p.shift = {0, std::round((parts.hovers ? -6.0f : -2.0f) * (1 - std::cos(t)))};
+  p.shift = {0, std::round((parts.hovers ? -6.0f : -2.0f) * (1 - Cos(t)))};
   // Soft looks breathe by squashing; the rest bob by whole pixels (copied, not resampled).
-  if (parts.squash > 1.0f) p.squash = 1.0f + 0.03f * std::sin(t);
-  p.limb = (parts.hovers ? 0.35f : 0.08f) * std::sin(t) * (parts.swing < 0 ? -1.0f : 1.0f);
+  if (parts.squash > 1.0f) p.squash = 1.0f + 0.03f * Sin(t);
+  p.limb = (parts.hovers ? 0.35f : 0.08f) * Sin(t) * (parts.swing < 0 ? -1.0f : 1.0f);
   p.face = i == n - 1 ? kBlink : kCalm;
   return p;
 }

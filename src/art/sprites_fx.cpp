@@ -190,7 +190,7 @@ void AddEffectsOnDemand(SpriteAtlas& atlas) {
         for (int r = 0; r < kRings; ++r) {
           const float f = static_cast<float>(r) / (kRings - 1);
           const float phase = 1.3f * i + 0.9f * r;
-          const Vec2 at{kMid.x + 14.0f * std::sin(phase) * (1.0f - f * 0.5f), 40.0f + 176.0f * f};
+          const Vec2 at{kMid.x + 14.0f * Sin(phase) * (1.0f - f * 0.5f), 40.0f + 176.0f * f};
           const float scale = (1.0f - 0.55f * f) * (0.85f + 0.3f * t);
           const Part& ring = rings[std::min(2, r / 3)];
           Stamp(canvas, ring, Translate(at) * ScaleAbout({0, 0}, {scale * 1.4f, scale}));
@@ -199,7 +199,7 @@ void AddEffectsOnDemand(SpriteAtlas& atlas) {
         const Pen pen(canvas);
         for (int k = 0; k < 5; ++k) {
           const float a = 1.7f * k + 0.9f * i;
-          const Vec2 leaf = kMid + Vec2{std::cos(a) * (50.0f + 8 * k), -60.0f + 30.0f * k};
+          const Vec2 leaf = kMid + Vec2{Cos(a) * (50.0f + 8 * k), -60.0f + 30.0f * k};
           pen.Body(EllipsePoly(leaf, {7, 4}), Rgb(0x7FC04E));
         }
       });

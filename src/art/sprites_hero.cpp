@@ -227,7 +227,7 @@ HeroParts MakeParts(std::span<const Face> faces) {
 Affine Segment(Vec2 from, Vec2 to, float length) {
   const Vec2 d = to - from;
   const float distance = std::sqrt(d.x * d.x + d.y * d.y);
-  return Translate(from) * RotateAbout({0, 0}, std::atan2(d.y, d.x)) *
+  return Translate(from) * RotateAbout({0, 0}, Atan2(d.y, d.x)) *
          ScaleAbout({0, 0}, {std::max(distance / length, 1.0f), 1.0f});
 }
 
@@ -242,7 +242,7 @@ void StampArm(Canvas& canvas, const HeroParts& parts, Vec2 shoulder, Vec2 fist, 
   if (distance < upper + fore) {
     // Law of cosines for the angle at the shoulder; the elbow drops below the line.
     const float cosA = (upper * upper + distance * distance - fore * fore) / (2 * upper * distance);
-    const float a = std::atan2(d.y, d.x) + std::acos(std::clamp(cosA, -1.0f, 1.0f));
+    const float a = Atan2(d.y, d.x) + Acos(std::clamp(cosA, -1.0f, 1.0f));
     elbow = shoulder + Polar(a, upper);
   }
   Stamp(canvas, parts.upperArms[b], Segment(shoulder, elbow, upper));
@@ -287,8 +287,8 @@ HeroPose IdlePose(int i, int n) {
   const float t = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
   HeroPose p;
   // Whole pixels only: the parts are copied, not resampled.
-  p.shift = {0, std::round(-1.5f * (1 - std::cos(t)))};
-  p.headDrop = std::round(2.0f * std::sin(t));
+  p.shift = {0, std::round(-1.5f * (1 - Cos(t)))};
+  p.headDrop = std::round(2.0f * Sin(t));
   p.face = i == n - 1 ? Face::Blink : Face::Happy;
   return p;
 }
@@ -296,9 +296,9 @@ HeroPose IdlePose(int i, int n) {
 HeroPose WalkPose(int i, int n) {
   const float t = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
   HeroPose p;
-  p.frontLeg = 0.42f * std::sin(t);
-  p.backLeg = -0.42f * std::sin(t);
-  p.shift = {0, -7.0f * std::fabs(std::cos(t))};
+  p.frontLeg = 0.42f * Sin(t);
+  p.backLeg = -0.42f * Sin(t);
+  p.shift = {0, -7.0f * std::fabs(Cos(t))};
   p.lean = 0.05f;
   return p;
 }

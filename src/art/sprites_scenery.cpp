@@ -78,7 +78,7 @@ struct Wave {
 float WaveHeight(float x, std::span<const Wave> waves) {
   float y = 0.0f;
   for (const Wave& w : waves) {
-    y += w.amplitude * std::sin(2 * kPi * w.cycles * x / kW + w.phase);
+    y += w.amplitude * Sin(2 * kPi * w.cycles * x / kW + w.phase);
   }
   return y;
 }
@@ -329,7 +329,7 @@ void DrawRock(const Pen& pen, Vec2 base, float size, Color color, uint32_t seed)
   for (int i = 0; i < 7; ++i) {
     const float a = kPi + kPi * static_cast<float>(i) / 6.0f;
     const float r = size * HashRange(seed, i, 0.75f, 1.0f);
-    pts.push_back(base + Vec2{std::cos(a) * r * 1.2f, std::sin(a) * r * 0.85f});
+    pts.push_back(base + Vec2{Cos(a) * r * 1.2f, Sin(a) * r * 0.85f});
   }
   pts.push_back(base + Vec2{size * 1.1f, size * 0.15f});
   pts.push_back(base + Vec2{-size * 1.1f, size * 0.15f});
@@ -561,7 +561,7 @@ Sprite MakeNear(int set, int bandRows) {
   const Ridge top = SampleRidge(kSceneryWidth, surface);
   const Ridge edge = Shifted(top, -4.0f), lit = Shifted(top, 4.0f);
   const Ridge soil = SampleRidge(kSceneryWidth, [&](float x) {
-    return surface(x) + 14.0f + 4.0f * std::sin(2 * kPi * 75 * x / kW);
+    return surface(x) + 14.0f + 4.0f * Sin(2 * kPi * 75 * x / kW);
   });
   const Ridge layer1 =
       SampleRidge(kSceneryWidth, [&](float x) { return 150.0f + WaveHeight(x, strata); });
@@ -688,7 +688,7 @@ Sprite MakeMainBackground() {
   const float groundTop = static_cast<float>(kMainGroundRow) - 32.0f;
   const Ridge edge(kWidth + 1, groundTop - 7.0f), grass(kWidth + 1, groundTop - 3.0f);
   const Ridge earth =
-      SampleRidge(kWidth, [&](float x) { return groundTop + 26.0f + 6.0f * std::sin(x * 0.12f); });
+      SampleRidge(kWidth, [&](float x) { return groundTop + 26.0f + 6.0f * Sin(x * 0.12f); });
   const Band ground[] = {{&edge, Rgb(0x5E8A3A), Rgb(0x5E8A3A)},
                          {&grass, Rgb(0xA0D462), Rgb(0x8CC254)},
                          {&earth, Rgb(0xB67A48), Rgb(0x8E5A36)}};

@@ -184,7 +184,7 @@ void DrawListBuilder::AddTrail(const Node& node, const Affine& world, DrawList& 
   });
   samples.erase(samples.begin(), expired);
   const Vec2 head{world.tx, world.ty};
-  auto distance = [](Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); };
+  auto distance = [](Vec2 a, Vec2 b) { return Hypot(a.x - b.x, a.y - b.y); };
   if (samples.empty() || distance(samples.back().position, head) >= kTrailMinDistance) {
     samples.push_back({head, time_});
   }

@@ -87,7 +87,7 @@ float Length(Vec2 v) {
 // Segments for an arc of `radius` through `radians` so no chord strays past `tolerance`.
 int ArcSegments(float radius, float radians, float tolerance) {
   if (radius <= tolerance) return 2;
-  const float step = 2.0f * std::acos(std::max(-1.0f, 1.0f - tolerance / radius));
+  const float step = 2.0f * Acos(std::max(-1.0f, 1.0f - tolerance / radius));
   const int n = static_cast<int>(std::ceil(std::fabs(radians) / std::max(step, 1e-3f)));
   return Clamp(n, 2, 512);
 }
@@ -95,7 +95,7 @@ int ArcSegments(float radius, float radians, float tolerance) {
 // Radius factor for chords of `step` radians so the polygon keeps the arc's area (its vertices
 // sit slightly outside the curve, its chords slightly inside).
 float AreaKeepingScale(float step) {
-  return std::sqrt(step / std::sin(step));
+  return std::sqrt(step / Sin(step));
 }
 
 // Where the paints write: row y (canvas coordinates) starts at first + (y - firstRow) * width.
@@ -209,7 +209,7 @@ inline uint32_t SampleMask(const Mask& m, int32_t u, int32_t v) {
 
 // Tolerance in local units for 0.1 pixel after the transform.
 float LocalTolerance(const Affine& m) {
-  const float scale = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
+  const float scale = std::max(Hypot(m.a, m.b), Hypot(m.c, m.d));
   return scale > 0.0f ? 0.1f / scale : 0.1f;
 }
 
@@ -626,7 +626,7 @@ void Path::AddRoundedBox(const Box& b, float radius, float tolerance) {
     const float start = -1.5707964f + 1.5707964f * static_cast<float>(corner);
     for (int i = 0; i <= n; ++i) {
       const float angle = start + 1.5707964f * static_cast<float>(i) / static_cast<float>(n);
-      LineTo({centers[corner].x + kr * std::cos(angle), centers[corner].y + kr * std::sin(angle)});
+      LineTo({centers[corner].x + kr * Cos(angle), centers[corner].y + kr * Sin(angle)});
     }
   }
 }
@@ -638,7 +638,7 @@ void Path::AddEllipse(Vec2 center, Vec2 radii, float tolerance) {
   MoveTo({center.x + radii.x * k, center.y});
   for (int i = 1; i < n; ++i) {
     const float angle = step * static_cast<float>(i);
-    LineTo({center.x + radii.x * k * std::cos(angle), center.y + radii.y * k * std::sin(angle)});
+    LineTo({center.x + radii.x * k * Cos(angle), center.y + radii.y * k * Sin(angle)});
   }
 }
 

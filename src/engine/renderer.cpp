@@ -191,7 +191,7 @@ void Renderer::PaintItem(Canvas& target, const DrawItem& item, const DrawList& l
         target.FillRect(filled, r.color, m);
         break;
       }
-      const float scale = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
+      const float scale = std::max(Hypot(m.a, m.b), Hypot(m.c, m.d));
       path_.Clear();
       path_.AddRoundedBox(local, r.cornerRadius, scale > 0.0f ? 0.1f / scale : 0.1f);
       if (r.fillAmount < 1.0f) path_.ClipRight(local.x0 + local.width() * r.fillAmount);
