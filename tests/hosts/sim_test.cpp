@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "growth/axe_facts.hpp"
 #include "hosts/sim/profile.hpp"
 #include "hosts/sim/sim.hpp"
 
@@ -40,11 +41,19 @@ TEST(SimProfile, ShippedProfilesReadAndDiffer) {
   EXPECT_GT(casual.swingSpread, expert.swingSpread);
   EXPECT_LT(casual.sessionsPerDay * casual.sessionMinutes,
             expert.sessionsPerDay * expert.sessionMinutes);
+  EXPECT_EQ(casual.rerollsPerVisit, 0);
+  EXPECT_FALSE(casual.skipsTime);
+  EXPECT_GT(expert.rerollsPerVisit, 0);
+  EXPECT_TRUE(expert.skipsTime);
 }
 
 TEST(SimProfile, RefusesBrokenProfiles) {
   const std::string good =
       R"("name":"p","sessionsPerDay":2,"sessionMinutes":10,"absenceHours":3,)"
+      R"("firstSessionHour":8,"swingSpread":5,"watchesAds":true,"buysShopBuff":false,)"
+      R"("rerollsPerVisit":2,"rerollDiamondsKept":500,"skipsTime":true)";
+  const std::string untilBuff =
+      R"({"name":"p","sessionsPerDay":2,"sessionMinutes":10,"absenceHours":3,)"
       R"("firstSessionHour":8,"swingSpread":5,"watchesAds":true,"buysShopBuff":false)";
   struct Case {
     std::string json;
@@ -67,10 +76,16 @@ TEST(SimProfile, RefusesBrokenProfiles) {
       {R"({"name":"p","sessionsPerDay":2,"sessionMinutes":10,"absenceHours":3,)"
        R"("firstSessionHour":8,"swingSpread":5,"watchesAds":1})",
        "watchesAds must be true or false"},
+      {untilBuff + "}", "rerollsPerVisit must be a whole number"},
+      {untilBuff + R"(,"rerollsPerVisit":101})", "rerollsPerVisit must be from 0 to 100"},
+      {untilBuff + R"(,"rerollsPerVisit":1,"rerollDiamondsKept":-1})",
+       "rerollDiamondsKept must be from 0 to 1000000000000"},
+      {untilBuff + R"(,"rerollsPerVisit":1,"rerollDiamondsKept":0,"skipsTime":"yes"})",
+       "skipsTime must be true or false"},
       // Four sessions of 6 hours and three absences of an hour: 27 hours.
       {R"({"name":"p","sessionsPerDay":4,"sessionMinutes":360,"absenceHours":1,)"
        R"("firstSessionHour":8,"swingSpread":5,"watchesAds":true,"buysShopBuff":false,)"
-       R"("talentOrder":[]})",
+       R"("rerollsPerVisit":0,"rerollDiamondsKept":0,"skipsTime":false,"talentOrder":[]})",
        "the sessions and absences of a day take more than 24 hours"},
   };
   for (const Case& c : cases) {
@@ -85,6 +100,9 @@ TEST(SimProfile, RefusesBrokenProfiles) {
   std::string error;
   EXPECT_TRUE(ParseProfile("{" + good + R"(,"talentOrder":[8, 0]})", profile, error)) << error;
   EXPECT_EQ(profile.talentOrder, (std::vector<int32_t>{8, 0}));
+  EXPECT_EQ(profile.rerollsPerVisit, 2);
+  EXPECT_EQ(profile.rerollDiamondsKept, 500);
+  EXPECT_TRUE(profile.skipsTime);
 }
 
 TEST(SimOptions, ReadsEveryOptionAndRefusesBadOnes) {
@@ -148,6 +166,65 @@ TEST(SimRun, OneDayHasAnHourlyRowOfProgress) {
   EXPECT_GT(last.axeLevels[0], 1);
   EXPECT_GT(last.talentLevels[8], 0) << "the casual player raises coin income first";
   EXPECT_GT(last.adsWatched, 0);
+  EXPECT_EQ(last.rerolls, 0) << "the casual player never rerolls";
+  EXPECT_EQ(last.timeSkips, 0) << "nor skips time";
+}
+
+// The newest unlocked axe is taken up on the player's next turn: in every hour the axe in use is
+// the newest one of the stage, or of the stage before when the last fight of a session opened
+// a new one.
+TEST(SimRun, TheNewestAxeIsInUse) {
+  const SeedResult run = SimulateSeed(Shipped("expert"), 2, 2);
+  auto newest = [](int32_t stage) {
+    int32_t axe = 0;
+    while (axe + 1 < kAxeCount && IsAxeUnlocked(stage, axe + 1)) ++axe;
+    return axe;
+  };
+  for (const ProgressRow& row : run.rows) {
+    if (row.playedHours == 0) continue;
+    EXPECT_TRUE(row.axeUsed == newest(row.stage) || row.axeUsed == newest(row.stage - 1))
+        << "hour " << row.hour << ", stage " << row.stage << ", axe in use " << row.axeUsed;
+  }
+  EXPECT_GE(run.rows.back().axeUsed, 4) << "two days open several axes";
+}
+
+// The expert rerolls with the diamonds beyond those kept and skips time once the day's diamond
+// claims are used up, within the game's two skips a day; each part of the policy turned off, or
+// out of reach, does none.
+TEST(SimRun, RerollsAndTimeSkipsFollowTheProfile) {
+  const PlayerProfile expert = Shipped("expert");
+  const ProgressRow day = SimulateSeed(expert, 4, 1).rows.back();
+  EXPECT_GT(day.rerolls, 0);
+  EXPECT_GE(day.timeSkips, 1);
+  EXPECT_LE(day.timeSkips, 2) << "two skips a day at most";
+
+  struct Case {
+    const char* what;
+    PlayerProfile profile;
+    bool rerolls;
+    bool skips;
+  };
+  PlayerProfile noRerolls = expert;
+  noRerolls.rerollsPerVisit = 0;
+  PlayerProfile keepsAll = expert;
+  keepsAll.rerollDiamondsKept = 1'000'000'000'000;
+  PlayerProfile noSkips = expert;
+  noSkips.skipsTime = false;
+  PlayerProfile noAds = expert;
+  // Without ads the day's diamond claims stay open, so the skip is never offered, and the
+  // diamonds stay short of those the expert keeps back.
+  noAds.watchesAds = false;
+  const Case cases[] = {
+      {"no rerolls", noRerolls, false, true},
+      {"every diamond kept", keepsAll, false, true},
+      {"no skips", noSkips, true, false},
+      {"no ads", noAds, false, false},
+  };
+  for (const Case& c : cases) {
+    const ProgressRow last = SimulateSeed(c.profile, 4, 1).rows.back();
+    EXPECT_EQ(last.rerolls > 0, c.rerolls) << c.what;
+    EXPECT_EQ(last.timeSkips > 0, c.skips) << c.what;
+  }
 }
 
 // The same player who aims perfectly gets further than one who misses by far, and the player
@@ -177,7 +254,7 @@ TEST(SimRun, ThreadsChangeNothingAndAShortRunIsPinned) {
   EXPECT_EQ(oneJob, threeJobs);
   EXPECT_EQ(oneJob.rfind("seed,hour,played_hours,stage,coins,coins_earned,diamonds,axe0,", 0), 0u);
   EXPECT_NE(oneJob.find("\n7,24,"), std::string::npos) << "seeds 5 to 7, hours 0 to 24";
-  EXPECT_EQ(Fnv1a(oneJob), 7932473592082517550u) << oneJob.substr(0, 400);
+  EXPECT_EQ(Fnv1a(oneJob), 4831118800125734091u) << oneJob.substr(0, 400);
 }
 
 // The summary's bands over seeds, on hand-made results.

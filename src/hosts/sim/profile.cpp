@@ -64,7 +64,11 @@ bool ParseProfile(std::string_view text, PlayerProfile& profile, std::string& er
       !ReadNumber(j, "firstSessionHour", 0, 23, p.firstSessionHour, error) ||
       !ReadNumber(j, "swingSpread", 0.0f, 1000.0f, p.swingSpread, error) ||
       !ReadBool(j, "watchesAds", p.watchesAds, error) ||
-      !ReadBool(j, "buysShopBuff", p.buysShopBuff, error)) {
+      !ReadBool(j, "buysShopBuff", p.buysShopBuff, error) ||
+      !ReadNumber(j, "rerollsPerVisit", 0, 100, p.rerollsPerVisit, error) ||
+      !ReadNumber(j, "rerollDiamondsKept", int64_t{0}, int64_t{1'000'000'000'000},
+                  p.rerollDiamondsKept, error) ||
+      !ReadBool(j, "skipsTime", p.skipsTime, error)) {
     return false;
   }
   const auto order = j.find("talentOrder");

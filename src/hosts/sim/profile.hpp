@@ -19,6 +19,11 @@ struct PlayerProfile {
   bool watchesAds = true;        // speed-up, doubled win rewards, shop diamonds
   std::vector<int32_t> talentOrder;  // talents raised a level each in turn while points allow
   bool buysShopBuff = false;         // the shop's buff, whenever diamonds allow
+  // Property rerolls of the axe in use: at most this many a visit to the axe, only while the
+  // diamonds left after one stay at or above rerollDiamondsKept; 0 never rerolls.
+  int32_t rerollsPerVisit = 0;
+  int64_t rerollDiamondsKept = 0;
+  bool skipsTime = false;  // the time skip, whenever the game offers it
 };
 
 // Parses a profile's JSON text; false with `error` set when a field is missing, mistyped or out

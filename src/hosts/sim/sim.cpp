@@ -124,7 +124,7 @@ void WriteProgressCsv(const std::vector<SeedResult>& results, uint64_t firstSeed
   out << "seed,hour,played_hours,stage,coins,coins_earned,diamonds";
   for (int32_t i = 0; i < kAxeCount; ++i) out << ",axe" << i;
   for (int32_t i = 0; i < kSkillCount; ++i) out << ",talent" << i;
-  out << ",ads,won,lost\n";
+  out << ",ads,won,lost,rerolls,time_skips,axe_used\n";
   for (size_t s = 0; s < results.size(); ++s) {
     for (const ProgressRow& row : results[s].rows) {
       char played[32];
@@ -133,7 +133,8 @@ void WriteProgressCsv(const std::vector<SeedResult>& results, uint64_t firstSeed
           << row.coins << ',' << row.coinsEarned << ',' << row.diamonds;
       for (const int32_t level : row.axeLevels) out << ',' << level;
       for (const int32_t level : row.talentLevels) out << ',' << level;
-      out << ',' << row.adsWatched << ',' << row.fightsWon << ',' << row.fightsLost << '\n';
+      out << ',' << row.adsWatched << ',' << row.fightsWon << ',' << row.fightsLost << ','
+          << row.rerolls << ',' << row.timeSkips << ',' << row.axeUsed << '\n';
     }
   }
 }
@@ -168,6 +169,12 @@ void WriteSummary(const PlayerProfile& profile, const std::vector<SeedResult>& r
       << column([](const SeedResult& r) { return std::optional<double>(r.rows.back().fightsWon); })
       << " / "
       << column([](const SeedResult& r) { return std::optional<double>(r.rows.back().fightsLost); })
+      << "\n";
+
+  out << "rerolls / time skips: "
+      << column([](const SeedResult& r) { return std::optional<double>(r.rows.back().rerolls); })
+      << " / "
+      << column([](const SeedResult& r) { return std::optional<double>(r.rows.back().timeSkips); })
       << "\n";
 
   auto wall = [](const SeedResult& r, double value) {

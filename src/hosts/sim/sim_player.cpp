@@ -1,9 +1,11 @@
 // The modelled player: sessions and absences on the game's clock, and in each session the turns a
 // player takes on the main screen (popups claimed, the speed-up video, the shop, axe upgrades,
-// talents, a fight), all of them through taps on the game's named nodes.
+// talents, property rerolls, the time skip, a fight), all of them through taps on the game's named
+// nodes.
 #include "hosts/sim/sim_player.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -34,6 +36,7 @@ constexpr int32_t kMostSwings = 500;
 constexpr double kIdleAfterLossSeconds = 60.0;
 // The player's aim draws from a stream of its own, never from the game's random.
 constexpr uint64_t kAimStream = 0x5eed'a1f0'0000'0001;
+constexpr int32_t kMostQuality = 12;  // the quality marks a property's text can show run from 1
 
 class SimPlayer {
  public:
@@ -88,7 +91,8 @@ class SimPlayer {
     ClaimPopups();
     if (profile_.watchesAds) WatchSpeedUpVideo();
     VisitShop();
-    const bool bought = BuyAxeUpgrades() | RaiseTalents();
+    if (profile_.skipsTime) SkipTime();
+    const bool bought = VisitAxes() | RaiseTalents();
     if (!Fight() && !bought) Wait(kIdleAfterLossSeconds);
   }
 
@@ -110,6 +114,14 @@ class SimPlayer {
     return true;
   }
 
+  // The text of the one label at `path`, as the player reads it; empty when there is none.
+  std::string Label(const std::string& path) {
+    const std::vector<NodeHandle> found = host_.scene().FindAll(path);
+    if (found.size() != 1) return "";
+    const Node& node = host_.scene().At(found[0]);
+    return node.label ? node.label->text : "";
+  }
+
   void Frames(int64_t count) {
     for (int64_t i = 0; i < count; ++i) {
       host_.Frames(1);
@@ -126,26 +138,41 @@ class SimPlayer {
     if (Tap("Thanks/panel/ClickGetBtn")) Wait(kLetterWaitSeconds);
   }
 
-  bool AdAvailable() {
-    return control().GetIsAdsCDFinished() &&
-           control().GetInfoTrueAdsTimesToday() < control().GetInfoTrueAdsTimesTodayMax();
+  // An ad pays once its cool-down is over; once the day's videos are used up, every further ad
+  // is a thank-you letter that pays at once, with no cool-down.
+  bool AdOffered() {
+    return control().GetIsAdsCDFinished() ||
+           control().GetInfoTrueAdsTimesToday() >= control().GetInfoTrueAdsTimesTodayMax();
+  }
+
+  // Presses an ad button and waits out its video, or the letter's claim when no video played.
+  bool TapAd(const std::string& path) {
+    const int32_t videos = host_.ads.ShowCount();
+    if (!Tap(path)) return false;
+    Wait(host_.ads.ShowCount() != videos ? kVideoWaitSeconds : kClaimWaitSeconds);
+    return true;
   }
 
   void WatchSpeedUpVideo() {
-    if (!AdAvailable() || control().GetAutoAddCoinLeftTime() > kAutoAddCoinAdsMaxLeftTime) return;
+    if (!AdOffered() || control().GetAutoAddCoinLeftTime() > kAutoAddCoinAdsMaxLeftTime) return;
     if (!Tap("ClickToShowAutoAddCoinView")) return;
-    if (Tap("AutoAddCoin/panel/ClickAdsBtn")) Wait(kVideoWaitSeconds);
+    TapAd("AutoAddCoin/panel/ClickAdsBtn");
     Tap("AutoAddCoin/panel/ClickCloseBtn");
   }
 
-  // Diamonds by video for a player who watches ads, and the buff when diamonds allow.
+  // Diamonds by ad for a player who watches ads (every claim the game offers now), and the buff
+  // when diamonds allow.
   void VisitShop() {
-    const bool video =
-        profile_.watchesAds && AdAvailable() && control().GetShopDiamondLeftTimes() > 0;
+    auto claimOffered = [&] {
+      return profile_.watchesAds && AdOffered() && control().GetShopDiamondLeftTimes() > 0;
+    };
     const bool buff =
         profile_.buysShopBuff && control().GetDiamondNum() >= control().GetShopBuffCostNum();
-    if ((!video && !buff) || !Tap("ClickToShowShopView")) return;
-    if (video && Tap("ClickAdsToGetDiamond")) Wait(kVideoWaitSeconds);
+    if ((!claimOffered() && !buff) || !Tap("ClickToShowShopView")) return;
+    while (claimOffered()) {
+      const int32_t left = control().GetShopDiamondLeftTimes();
+      if (!TapAd("ClickAdsToGetDiamond") || control().GetShopDiamondLeftTimes() == left) break;
+    }
     if (profile_.buysShopBuff && control().GetDiamondNum() >= control().GetShopBuffCostNum() &&
         Tap("ClickToUpgradeBuffLevel")) {
       Tap("ClickOKBtnInSureView");
@@ -167,13 +194,28 @@ class SimPlayer {
     return best;
   }
 
-  // Cheapest upgrade first, one level at a time, while coins allow; the newest axe is taken up.
-  bool BuyAxeUpgrades() {
+  // Once the day's diamond claims are used up the time skip resets them (and the day's ads); the
+  // player uses it while the day's and the lifetime's uses allow, as its view shows them.
+  void SkipTime() {
+    const int32_t today = control().GetTimeFlyUsedTimesToday();
+    const bool allowed = control().GetShopDiamondLeftTimes() == 0 &&
+                         today < control().GetTimeFlyCanUsedTimesTodayMax() &&
+                         (today == 0 || control().GetTimeFlyUsedTimesTotal() <
+                                            control().GetTimeFlyCanUsedTimesTotalMax());
+    if (!allowed || !Tap("ClickMainTimeFlyBtn")) return;
+    Tap("TimeFly/panel/ClickOKBtn");
+    Tap("TimeFly/panel/ClickCloseBtn");
+  }
+
+  // Cheapest upgrade first, one level at a time, while coins allow; then the newest axe is taken
+  // up and the one in use rerolled as the profile says.
+  bool VisitAxes() {
     int64_t cost = 0;
     int32_t axe = CheapestAxe(cost);
     const int32_t newest = NewestAxe();
     const bool equip = newest >= 0 && control().GetAxeUsedId() != newest;
-    if ((axe < 0 || cost > control().GetCoinNum()) && !equip) return false;
+    const bool reroll = WantsReroll();
+    if ((axe < 0 || cost > control().GetCoinNum()) && !equip && !reroll) return false;
     if (!Tap("ClickToShowAxeView")) return false;
     bool bought = false;
     while (axe >= 0 && cost <= control().GetCoinNum()) {
@@ -184,11 +226,61 @@ class SimPlayer {
       axe = CheapestAxe(cost);
     }
     if (equip && Tap("ClickToOpenAxePropertyView" + std::to_string(newest))) {
-      Tap("AxePropertyView/panel/ClickUseBtn");
+      Tap("AxePropertyView/panel/normalBtnArea/ClickUseBtn");
+      Tap("AxePropertyView/panel/ClickCloseBtn");
+    }
+    if (WantsReroll() &&
+        Tap("ClickToOpenAxePropertyView" + std::to_string(control().GetAxeUsedId()))) {
+      Reroll();
       Tap("AxePropertyView/panel/ClickCloseBtn");
     }
     Tap("AxeView/panel/ClickCloseBtn");
     return bought;
+  }
+
+  // Rerolls are worth a look once the axe in use has a property slot open and the diamonds go
+  // beyond those the profile keeps; the view then shows what one costs.
+  bool WantsReroll() {
+    const int32_t used = control().GetAxeUsedId();
+    return profile_.rerollsPerVisit > 0 &&
+           GameControl::GetAxeOpenPropertyNum(control().GetAxeLevel(used)) > 0 &&
+           control().GetDiamondNum() > profile_.rerollDiamondsKept;
+  }
+
+  // The quality a property's text shows in its mark, 0 for none.
+  static int32_t ShownQuality(const std::string& text) {
+    for (int32_t quality = kMostQuality; quality >= 1; --quality) {
+      if (text.find(" (" + QualityName(quality) + ")</color>") != std::string::npos) return quality;
+    }
+    return 0;
+  }
+
+  // Up to the profile's number of rerolls of the open axe while the diamonds kept allow; a new
+  // property is saved when its quality is above the one it would replace (the struck-out slot).
+  void Reroll() {
+    const std::string view = "AxePropertyView/panel/";
+    for (int32_t n = 0; n < profile_.rerollsPerVisit; ++n) {
+      int64_t cost = 0;
+      const std::string costText = Label(view + "normalBtnArea/ClickRandBtn/costText");
+      const auto [end, ec] =
+          std::from_chars(costText.data(), costText.data() + costText.size(), cost);
+      if (ec != std::errc() || cost <= 0 ||
+          control().GetDiamondNum() - cost < profile_.rerollDiamondsKept) {
+        return;
+      }
+      const int64_t diamonds = control().GetDiamondNum();
+      if (!Tap(view + "normalBtnArea/ClickRandBtn") || control().GetDiamondNum() == diamonds)
+        return;
+      ++rerolls_;
+      int32_t replaced = 0;
+      for (int32_t slot = 0; slot < kMaxPropertySlots; ++slot) {
+        const std::string text = view + "propertySlot" + std::to_string(slot) + "/propertyText";
+        if (Shown(text + "/strikeLine")) replaced = ShownQuality(Label(text));
+      }
+      const bool better = ShownQuality(Label(view + "newPropertyArea/newPropertyText")) > replaced;
+      Tap(view + "newPropertyArea/" +
+          (better ? "ClickNewPropertySaveBtn" : "ClickNewPropertyNotSaveBtn"));
+    }
   }
 
   int32_t NewestAxe() {
@@ -246,9 +338,8 @@ class SimPlayer {
     FramesUntil(over);
     if (Shown("ClickWinNormalBtn")) {
       ++fightsWon_;
-      const bool video = profile_.watchesAds && AdAvailable() && Tap("ClickWinAdsBtn");
-      if (video) Wait(kVideoWaitSeconds);
-      if (!video || fight() != nullptr) Tap("ClickWinNormalBtn");
+      const bool doubled = profile_.watchesAds && AdOffered() && TapAd("ClickWinAdsBtn");
+      if (!doubled || fight() != nullptr) Tap("ClickWinNormalBtn");
       Wait(kClaimWaitSeconds);
       return true;
     }
@@ -317,6 +408,9 @@ class SimPlayer {
     row.adsWatched = static_cast<int32_t>(host_.ads.ShowCount());
     row.fightsWon = fightsWon_;
     row.fightsLost = fightsLost_;
+    row.rerolls = rerolls_;
+    row.timeSkips = control().GetTimeFlyUsedTimesTotal() + control().GetTimeFlyUsedFreeTimesTotal();
+    row.axeUsed = control().GetAxeUsedId();
     return row;
   }
 
@@ -343,6 +437,7 @@ class SimPlayer {
   int64_t coinsEarned_ = 0;
   int32_t fightsWon_ = 0;
   int32_t fightsLost_ = 0;
+  int32_t rerolls_ = 0;
   int32_t lossStage_ = 0;
   int32_t lossesAtStage_ = 0;
 };

@@ -25,6 +25,9 @@ struct ProgressRow {
   int32_t adsWatched = 0;  // videos played to their reward
   int32_t fightsWon = 0;
   int32_t fightsLost = 0;
+  int32_t rerolls = 0;    // property rerolls paid for
+  int32_t timeSkips = 0;  // time skips used, free and paid
+  int32_t axeUsed = 0;    // the axe in use
 };
 
 struct SeedResult {
