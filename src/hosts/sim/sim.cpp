@@ -149,8 +149,8 @@ bool TakeResult(std::FILE* file, int32_t seeds, std::vector<SeedResult>& results
 }  // namespace
 
 // Seeds run in worker processes that take the next seed as they come free: each game has a
-// process of its own, which scaled to 93 % of linear on 8 cores here where threads in one process
-// reached 70 %. A seed no worker delivered is played here instead.
+// process of its own, which scaled to about 90 % of linear on 8 cores here where threads in one
+// process reached 70 %. A seed no worker delivered is played here instead.
 std::vector<SeedResult> RunSeeds(const PlayerProfile& profile, uint64_t firstSeed, int32_t seeds,
                                  int32_t days, int32_t jobs) {
   std::vector<SeedResult> results(static_cast<size_t>(seeds));

@@ -1,6 +1,6 @@
-// `quorvel sim`: the balance simulation. Seeds are played in parallel threads, each its own game
-// on its own services; the hourly rows go to DIR/progress.csv in seed order and the medians over
-// seeds to DIR/summary.txt, so the same seeds and profile always write the same files.
+// `quorvel sim`: the balance simulation. Seeds are played in parallel worker processes, each its
+// own game on its own services; the hourly rows go to DIR/progress.csv in seed order and the
+// medians over seeds to DIR/summary.txt, so the same seeds and profile always write the same files.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +30,7 @@ inline constexpr const char* kSimUsage =
 // Parses `quorvel sim` arguments (after "sim"). False with a message on bad arguments.
 bool ParseSimOptions(int argc, char** argv, SimOptions& options, std::string& error);
 
-// Plays every seed on up to `jobs` threads; the results in seed order.
+// Plays every seed in up to `jobs` worker processes; the results in seed order.
 std::vector<SeedResult> RunSeeds(const PlayerProfile& profile, uint64_t firstSeed, int32_t seeds,
                                  int32_t days, int32_t jobs);
 
