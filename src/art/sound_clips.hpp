@@ -1,6 +1,6 @@
 // The game's sound clips, synthesised in code: six effects ("click", "win", "lose", "attack",
-// "coin", "perfect") and two seamless music loops ("main", "fight"). Mono 16-bit PCM, deterministic for a
-// given sample rate, peaks normalised to about -3 dBFS with no DC offset.
+// "coin", "perfect") and two seamless music loops ("main", "fight"). Mono 16-bit PCM, deterministic
+// for a given sample rate, peaks normalised to about -3 dBFS with no DC offset.
 #pragma once
 
 #include <cstdint>
