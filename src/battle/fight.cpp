@@ -724,16 +724,11 @@ void BuildQuitSureView(Scene& scene, NodeHandle resultArea, Fight& fight) {
       panel.Child("quitDesText").At(0, 70).Size(500, 120).Text("", 38, palette::kBodyText);
   NodeBuilder cancel = DialogButton(panel, "ClickQuitSureVieCancelBtn", -130, "button_gray",
                                     [&fight] { fight.ClickQuitSureVieCancelBtn(); });
-  fight.quitCancelBtnText = cancel.Child("quitCancelBtnText")
-                                .Size(200, 90)
-                                .Text("", 36, palette::kButtonText)
-                                .Outline(palette::kTextOutline);
+  fight.quitCancelBtnText =
+      cancel.Child("quitCancelBtnText").Size(200, 90).Text("", 36, palette::kButtonLabel);
   NodeBuilder ok = DialogButton(panel, "ClickQuitSureViewOkBtn", 130, "button",
                                 [&fight] { fight.ClickQuitSureViewOkBtn(); });
-  fight.quitOkBtnText = ok.Child("quitOkBtnText")
-                            .Size(200, 90)
-                            .Text("", 36, palette::kButtonText)
-                            .Outline(palette::kTextOutline);
+  fight.quitOkBtnText = ok.Child("quitOkBtnText").Size(200, 90).Text("", 36, palette::kButtonLabel);
 }
 
 }  // namespace

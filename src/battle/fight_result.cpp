@@ -264,10 +264,7 @@ NodeBuilder ResultButton(NodeBuilder& parent, const char* name, float x, float y
 }
 
 NodeHandle ButtonText(NodeBuilder& button, const char* name) {
-  return button.Child(name)
-      .Size(220, 90)
-      .Text("", 38, palette::kButtonText)
-      .Outline(palette::kTextOutline);
+  return button.Child(name).Size(220, 90).Text("", 38, palette::kButtonLabel);
 }
 
 }  // namespace

@@ -208,11 +208,8 @@ AutoAddCoin& CreateAutoAddCoinView(Scene& scene, NodeHandle parent) {
         view.ClickAdsBtn();
       });
   ads.node().image->sliced = true;
-  view.autoAddCoinMulText = ads.Child("autoAddCoinMulText")
-                                .Size(360, 96)
-                                .Text("", 40, palette::kButtonText)
-                                .Outline(palette::kTextOutline)
-                                .handle();
+  view.autoAddCoinMulText =
+      ads.Child("autoAddCoinMulText").Size(360, 96).Text("", 40, palette::kButtonLabel).handle();
   view.tipsText =
       panel.Child("tipsText").At(0, -250).Size(540, 80).Text("", 26, palette::kAccentText).handle();
   return view;

@@ -139,18 +139,12 @@ OffLine& CreateOffLineView(Scene& scene, NodeHandle parent) {
   };
   NodeBuilder normal = button("ClickOffLineNormalBtn", -140, "button_gray",
                               [&view] { view.ClickOffLineNormalBtn(); });
-  view.offLineBtnText = normal.Child("offLineBtnText")
-                            .Size(220, 100)
-                            .Text("", 38, palette::kButtonText)
-                            .Outline(palette::kTextOutline)
-                            .handle();
+  view.offLineBtnText =
+      normal.Child("offLineBtnText").Size(220, 100).Text("", 38, palette::kButtonLabel).handle();
   NodeBuilder ads =
       button("ClickOffLineBtn", 140, "button_green", [&view] { view.ClickOffLineBtn(); });
-  view.offLineAdsBtnText = ads.Child("offLineAdsBtnText")
-                               .Size(220, 104)
-                               .Text("", 32, palette::kButtonText)
-                               .Outline(palette::kTextOutline)
-                               .handle();
+  view.offLineAdsBtnText =
+      ads.Child("offLineAdsBtnText").Size(220, 104).Text("", 32, palette::kButtonLabel).handle();
   return view;
 }
 

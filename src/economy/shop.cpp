@@ -348,10 +348,8 @@ void BuildDiamondCard(NodeBuilder& panel, Shop& view) {
   // Wide enough for the cool-down's text on one line.
   NodeBuilder button = WideButton(card, "ClickAdsToGetDiamond", 140, -52, 300, 100, "button_green",
                                   [&view] { view.ClickAdsToGetDiamond(); });
-  view.shopDiamondBtnText = button.Child("shopDiamondBtnText")
-                                .Size(284, 88)
-                                .Text("", 30, palette::kButtonText)
-                                .Outline(palette::kTextOutline);
+  view.shopDiamondBtnText =
+      button.Child("shopDiamondBtnText").Size(284, 88).Text("", 30, palette::kButtonLabel);
   view.shopDiamondLeftTimesText =
       DarkText(card, "shopDiamondLeftTimesText", 140, -122, 300, 36, 22);
 }
@@ -365,11 +363,7 @@ struct CostButtonNames {
 void CostButton(NodeBuilder& card, CostButtonNames names, float x, float y, NodeHandle& label,
                 NodeHandle& cost, std::function<void()> onClick) {
   NodeBuilder button = WideButton(card, names.button, x, y, 290, 110, "button", std::move(onClick));
-  label = button.Child(names.label)
-              .At(0, 22)
-              .Size(270, 44)
-              .Text("", 30, palette::kButtonText)
-              .Outline(palette::kTextOutline);
+  label = button.Child(names.label).At(0, 22).Size(270, 44).Text("", 30, palette::kButtonLabel);
   button.Child("costIcon").At(-50, -22).Size(34, 34).Sprite("icon_diamond");
   cost = button.Child(names.cost)
              .At(42, -22)
@@ -432,16 +426,12 @@ void BuildBuffSureView(NodeBuilder& root, Shop& view) {
       panel.Child("sureViewDesText").At(0, 70).Size(520, 170).Text("", 34, palette::kBodyText);
   NodeBuilder cancel = WideButton(panel, "ClickCancelBtnInSureView", -135, -115, 220, 100,
                                   "button_gray", [&view] { view.ClickCancelBtnInSureView(); });
-  view.sureViewCancelBtnText = cancel.Child("sureViewCancelBtnText")
-                                   .Size(200, 88)
-                                   .Text("", 36, palette::kButtonText)
-                                   .Outline(palette::kTextOutline);
+  view.sureViewCancelBtnText =
+      cancel.Child("sureViewCancelBtnText").Size(200, 88).Text("", 36, palette::kButtonLabel);
   NodeBuilder ok = WideButton(panel, "ClickOKBtnInSureView", 135, -115, 220, 100, "button",
                               [&view] { view.ClickOKBtnInSureView(); });
-  view.sureViewOKBtnText = ok.Child("sureViewOKBtnText")
-                               .Size(200, 88)
-                               .Text("", 36, palette::kButtonText)
-                               .Outline(palette::kTextOutline);
+  view.sureViewOKBtnText =
+      ok.Child("sureViewOKBtnText").Size(200, 88).Text("", 36, palette::kButtonLabel);
 }
 
 }  // namespace

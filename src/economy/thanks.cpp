@@ -82,20 +82,14 @@ Thanks& CreateThanksView(Scene& scene, NodeHandle parent) {
                        .Panel(palette::kButton, 46)
                        .OnClick([&view] { view.ClickEnterQQBtn(); });
   view.enterQQBtn = qq.handle();
-  qq.Child("enterQQBtnText")
-      .Size(280, 80)
-      .Text("QQ群", 32, palette::kButtonText)
-      .Outline(palette::kTextOutline);
+  qq.Child("enterQQBtnText").Size(280, 80).Text("QQ群", 32, palette::kButtonLabel);
   NodeBuilder confirm = panel.Child("ClickGetBtn")
                             .At(0, -370)
                             .Size(340, 100)
                             .Panel(palette::kButton, 50)
                             .OnClick([&view] { view.ClickGetBtn(); });
-  view.thanksBtnText = confirm.Child("thanksBtnText")
-                           .Size(320, 88)
-                           .Text("", 38, palette::kButtonText)
-                           .Outline(palette::kTextOutline)
-                           .handle();
+  view.thanksBtnText =
+      confirm.Child("thanksBtnText").Size(320, 88).Text("", 38, palette::kButtonLabel).handle();
   return view;
 }
 

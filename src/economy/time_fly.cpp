@@ -112,10 +112,7 @@ TimeFly& CreateTimeFlyView(Scene& scene, NodeHandle parent) {
         view.ClickOKBtn();
       });
   ok.node().image->sliced = true;
-  view.btnText = ok.Child("btnText")
-                     .Size(360, 100)
-                     .Text("", 42, palette::kButtonText)
-                     .Outline(palette::kTextOutline);
+  view.btnText = ok.Child("btnText").Size(360, 100).Text("", 42, palette::kButtonLabel);
   return view;
 }
 

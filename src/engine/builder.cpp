@@ -56,6 +56,13 @@ NodeBuilder& NodeBuilder::Text(std::string text, float fontSize, Color color, Te
   return *this;
 }
 
+NodeBuilder& NodeBuilder::Text(std::string text, float fontSize, const LabelColours& colours,
+                               TextAlign align) {
+  Text(std::move(text), fontSize, colours.color, align);
+  if (colours.outline.a != 0) Outline(colours.outline);
+  return *this;
+}
+
 NodeBuilder& NodeBuilder::Outline(Color color) {
   if (Node* n = Get(); n && n->label) n->label->outline = color;
   return *this;

@@ -25,6 +25,8 @@ class NodeBuilder {
   NodeBuilder& Blocks(bool blocks = true);
   NodeBuilder& Text(std::string text, float fontSize, Color color = {255, 255, 255, 255},
                     TextAlign align = TextAlign::Center);
+  NodeBuilder& Text(std::string text, float fontSize, const LabelColours& colours,
+                    TextAlign align = TextAlign::Center);
   NodeBuilder& Outline(Color color);  // of the label set by Text
   NodeBuilder& Sprite(std::string sprite, Color tint = {255, 255, 255, 255});
   NodeBuilder& Panel(Color color, float cornerRadius = 0);  // plain rectangle image

@@ -23,6 +23,12 @@ struct Color {
   friend bool operator==(Color, Color) = default;
 };
 
+// A label's colours: its glyphs, and the outline drawn around them (alpha 0: none).
+struct LabelColours {
+  Color color;
+  Color outline{0, 0, 0, 0};
+};
+
 // Parses "#RRGGBB" or "#RRGGBBAA"; false on anything else.
 bool ParseHexColor(const char* text, int length, Color& out);
 

@@ -120,8 +120,7 @@ EggABOK& CreateEggABOKView(Scene& scene, NodeHandle parent) {
       .OnClick([&view] { view.ClickEggViewBtnOK(); })
       .Child("okBtnText")
       .Size(280, 88)
-      .Text("确定", 40, palette::kButtonText)
-      .Outline(palette::kTextOutline);
+      .Text("确定", 40, palette::kButtonLabel);
   return view;
 }
 

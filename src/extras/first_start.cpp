@@ -56,11 +56,8 @@ FirstStart& CreateFirstStartView(Scene& scene, NodeHandle parent) {
                           .Size(360, 104)
                           .Panel(palette::kButton, 52)
                           .OnClick([&view] { view.ClickOKBtn(true); });
-  view.startBtnText = start.Child("startBtnText")
-                          .Size(340, 90)
-                          .Text("", 40, palette::kButtonText)
-                          .Outline(palette::kTextOutline)
-                          .handle();
+  view.startBtnText =
+      start.Child("startBtnText").Size(340, 90).Text("", 40, palette::kButtonLabel).handle();
   return view;
 }
 

@@ -101,8 +101,7 @@ void BuildDigitPad(NodeBuilder& area, const std::string& numName, const std::str
       .OnClick(std::move(onClean))
       .Child("cleanText")
       .Size(180, 80)
-      .Text("清空", 36, palette::kButtonText)
-      .Outline(palette::kTextOutline);
+      .Text("清空", 36, palette::kButtonLabel);
 }
 
 // A text field: a light box with a left-aligned label.
@@ -131,10 +130,7 @@ NodeHandle WideButton(NodeBuilder& area, const char* name, const char* labelName
                            .Size(w, 96)
                            .Panel(palette::kButton, 48)
                            .OnClick(std::move(click));
-  return button.Child(labelName)
-      .Size(w - 24, 88)
-      .Text(text, 30, palette::kButtonText)
-      .Outline(palette::kTextOutline);
+  return button.Child(labelName).Size(w - 24, 88).Text(text, 30, palette::kButtonLabel);
 }
 
 }  // namespace
@@ -540,10 +536,7 @@ MoreGame& CreateMoreGameView(Scene& scene, NodeHandle parent) {
                          .Panel(palette::kButtonMuted, 45)
                          .OnClick([&view] { view.ClickBackBtn(); })
                          .Active(false);
-  back.Child("backBtnText")
-      .Size(120, 80)
-      .Text("返回", 34, palette::kButtonText)
-      .Outline(palette::kTextOutline);
+  back.Child("backBtnText").Size(120, 80).Text("返回", 34, palette::kButtonLabel);
   view.backBtn = back;
   panel.Child("titleText").At(0, kViewHeaderY).Size(360, 70).Text("游戏联动", 48, palette::kTitle);
   BuildCloseButton(panel, "ClickCloseBtn", [&view] { view.ClickCloseBtn(); });

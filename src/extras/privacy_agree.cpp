@@ -78,8 +78,7 @@ PrivacyAgree& CreatePrivacyAgreeView(Scene& scene, NodeHandle parent) {
       .OnClick([&view] { view.ClickCancelBtn(); })
       .Child("cancelBtnText")
       .Size(240, 88)
-      .Text("不同意", 38, palette::kButtonText)
-      .Outline(palette::kTextOutline);
+      .Text("不同意", 38, palette::kButtonLabel);
   panel.Child("ClickOkBtn")
       .At(150, -520)
       .Size(260, 100)
@@ -87,8 +86,7 @@ PrivacyAgree& CreatePrivacyAgreeView(Scene& scene, NodeHandle parent) {
       .OnClick([&view] { view.ClickOkBtn(); })
       .Child("okBtnText")
       .Size(240, 88)
-      .Text("同意", 38, palette::kButtonText)
-      .Outline(palette::kTextOutline);
+      .Text("同意", 38, palette::kButtonLabel);
   return view;
 }
 

@@ -32,10 +32,7 @@ NodeBuilder SwitchFace(NodeBuilder& panel, const char* name, float y, Color colo
                        NodeHandle& labelOut, const char* labelName, std::function<void()> click) {
   NodeBuilder face =
       panel.Child(name).At(170, y).Size(240, 96).Panel(color, 48).OnClick(std::move(click));
-  labelOut = face.Child(labelName)
-                 .Size(220, 84)
-                 .Text("", 36, palette::kButtonText)
-                 .Outline(palette::kTextOutline);
+  labelOut = face.Child(labelName).Size(220, 84).Text("", 36, palette::kButtonLabel);
   return face;
 }
 
@@ -179,8 +176,7 @@ Setting& CreateSettingView(Scene& scene, NodeHandle parent) {
   view.settingTabCleanAdsCacheBtn = clean;
   view.settingTabCleanAdsCacheBtnText = clean.Child("settingTabCleanAdsCacheBtnText")
                                             .Size(400, 88)
-                                            .Text("", 36, palette::kButtonText)
-                                            .Outline(palette::kTextOutline);
+                                            .Text("", 36, palette::kButtonLabel);
   view.settingTipsText =
       panel.Child("settingTipsText").At(0, -150).Size(600, 160).Text("", 30, palette::kAccentText);
 

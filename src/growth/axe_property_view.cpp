@@ -355,10 +355,7 @@ NodeBuilder TextButton(NodeBuilder& parent, std::string name, float x, float y, 
                            .Size(300, 96)
                            .Sprite("button", tint)
                            .OnClick(std::move(onClick));
-  label = button.Child("labelText")
-              .Size(280, 80)
-              .Text("", 32, palette::kButtonText)
-              .Outline(palette::kTextOutline);
+  label = button.Child("labelText").Size(280, 80).Text("", 32, palette::kButtonLabel);
   return button;
 }
 
@@ -366,11 +363,7 @@ NodeBuilder TextButton(NodeBuilder& parent, std::string name, float x, float y, 
 NodeBuilder CostButton(NodeBuilder& parent, std::string name, float x, float y, const char* icon,
                        NodeHandle& title, NodeHandle& cost) {
   NodeBuilder button = parent.Child(std::move(name)).At(x, y).Size(300, 96).Sprite("button");
-  title = button.Child("titleText")
-              .At(0, 19)
-              .Size(280, 38)
-              .Text("", 26, palette::kButtonText)
-              .Outline(palette::kTextOutline);
+  title = button.Child("titleText").At(0, 19).Size(280, 38).Text("", 26, palette::kButtonLabel);
   button.Child("costIcon").At(-60, -20).Size(30, 30).Sprite(icon);
   cost = button.Child("costText")
              .At(30, -20)

@@ -290,11 +290,8 @@ AxeState& CreateAxeState(Scene& scene, NodeHandle area, int32_t axeId) {
         state.ClickUpgradeBtn();
       });
   state.upgradeBtn = upgrade;
-  state.upgradeBtnText = upgrade.Child("upgradeBtnText")
-                             .At(0, 17)
-                             .Size(200, 34)
-                             .Text("", 24, palette::kButtonText)
-                             .Outline(palette::kTextOutline);
+  state.upgradeBtnText =
+      upgrade.Child("upgradeBtnText").At(0, 17).Size(200, 34).Text("", 24, palette::kButtonLabel);
   upgrade.Child("costIcon").At(-70, -19).Size(28, 28).Sprite("icon_coin");
   state.upgradeCostText = upgrade.Child("upgradeCostText")
                               .At(16, -19)
@@ -321,10 +318,8 @@ AxeView& CreateAxeView(Scene& scene, NodeHandle parent) {
                                .Size(160, 88)
                                .Sprite("button")
                                .OnClick([&view] { view.ClickUpgradeLevelBtn(); });
-  view.upgradeLevelBtnText = multiplier.Child("upgradeLevelBtnText")
-                                 .Size(150, 80)
-                                 .Text("", 36, palette::kButtonText)
-                                 .Outline(palette::kTextOutline);
+  view.upgradeLevelBtnText =
+      multiplier.Child("upgradeLevelBtnText").Size(150, 80).Text("", 36, palette::kButtonLabel);
   view.axeViewTitleText = panel.Child("axeViewTitleText")
                               .At(0, kViewHeaderY)
                               .Size(300, 70)

@@ -279,14 +279,11 @@ SkillView& CreateSkillView(Scene& scene, NodeHandle parent) {
                             .Sprite("button", palette::kButton)
                             .OnClick([&view] { view.ClickSkillUpgradeBtn(); });
   view.skillUpgradeBtn = upgrade;
-  view.skillUpgradeBtnText = upgrade.Child("skillUpgradeBtnText")
-                                 .Size(240, 80)
-                                 .Text("", 36, palette::kButtonText)
-                                 .Outline(palette::kTextOutline);
+  view.skillUpgradeBtnText =
+      upgrade.Child("skillUpgradeBtnText").Size(240, 80).Text("", 36, palette::kButtonLabel);
   view.skillUpgradeMaxBtnText = upgrade.Child("skillUpgradeMaxBtnText")
                                     .Size(240, 80)
-                                    .Text("", 36, palette::kButtonText)
-                                    .Outline(palette::kTextOutline)
+                                    .Text("", 36, palette::kButtonLabel)
                                     .Active(false);
   // The cost's number is bright yellow: it sits on a dark pill.
   view.skillUpgradeCostText = select.Child("skillUpgradeCostText")
@@ -306,10 +303,8 @@ SkillView& CreateSkillView(Scene& scene, NodeHandle parent) {
                           .Size(380, 96)
                           .Sprite("button", palette::kButtonGreen)
                           .OnClick([&view] { view.ClickResetSkillBtn(); });
-  view.skillResetBtnText = reset.Child("skillResetBtnText")
-                               .Size(360, 80)
-                               .Text("", 34, palette::kButtonText)
-                               .Outline(palette::kTextOutline);
+  view.skillResetBtnText =
+      reset.Child("skillResetBtnText").Size(360, 80).Text("", 34, palette::kButtonLabel);
   return view;
 }
 

@@ -91,10 +91,8 @@ void AdVideoPanel::Open(Scene& scene, LocalAdService& ads) {
   NodeBuilder ring =
       root.Child("adVideoCountDown").At(120, kBarY).Size(96, 96).Panel(palette::kAccentText, 48);
   NodeBuilder badge = ring.Child("adVideoCountDownBack").Size(80, 80).Panel(kBackdrop, 40);
-  NodeBuilder countDown = badge.Child("adVideoCountDownText")
-                              .Size(80, 80)
-                              .Text("", 46, palette::kButtonText)
-                              .Outline(palette::kTextOutline);
+  NodeBuilder countDown =
+      badge.Child("adVideoCountDownText").Size(80, 80).Text("", 46, palette::kButtonLabel);
   countDown.node().label->bold = true;
   countDown_ = countDown;
   LocalAdService* service = &ads;

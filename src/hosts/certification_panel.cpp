@@ -21,8 +21,7 @@ NodeBuilder ChoiceButton(NodeBuilder& card, const char* name, std::string_view t
       card.Child(name).At(0, y).Size(420, 100).Panel(color, 50).OnClick(std::move(click));
   button.Child(std::string(name) + "Text")
       .Size(400, 88)
-      .Text(std::string(text), 38, palette::kButtonText)
-      .Outline(palette::kTextOutline);
+      .Text(std::string(text), 38, palette::kButtonLabel);
   return button;
 }
 

@@ -66,11 +66,7 @@ CheatPunish& CreateCheatPunishView(Scene& scene, NodeHandle parent) {
                            .Size(340, 104)
                            .Panel(palette::kButton, 52)
                            .OnClick([&view] { view.ClickBtn(); });
-  view.btnText = button.Child("btnText")
-                     .Size(320, 90)
-                     .Text("", 38, palette::kButtonText)
-                     .Outline(palette::kTextOutline)
-                     .handle();
+  view.btnText = button.Child("btnText").Size(320, 90).Text("", 38, palette::kButtonLabel).handle();
   return view;
 }
 

@@ -75,13 +75,11 @@ void BuildIdleIncome(NodeBuilder& main, MainScreenRefs& refs) {
   refs.autoAddCoinMulText = speedUp.Child("autoAddCoinMulText")
                                 .At(0, 24)
                                 .Size(160, 40)
-                                .Text("", 28, palette::kButtonText)
-                                .Outline(palette::kTextOutline);
+                                .Text("", 28, palette::kButtonLabel);
   refs.autoAddCoinLeftTimeText = speedUp.Child("autoAddCoinLeftTimeText")
                                      .At(0, -22)
                                      .Size(160, 36)
-                                     .Text("", 24, palette::kButtonText)
-                                     .Outline(palette::kTextOutline)
+                                     .Text("", 24, palette::kButtonLabel)
                                      .handle();
   refs.autoAddCoinRedDotObj = RedDot(speedUp, 78, 52);
 }
@@ -90,16 +88,11 @@ void BuildIdleIncome(NodeBuilder& main, MainScreenRefs& refs) {
 void BuildLeftColumn(NodeBuilder& main, MainScreenRefs& refs) {
   NodeBuilder timeFly = MainButton(main, "ClickMainTimeFlyBtn", -262, 440, 170, 100);
   refs.timeFlyBtn = timeFly;
-  refs.mainTimeFlyBtnText = timeFly.Child("mainTimeFlyBtnText")
-                                .Size(160, 90)
-                                .Text("", 34, palette::kButtonText)
-                                .Outline(palette::kTextOutline);
+  refs.mainTimeFlyBtnText =
+      timeFly.Child("mainTimeFlyBtnText").Size(160, 90).Text("", 34, palette::kButtonLabel);
   NodeBuilder moreGame = MainButton(main, "ClickMoreGameBtn", -262, 320, 150, 100).Active(false);
   refs.moreGameEnterBtn = moreGame;
-  moreGame.Child("moreGameEnterBtnText")
-      .Size(140, 90)
-      .Text("联动", 34, palette::kButtonText)
-      .Outline(palette::kTextOutline);
+  moreGame.Child("moreGameEnterBtnText").Size(140, 90).Text("联动", 34, palette::kButtonLabel);
 }
 
 // The hero with the axe in use; the axe grows upward from the hero's hands. The hero stands on
@@ -122,17 +115,12 @@ void BuildMainHero(Scene& scene, NodeBuilder& main, MainScreenRefs& refs) {
 void BuildMainButtons(NodeBuilder& main, MainScreenRefs& refs) {
   NodeBuilder fight = MainButton(main, "ClickToShowFightView", 0, -390, 440, 136);
   refs.fightBtn = fight;
-  refs.mainFightBtnText = fight.Child("mainFightBtnText")
-                              .Size(420, 120)
-                              .Text("", 52, palette::kButtonText)
-                              .Outline(palette::kTextOutline);
+  refs.mainFightBtnText =
+      fight.Child("mainFightBtnText").Size(420, 120).Text("", 52, palette::kButtonLabel);
   NodeBuilder axe = MainButton(main, "ClickToShowAxeView", -255, -545, 150, 120);
   refs.axeBtn = axe;
-  refs.mainAxeBtnText = axe.Child("mainAxeBtnText")
-                            .At(0, -30)
-                            .Size(140, 44)
-                            .Text("", 32, palette::kButtonText)
-                            .Outline(palette::kTextOutline);
+  refs.mainAxeBtnText =
+      axe.Child("mainAxeBtnText").At(0, -30).Size(140, 44).Text("", 32, palette::kButtonLabel);
   refs.axeRedDotObj = RedDot(axe, 66, 52);
   NodeBuilder skill = MainButton(main, "ClickToShowSkillView", -85, -545, 150, 120);
   refs.skillBtn = skill;
@@ -140,19 +128,15 @@ void BuildMainButtons(NodeBuilder& main, MainScreenRefs& refs) {
   refs.skillRedDotObj = RedDot(skill, 66, 52);
   NodeBuilder shop = MainButton(main, "ClickToShowShopView", 85, -545, 150, 120);
   refs.shopBtn = shop;
-  refs.mainShopBtnText = shop.Child("mainShopBtnText")
-                             .At(0, -30)
-                             .Size(140, 44)
-                             .Text("", 32, palette::kButtonText)
-                             .Outline(palette::kTextOutline);
+  refs.mainShopBtnText =
+      shop.Child("mainShopBtnText").At(0, -30).Size(140, 44).Text("", 32, palette::kButtonLabel);
   refs.shopRedDotObj = RedDot(shop, 66, 52);
   NodeBuilder setting = MainButton(main, "ClickToShowSettingView", 255, -545, 150, 120);
   refs.settingBtn = setting;
   refs.mainSettingBtnText = setting.Child("mainSettingBtnText")
                                 .At(0, -30)
                                 .Size(140, 44)
-                                .Text("", 32, palette::kButtonText)
-                                .Outline(palette::kTextOutline);
+                                .Text("", 32, palette::kButtonLabel);
 }
 
 // View areas, back to front; toasts and the punishment view open in msgArea.

@@ -15,6 +15,8 @@ inline constexpr Color kButton{242, 140, 40, 255};  // primary button
 inline constexpr Color kButtonMuted{196, 170, 140, 255};
 inline constexpr Color kButtonText{255, 255, 255, 255};
 inline constexpr Color kTextOutline{24, 12, 6, 255};  // around light text on a button or the field
+// A button's label: light glyphs with the dark outline that keeps them readable on any button.
+inline constexpr LabelColours kButtonLabel{kButtonText, kTextOutline};
 inline constexpr Color kCounterText{255, 250, 235, 255};
 inline constexpr Color kCounterBack{70, 36, 18, 120};  // translucent pill behind a counter
 inline constexpr Color kToastText{255, 240, 160, 255};
