@@ -167,10 +167,12 @@ MainScreenRefs BuildMainScreen(Scene& scene, NodeHandle parent) {
   NodeBuilder main = Build(scene, "Main", parent);
   main.Size(kCanvasWidth, kCanvasHeight);
   main.Child("background").Size(kCanvasWidth, kCanvasHeight).Sprite("main_bg");
+  // The hero comes first: his axe, grown to its longest, passes behind the counters and buttons
+  // instead of hiding them.
+  BuildMainHero(scene, main, refs);
   BuildTopBar(main, refs);
   BuildIdleIncome(main, refs);
   BuildLeftColumn(main, refs);
-  BuildMainHero(scene, main, refs);
   BuildMainButtons(main, refs);
   BuildViewAreas(main, refs);
   return refs;
