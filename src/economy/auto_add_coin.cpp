@@ -11,6 +11,7 @@
 #include "platform/clock.hpp"
 #include "text/formats.hpp"
 #include "ui/palette.hpp"
+#include "ui/view_frame.hpp"
 
 namespace quorvel {
 
@@ -186,10 +187,8 @@ void AutoAddCoin::ClickCloseBtn() {
 
 AutoAddCoin& CreateAutoAddCoinView(Scene& scene, NodeHandle parent) {
   NodeBuilder root = Build(scene, "AutoAddCoin", parent);
-  root.Size(kCanvasWidth, kCanvasHeight).Panel(palette::kScrim).Blocks();
+  NodeBuilder panel = BuildCardDialogPanel(root);
   auto& view = scene.Attach<AutoAddCoin>(root.handle());
-  NodeBuilder panel = root.Child("panel").At(0, 40).Size(620, 760).Sprite("panel");
-  panel.node().image->sliced = true;
 
   view.titleText =
       panel.Child("titleText").At(0, 306).Size(420, 70).Text("", 48, palette::kTitle).handle();

@@ -11,6 +11,7 @@
 #include "platform/clock.hpp"
 #include "text/formats.hpp"
 #include "ui/palette.hpp"
+#include "ui/view_frame.hpp"
 
 namespace quorvel {
 
@@ -104,10 +105,8 @@ void OffLine::ClickOffLineBtn() {
 
 OffLine& CreateOffLineView(Scene& scene, NodeHandle parent) {
   NodeBuilder root = Build(scene, "OffLine", parent);
-  root.Size(kCanvasWidth, kCanvasHeight).Panel(palette::kScrim).Blocks();
+  NodeBuilder panel = BuildCardDialogPanel(root);
   auto& view = scene.Attach<OffLine>(root.handle());
-  NodeBuilder panel = root.Child("panel").At(0, 40).Size(620, 760).Sprite("panel");
-  panel.node().image->sliced = true;
 
   view.offLineTitleText = panel.Child("offLineTitleText")
                               .At(0, 306)

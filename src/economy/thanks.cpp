@@ -4,6 +4,7 @@
 
 #include "engine/builder.hpp"
 #include "ui/palette.hpp"
+#include "ui/view_frame.hpp"
 
 namespace quorvel {
 
@@ -59,8 +60,7 @@ void Thanks::ClickQQExpEggBtn() {
 
 Thanks& CreateThanksView(Scene& scene, NodeHandle parent) {
   NodeBuilder root = Build(scene, "Thanks", parent);
-  root.Size(kCanvasWidth, kCanvasHeight).Panel(palette::kScrim).Blocks();
-  NodeBuilder panel = root.Child("panel").Size(640, 900).Panel(palette::kPanel, 36);
+  NodeBuilder panel = BuildDialogPanel(root, 640, 900);
   auto& view = scene.Attach<Thanks>(root.handle());
   // The hidden spot (unmarked), at the title's left end.
   panel.Child("ClickQQExpEggBtn").At(-260, 380).Size(100, 100).OnClick([&view] {

@@ -8,6 +8,7 @@
 
 #include "engine/builder.hpp"
 #include "ui/palette.hpp"
+#include "ui/view_frame.hpp"
 
 namespace quorvel {
 
@@ -96,8 +97,7 @@ void EggABOK::ClickEggViewBtnOK() {
 
 EggABOK& CreateEggABOKView(Scene& scene, NodeHandle parent) {
   NodeBuilder root = Build(scene, "EggABOK", parent);
-  root.Size(kCanvasWidth, kCanvasHeight).Panel(palette::kScrim).Blocks();
-  NodeBuilder panel = root.Child("panel").Size(560, 520).Panel(palette::kPanel, 36);
+  NodeBuilder panel = BuildDialogPanel(root, 560, 520);
   auto& view = scene.Attach<EggABOK>(root.handle());
   view.eggViewIdText =
       panel.Child("eggViewIdText").At(0, 170).Size(500, 70).Text("", 40, palette::kTitle).handle();

@@ -4,6 +4,7 @@
 
 #include "engine/builder.hpp"
 #include "ui/palette.hpp"
+#include "ui/view_frame.hpp"
 
 namespace quorvel {
 
@@ -46,8 +47,7 @@ void FirstStart::ClickOKBtn(bool needSound) {
 
 FirstStart& CreateFirstStartView(Scene& scene, NodeHandle parent) {
   NodeBuilder root = Build(scene, "FirstStart", parent);
-  root.Size(kCanvasWidth, kCanvasHeight).Panel(palette::kScrim).Blocks();
-  NodeBuilder panel = root.Child("panel").Size(640, 620).Panel(palette::kPanel, 36);
+  NodeBuilder panel = BuildDialogPanel(root, 640, 620);
   auto& view = scene.Attach<FirstStart>(root.handle());
   view.tipsText =
       panel.Child("tipsText").At(0, 80).Size(580, 380).Text("", 32, palette::kBodyText).handle();

@@ -5,6 +5,7 @@
 
 #include "engine/builder.hpp"
 #include "ui/palette.hpp"
+#include "ui/view_frame.hpp"
 
 namespace quorvel {
 
@@ -49,8 +50,7 @@ void CheatPunish::ClickBtn() {
 
 CheatPunish& CreateCheatPunishView(Scene& scene, NodeHandle parent) {
   NodeBuilder root = Build(scene, "CheatPunish", parent);
-  root.Size(kCanvasWidth, kCanvasHeight).Panel(palette::kScrim).Blocks();
-  NodeBuilder panel = root.Child("panel").Size(620, 760).Panel(palette::kPanel, 36);
+  NodeBuilder panel = BuildDialogPanel(root, 620, 760);
   auto& view = scene.Attach<CheatPunish>(root.handle());
   view.titleText =
       panel.Child("titleText").At(0, 310).Size(560, 70).Text("", 48, palette::kTitle).handle();

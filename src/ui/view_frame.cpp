@@ -8,8 +8,19 @@
 namespace quorvel {
 
 NodeBuilder BuildViewPanel(NodeBuilder& root) {
+  return BuildDialogPanel(root, kViewPanelWidth, kViewPanelHeight);
+}
+
+NodeBuilder BuildDialogPanel(NodeBuilder& root, float width, float height) {
   root.Size(kCanvasWidth, kCanvasHeight).Panel(palette::kScrim).Blocks();
-  return root.Child("panel").Size(kViewPanelWidth, kViewPanelHeight).Panel(palette::kPanel, 36);
+  return root.Child("panel").Size(width, height).Panel(palette::kPanel, 36);
+}
+
+NodeBuilder BuildCardDialogPanel(NodeBuilder& root) {
+  root.Size(kCanvasWidth, kCanvasHeight).Panel(palette::kScrim).Blocks();
+  NodeBuilder panel = root.Child("panel").At(0, 40).Size(620, 760).Sprite("panel");
+  panel.node().image->sliced = true;
+  return panel;
 }
 
 NodeBuilder BuildCloseButton(NodeBuilder& panel, std::string name, std::function<void()> onClick) {

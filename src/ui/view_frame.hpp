@@ -17,6 +17,10 @@ inline constexpr float kViewHeaderY = 548.0f;
 
 // Makes `root` the scrim and adds its panel, named "panel"; returns the panel.
 NodeBuilder BuildViewPanel(NodeBuilder& root);
+// The same for a dialog: a rounded panel of its own size, centred on the scrim.
+NodeBuilder BuildDialogPanel(NodeBuilder& root, float width, float height);
+// The same for the idle-income dialogs: the sliced card, a little above the centre.
+NodeBuilder BuildCardDialogPanel(NodeBuilder& root);
 // The close button in the header of `panel` (a view's panel or one laid over it).
 NodeBuilder BuildCloseButton(NodeBuilder& panel, std::string name, std::function<void()> onClick);
 
