@@ -2,8 +2,12 @@
 // memory store's crash and refusal switches, and the SQLite store's durability and failure
 // handling.
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -283,6 +287,46 @@ TEST_F(SqlitePrefStoreTest, SecondOpenOfAHeldFileFails) {
   EXPECT_EQ(SqlitePrefStore::Open(Path(), &error), nullptr);
   EXPECT_NE(error.find(Path()), std::string::npos) << error;
   first.reset();
+  EXPECT_EQ(OpenOrFail(Path())->GetInt("a", 0), 1);
+}
+
+// Another program reading or writing the save under the game could see a half-made log index;
+// while the game has it open, SQLite itself keeps every other process out. The other program is
+// this test binary started again with kOtherProgramSave naming the save (a forked copy would
+// share SQLite's record of the locks this process holds). It tries a read and a write and exits
+// with which of them SQLite turned away as busy (1 and 2), before any test runs.
+constexpr const char* kOtherProgramSave = "QUORVEL_OTHER_PROGRAM_SAVE";
+[[maybe_unused]] const bool otherProgram = [] {
+  const char* path = std::getenv(kOtherProgramSave);
+  if (path == nullptr) return false;
+  sqlite3* db = nullptr;
+  int refused = 0;
+  if (sqlite3_open(path, &db) == SQLITE_OK) {
+    auto busy = [&](const char* sql) {
+      return (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) & 0xff) == SQLITE_BUSY;
+    };
+    refused = (busy("SELECT count(*) FROM prefs") ? 1 : 0) |
+              (busy("UPDATE prefs SET intValue = 2") ? 2 : 0);
+  }
+  _exit(refused);
+}();
+
+TEST_F(SqlitePrefStoreTest, NoOtherProcessReadsOrWritesAnOpenSave) {
+  auto store = OpenOrFail(Path());
+  store->SetInt("a", 1);
+  ASSERT_TRUE(store->Commit());
+
+  const std::string variable = std::string(kOtherProgramSave) + "=" + Path();
+  char* const argv[] = {const_cast<char*>("other-program"), nullptr};
+  char* const envp[] = {const_cast<char*>(variable.c_str()), nullptr};
+  pid_t child = 0;
+  ASSERT_EQ(posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv, envp), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+
+  store.reset();
   EXPECT_EQ(OpenOrFail(Path())->GetInt("a", 0), 1);
 }
 

@@ -59,6 +59,12 @@ class SaveLock {
 
 class SqlitePrefStore final : public CachedPrefStore {
  public:
+  // SQLite's unix VFS in its exclusive form: while the save is open no other process can read or
+  // write it, and the log's index lives in this process's memory instead of a shared file, so a
+  // commit takes no file locks (half the work of a commit, measured). The game's own connections
+  // share the index as before.
+  static constexpr const char* kSystemVfs = "unix-excl";
+
   // When commits become durable; the defaults are the game's, tests shorten them.
   struct Options {
     std::chrono::milliseconds syncDelay{1000};  // the longest a commit waits for its sync
@@ -74,7 +80,7 @@ class SqlitePrefStore final : public CachedPrefStore {
     // one-key commits.
     int32_t maxLogFrames = 16384;
     std::chrono::seconds backupInterval{60};  // the least time between two backups
-    const char* vfs = nullptr;                // SQLite VFS by name; null: the system's
+    const char* vfs = kSystemVfs;             // SQLite VFS by name; test VFSs wrap kSystemVfs
   };
 
   // The file header's application id of this game's saves ("QVL1").

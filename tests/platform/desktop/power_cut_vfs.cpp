@@ -4,6 +4,8 @@
 // its handles, as the operating system's does, and is shared by every handle on the same path.
 #include "platform/desktop/power_cut_vfs.hpp"
 
+#include "platform/desktop/sqlite_pref_store.hpp"
+
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -342,7 +344,7 @@ PowerCutVfs& PowerCutVfs::Instance() {
   static PowerCutVfs instance;
   static sqlite3_vfs vfs = [] {
     State& state = Shared();
-    state.real = sqlite3_vfs_find(nullptr);
+    state.real = sqlite3_vfs_find(SqlitePrefStore::kSystemVfs);
     sqlite3_vfs v{};
     v.iVersion = 2;
     v.szOsFile = static_cast<int>(sizeof(ShimFile)) + state.real->szOsFile;

@@ -61,7 +61,7 @@ class WatchingVfs {
   };
 
   WatchingVfs() {
-    real_ = sqlite3_vfs_find(nullptr);
+    real_ = sqlite3_vfs_find(SqlitePrefStore::kSystemVfs);
     vfs_ = *real_;
     vfs_.iVersion = 2;
     vfs_.szOsFile = static_cast<int>(sizeof(File)) + real_->szOsFile;
