@@ -56,7 +56,7 @@ void StepSpriteAnimation(Animator& animator, Image& image, float dt) {
 }
 
 void StepSpriteAnimations(Scene& scene, NodeHandle from, float dt) {
-  scene.WalkActive(from, [dt](Node& node, const Affine&) {
+  scene.WalkActive(from, [dt](Node& node) {
     if (node.animator && node.image) StepSpriteAnimation(*node.animator, *node.image, dt);
   });
 }

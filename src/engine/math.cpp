@@ -77,6 +77,10 @@ double AtanUnit(double t) {
 // Cosine and sine of an angle in degrees; exact at multiples of 90 so that quarter turns keep
 // axis-aligned rectangles pixel-exact.
 void CosSin(float degrees, float& cosOut, float& sinOut) {
+  if (degrees == 0.0f) {  // nearly every node: skips the remainder below
+    cosOut = 1.0f, sinOut = 0.0f;
+    return;
+  }
   double turn = std::fmod(static_cast<double>(degrees), 360.0);
   if (turn < 0.0) turn += 360.0;
   if (turn == 0.0) {

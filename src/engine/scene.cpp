@@ -271,6 +271,19 @@ void Scene::WalkActive(NodeHandle from,
   VisitActive(*node, WorldTransform(node->parent_), descend);
 }
 
+void Scene::WalkActive(NodeHandle from, const std::function<void(Node&)>& visit) const {
+  Node* node = Get(from);
+  if (node == nullptr || !ActiveInHierarchy(from)) return;
+  const auto walk = [&](auto& self, Node& active) -> void {
+    visit(active);
+    for (size_t i = 0; i < active.children_.size(); ++i) {
+      Node* child = Get(active.children_[i]);
+      if (child != nullptr && child->active) self(self, *child);
+    }
+  };
+  walk(walk, *node);
+}
+
 Affine Scene::WorldTransform(NodeHandle handle) const {
   Affine world;
   for (const Node* node = Get(handle); node != nullptr; node = Get(node->parent_)) {

@@ -114,6 +114,8 @@ class Scene {
   // Pre-order walk of the part of the subtree that is active in the hierarchy (nothing when
   // `from` is not), with each node's local-to-canvas transform. Same rule for `visit`.
   void WalkActive(NodeHandle from, const std::function<void(Node&, const Affine&)>& visit) const;
+  // The same walk for visits that need no transforms, which it does not compute.
+  void WalkActive(NodeHandle from, const std::function<void(Node&)>& visit) const;
 
   // Local-to-canvas transform of a node (its pivot at the local origin).
   Affine WorldTransform(NodeHandle node) const;

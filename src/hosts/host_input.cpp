@@ -34,7 +34,7 @@ std::vector<std::pair<size_t, NodeHandle>> OwnedButtons(const Scene& scene, Node
                                                         Keep keep) {
   std::vector<NodeHandle> views;  // in draw order
   std::vector<NodeHandle> buttons;
-  scene.WalkActive(scene.root(), [&](Node& node, const Affine&) {
+  scene.WalkActive(scene.root(), [&](Node& node) {
     // The hosts' panels have no behaviour but stand over the game like views.
     const bool hostPanel = node.parent() == scene.root() &&
                            (node.name == kAdVideoPanelName || node.name == kCertificationPanelName);

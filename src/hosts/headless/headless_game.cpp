@@ -69,7 +69,11 @@ void HeadlessGame::AnswerWebTime(int64_t secondsAhead) {
 }
 
 void HeadlessGame::AnswerWebTimeNow() {
-  if (http.CurrentMode() == ScriptedHttpClient::Mode::kDate) AnswerWebTime(webClockAhead);
+  // Only a request waiting for its answer needs the date: formatting it every frame cost a fifth
+  // of a frame.
+  if (http.CurrentMode() == ScriptedHttpClient::Mode::kDate && http.PendingCount() > 0) {
+    AnswerWebTime(webClockAhead);
+  }
 }
 
 }  // namespace quorvel
