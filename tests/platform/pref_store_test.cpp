@@ -290,8 +290,9 @@ TEST_F(SqlitePrefStoreTest, SecondOpenOfAHeldFileFails) {
   EXPECT_EQ(OpenOrFail(Path())->GetInt("a", 0), 1);
 }
 
-// Another program reading or writing the save under the game could see a half-made log index;
-// while the game has it open, SQLite itself keeps every other process out. The other program is
+// The log's index lives in the game's memory, so another program could not see the log: it would
+// read stale values and its writes would damage the save. While the game has the save open, SQLite
+// keeps every other process out. The other program is
 // this test binary started again with kOtherProgramSave naming the save (a forked copy would
 // share SQLite's record of the locks this process holds). It tries a read and a write and exits
 // with which of them SQLite turned away as busy (1 and 2), before any test runs.
