@@ -439,6 +439,7 @@ bool SqlitePrefStore::OpenConnections(const std::string& sqlitePath, bool legacy
       {&upsert_,
        "INSERT OR REPLACE INTO prefs (key, kind, intValue, textValue) VALUES (?1, ?2, ?3, ?4)"},
       {&deleteAll_, "DELETE FROM prefs"},
+      {&readAll_, "SELECT count(*) FROM prefs"},
   };
   for (const auto& [statement, sql] : statements) {
     if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) !=
@@ -543,10 +544,7 @@ void SqlitePrefStore::NoteCommit() {
     const std::lock_guard<std::mutex> state(stateMutex_);
     ++committed_;
     lastCommit_ = std::chrono::steady_clock::now();
-    if (!firstUnsynced_) {
-      firstUnsynced_ = lastCommit_;
-      wake = true;
-    }
+    if (!firstUnsynced_) firstUnsynced_ = lastCommit_;
   }
   if (wake) wake_.notify_one();
 }
@@ -598,11 +596,9 @@ void SqlitePrefStore::SyncLoop() {
     for (const Due& at : {restartAt, copyAt, syncAt}) {
       if (at && (!deadline || *at < *deadline)) deadline = at;
     }
-    if (deadline) {
-      wake_.wait_until(state, *deadline);
-    } else {
-      wake_.wait(state);
-    }
+    // With nothing due, the thread looks for commits twice per sync delay, so that a commit need
+    // not wake it: waking it cost the first commit after a pause about 20 µs.
+    wake_.wait_until(state, deadline.value_or(now + options_.syncDelay / 2));
   }
 }
 
@@ -744,6 +740,10 @@ bool SqlitePrefStore::RestartLog() {
       reason = "the write went to page " + std::to_string(logFrames_.load()) + " of the log";
     } else {
       copiedFrames_ = 0;
+      // Another connection's write empties db_'s page cache: read back here, with commits held
+      // anyway, the pages would otherwise be read by the next commit, 15 to 20 µs of it.
+      sqlite3_step(readAll_);
+      sqlite3_reset(readAll_);
     }
   }
   BeginPin();
@@ -857,7 +857,7 @@ bool SqlitePrefStore::Close() {
     EndPin();
   }
   for (sqlite3_stmt* statement :
-       {begin_, commit_, rollback_, upsert_, deleteAll_, pinBegin_, pinRead_, pinEnd_}) {
+       {begin_, commit_, rollback_, upsert_, deleteAll_, readAll_, pinBegin_, pinRead_, pinEnd_}) {
     sqlite3_finalize(statement);
   }
   // The game's connection goes last: closing it copies what is left of the log into the file and

@@ -142,8 +142,8 @@ class SqlitePrefStore final : public CachedPrefStore {
   // False when a checkpoint failed (logged); the pages it did not copy are synced in the log.
   bool Checkpoint(CheckpointGoal goal);
   // With writeMutex_ held and the log wholly copied: lets the pin go, has SQLite start the log
-  // anew by a one-page write on syncDb_ and pins the new log. False (logged) when the log did not
-  // start anew.
+  // anew by a one-page write on syncDb_, pins the new log and fills db_'s page cache again. False
+  // (logged) when the log did not start anew.
   bool RestartLog();
   // The pin, with writeMutex_ held: a read transaction on pinDb_ that keeps SQLite from starting
   // the log anew in a commit, and that bounds how far a checkpoint copies. MovePin takes it anew
@@ -168,7 +168,8 @@ class SqlitePrefStore final : public CachedPrefStore {
   sqlite3_stmt* rollback_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
-  std::mutex writeMutex_;  // held by a commit, and by the sync thread to move the pin
+  sqlite3_stmt* readAll_ = nullptr;  // reads every page of the table into the connection's cache
+  std::mutex writeMutex_;            // held by a commit, and by the sync thread to move the pin
 
   // The sync thread's connection: syncs, checkpoints, backups and the log's restarts.
   sqlite3* syncDb_ = nullptr;
