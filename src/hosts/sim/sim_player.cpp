@@ -92,8 +92,9 @@ class SimPlayer {
     if (profile_.watchesAds) WatchSpeedUpVideo();
     VisitShop();
     if (profile_.skipsTime) SkipTime();
-    const bool bought = VisitAxes() | RaiseTalents();
-    if (!Fight() && !bought) Wait(kIdleAfterLossSeconds);
+    const bool boughtAxe = VisitAxes();  // axes before talents, every turn
+    const bool raisedTalent = RaiseTalents();
+    if (!Fight() && !boughtAxe && !raisedTalent) Wait(kIdleAfterLossSeconds);
   }
 
   // --- What the player sees and presses ---
