@@ -1,5 +1,5 @@
 // The page around the game (linked after the Emscripten runtime): starts the game once the wasm
-// is ready, sizes the canvas, steps a frame per animation frame, hands pointer and key events to
+// is ready and no other tab has the save, sizes the canvas, steps a frame per animation frame, hands pointer and key events to
 // the game, closes it when the page is hidden or left, and registers the service worker that
 // lets the game start without a network.
 //
@@ -158,7 +158,7 @@
     window.addEventListener('resize', fit);
   }
 
-  Module['onRuntimeInitialized'] = function () {
+  function start() {
     QV.context = canvas.getContext('2d', { alpha: false });
     var number = function (name, fallback) {
       var value = Number(params.get(name));
@@ -172,6 +172,30 @@
     } else {
       requestAnimationFrame(tick);
     }
+  }
+
+  // One game per save: the save's lock is held while the page lives. A second tab of the game
+  // would play on the same storage and each overwrite the other's progress; it says so and starts
+  // once the first tab is closed. Pages that are not a secure context have no locks: they start.
+  var kSaveLock = 'quorvel-save';
+  function holdSaveLock() {
+    start();
+    return new Promise(function () {});  // never settles: released when the page goes
+  }
+  Module['onRuntimeInitialized'] = function () {
+    if (!navigator.locks) {
+      start();
+      return;
+    }
+    navigator.locks.request(kSaveLock, { ifAvailable: true }, function (lock) {
+      if (lock) return holdSaveLock();
+      var line = document.getElementById('other-tab');
+      line.hidden = false;
+      navigator.locks.request(kSaveLock, function () {
+        line.hidden = true;
+        return holdSaveLock();
+      });
+    });
   };
 
   Module['onAbort'] = function () {

@@ -102,8 +102,9 @@ export function runnerCommands(steps, pictures, scratchFile) {
 }
 
 // The game page in replay mode on `context`, its clock check answered by a Date that agrees with
-// the replay's clock (or as `answer` says), and helpers that play steps on it.
-export async function openGame(context, baseUrl, { utc = kUtc, seed = 1, answer } = {}) {
+// the replay's clock (or as `answer` says), and helpers that play steps on it. Returns once the
+// first frame is up, or at once when `started` is false.
+export async function openGame(context, baseUrl, { utc = kUtc, seed = 1, answer, started = true } = {}) {
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
@@ -114,7 +115,7 @@ export async function openGame(context, baseUrl, { utc = kUtc, seed = 1, answer 
   });
   const touch = await context.newCDPSession(page);
   await page.goto(`${baseUrl}?utc=${utc}&tz=480&seed=${seed}`);
-  await page.waitForFunction(() => window.quorvel && window.quorvel.firstFrameMs !== null);
+  if (started) await page.waitForFunction(() => window.quorvel && window.quorvel.firstFrameMs !== null);
 
   const locate = async (nodePath) => {
     const at = await page.evaluate((p) => window.quorvel.locate(p), nodePath);

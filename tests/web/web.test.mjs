@@ -1,6 +1,7 @@
 // The browser build in Debian's headless Chromium on a phone-sized touch viewport, against the
 // native runner: the same pictures byte for byte, a fight played by touch and kept across a
-// reload, an edited save punished, a start without a network, and a storage that refuses.
+// reload, a second tab that waits for the first, an edited save punished, a start without a
+// network, and a storage that refuses.
 // Needs build-web/site (script/web --build-only) and build/quorvel (script/build).
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
@@ -116,6 +117,44 @@ test('a fight played by touch is won, its reward claimed, and all of it is there
     ], save, kUtc + 60, { seed: 3 });
     assert.deepEqual(reloaded.differ, { main: 0, axes: 0 });
     assert.deepEqual([...game.errors, ...again.errors], []);
+  } finally {
+    await context.close();
+    files.remove();
+  }
+});
+
+test('a second tab of the game waits, saying so, and plays on once the first one is closed', async () => {
+  const files = scratch();
+  const save = files.file('save.db');
+  const context = await phone();
+  const upgrade = [['tap', 'ClickToShowAxeView'], ['tap', 'ClickToOpenAxePropertyView0/ClickUpgradeBtn'],
+    ['frames', 10]];
+  try {
+    runRunner(save, kUtc - 60, ['set coinNum 1000']);
+    await seedStorage(context, server.url, runnerStore(save, kUtc - 60));
+    const first = await openGame(context, server.url);
+    await first.play(upgrade);
+
+    const second = await openGame(context, server.url, { started: false });
+    const line = second.page.locator('#other-tab');
+    await line.waitFor({ state: 'visible' });
+    assert.equal((await line.innerText()).split('\n').length, 1);
+    assert.equal(await second.page.evaluate(() => window.quorvel.firstFrameMs), null, 'not started');
+    await second.page.waitForTimeout(300);
+    assert.equal(await second.page.evaluate(() => window.quorvel.firstFrameMs), null, 'still waiting');
+
+    await first.page.close();
+    await second.page.waitForFunction(() => window.quorvel.firstFrameMs !== null);
+    assert.ok(await line.isHidden());
+    await second.play(upgrade);
+    // Both upgrades are saved, as the runner saves them in two games one after the other.
+    runRunner(save, kUtc, upgrade.map(([kind, arg]) => `${kind} ${arg}`));
+    const output = runRunner(save, kUtc, [...upgrade.map(([kind, arg]) => `${kind} ${arg}`), 'store']);
+    const runnerSave = JSON.parse(output.trim().split('\n').pop());
+    const pageSave = await second.storage();
+    assert.deepEqual(Object.keys(pageSave).sort(), Object.keys(runnerSave).sort());
+    for (const [key, value] of Object.entries(runnerSave)) assert.equal(pageSave[key], storedText(value), key);
+    assert.deepEqual([...first.errors, ...second.errors], []);
   } finally {
     await context.close();
     files.remove();
