@@ -1,7 +1,7 @@
 // The page around the game (linked after the Emscripten runtime): starts the game once the wasm
-// is ready and no other tab has the save, sizes the canvas, steps a frame per animation frame, hands pointer and key events to
-// the game, closes it when the page is hidden or left, and registers the service worker that
-// lets the game start without a network.
+// is ready and no other tab has the save, sizes the canvas, steps a frame per animation frame,
+// hands pointer and key events to the game, closes it when the page is hidden or left, and
+// registers the service worker that lets the game start without a network.
 //
 // Replay mode, for tests and bug reports: index.html?utc=SECONDS[&tz=MINUTES][&seed=N] starts the
 // clock at that instant and moves it only with the frames that window.quorvel.frames(N) runs, as
