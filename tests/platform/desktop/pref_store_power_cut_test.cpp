@@ -10,7 +10,6 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "hosts/headless/headless_game.hpp"
@@ -97,9 +96,8 @@ TEST(PowerCutTest, TheSaveKeepsEveryActionUpToTheLastSyncThroughPowerCuts) {
     const int64_t durable = std::max(coins, vfs.Durable());
     roundsWithASync += vfs.Durable() > coins;
 
-    // The machine starts again: the page cache is gone, the shared-memory index is stale.
+    // The machine starts again: the page cache is gone (the log's index was in the game's memory).
     vfs.Reset(0, 0);
-    std::filesystem::remove(path + "-shm");
     ASSERT_EQ(IntegrityCheck(path), "ok");
     SaveOpenError error;
     auto store = SqlitePrefStore::Open(path, SqlitePrefStore::Options{}, &error);
