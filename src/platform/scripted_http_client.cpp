@@ -7,8 +7,12 @@
 namespace quorvel {
 
 void ScriptedHttpClient::AnswerWithDate(std::string text) {
+  AnswerWithDate([text = std::move(text)] { return text; });
+}
+
+void ScriptedHttpClient::AnswerWithDate(std::function<std::string()> date) {
   mode_ = Mode::kDate;
-  dateText_ = std::move(text);
+  date_ = std::move(date);
 }
 
 void ScriptedHttpClient::AnswerWithoutDate() {
@@ -42,7 +46,7 @@ HttpResponse ScriptedHttpClient::Answer() const {
     case Mode::kDate:
       response.ok = true;
       response.status = 200;
-      response.headers = {{"Content-Type", "text/html"}, {"Date", dateText_}};
+      response.headers = {{"Content-Type", "text/html"}, {"Date", date_()}};
       break;
     case Mode::kNoDate:
       response.ok = true;

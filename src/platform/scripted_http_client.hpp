@@ -1,10 +1,11 @@
 // HttpClient for tests and the headless runner: every request is answered at the next Poll()
-// as the caller has scripted the server (a given Date header, no Date header, or a failure),
-// and requests are counted. A new client fails every request until told otherwise.
+// as the caller has scripted the server (a Date header, no Date header, or a failure), and
+// requests are counted. A new client fails every request until told otherwise.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "platform/http_client.hpp"
@@ -13,13 +14,12 @@ namespace quorvel {
 
 class ScriptedHttpClient final : public HttpClient {
  public:
-  enum class Mode { kDate, kNoDate, kFail };
-
-  // Answers from now on with a "Date" header holding `text`.
+  // Answers from now on with a "Date" header holding `text`, or what `date` returns at each
+  // answer (a server's clock that moves on).
   void AnswerWithDate(std::string text);
+  void AnswerWithDate(std::function<std::string()> date);
   void AnswerWithoutDate();
   void FailRequests();
-  Mode CurrentMode() const { return mode_; }
 
   // An unreachable network makes every request fail, whatever the mode.
   bool reachable = true;
@@ -35,6 +35,7 @@ class ScriptedHttpClient final : public HttpClient {
   size_t PendingCount() const { return pending_.size(); }
 
  private:
+  enum class Mode { kDate, kNoDate, kFail };
   struct Pending {
     HttpRequestId id;
     std::function<void(const HttpResponse&)> done;
@@ -43,7 +44,7 @@ class ScriptedHttpClient final : public HttpClient {
   HttpResponse Answer() const;
 
   Mode mode_ = Mode::kFail;
-  std::string dateText_;
+  std::function<std::string()> date_;
   HttpRequestId nextId_ = 1;
   std::deque<Pending> pending_;  // in request order
   int64_t requestCount_ = 0;

@@ -26,7 +26,7 @@ TEST_F(CheatTest, DeviceClockHalfAnHourOffIsPunished) {
        {Case{1800, true}, Case{1799, false}, Case{-1800, true}, Case{-1799, false}}) {
     SCOPED_TRACE(c.webAhead);
     store.DeleteAll();
-    webClockAhead = c.webAhead;
+    host.AnswerWebTime(c.webAhead);
     Launch();
     Frames(2);  // the request goes out on the first frame and is answered on the next
     EXPECT_EQ(View() != nullptr, c.punished);

@@ -96,7 +96,6 @@ class GameFixture : public ::testing::Test {
   ScriptedHttpClient& http = host.http;
   RecordingDevice& device = host.device;
   Settings& settings = host.settings;
-  int64_t& webClockAhead = host.webClockAhead;  // seconds the time server is ahead of the device
 };
 
 }  // namespace quorvel::testing

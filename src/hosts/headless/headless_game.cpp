@@ -57,23 +57,15 @@ void HeadlessGame::Step(double clockSeconds, float dt) {
   clock.AdvanceSeconds(clockSeconds);
   ads.Advance(clockSeconds);
   antiAddiction.Poll();
-  AnswerWebTimeNow();
   game_->Frame(dt);
   adVideoPanel.Sync(game_->scene(), ads);
   certificationPanel.Sync(game_->scene(), antiAddiction);
 }
 
 void HeadlessGame::AnswerWebTime(int64_t secondsAhead) {
-  webClockAhead = secondsAhead;
-  http.AnswerWithDate(FormatHttpDate(NowSeconds(clock) + webClockAhead));
-}
-
-void HeadlessGame::AnswerWebTimeNow() {
-  // Only a request waiting for its answer needs the date: formatting it every frame cost a fifth
-  // of a frame.
-  if (http.CurrentMode() == ScriptedHttpClient::Mode::kDate && http.PendingCount() > 0) {
-    AnswerWebTime(webClockAhead);
-  }
+  // The date is made when a request is answered: formatting it every frame cost a fifth of one.
+  http.AnswerWithDate(
+      [this, secondsAhead] { return FormatHttpDate(NowSeconds(clock) + secondsAhead); });
 }
 
 }  // namespace quorvel

@@ -72,11 +72,8 @@ class HeadlessGame {
   CertificationPanel certificationPanel;
   Settings settings;
   MemoryPrefStore memoryStore;
-  int64_t webClockAhead = 0;  // seconds the time server's clock is ahead of the device's
 
  private:
-  void AnswerWebTimeNow();
-
   int32_t fps_;
   std::unique_ptr<PrefStore> fileStore_;
   std::unique_ptr<Game> game_;
