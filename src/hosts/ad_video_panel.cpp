@@ -38,28 +38,13 @@ constexpr CoinLane kCoinLanes[] = {{-230.0f, 0.0}, {40.0f, 520.0}, {250.0f, 260.
 
 }  // namespace
 
-bool AdVideoPanel::IsOpenIn(const Scene& scene) const {
-  // Only this panel makes a node of that name under the root, so one found at the handle is it,
-  // whichever scene the handle came from.
-  const Node* node = scene.Get(root_);
-  return node != nullptr && node->name == kAdVideoPanelName && node->parent() == scene.root();
-}
-
 void AdVideoPanel::Sync(Scene& scene, LocalAdService& ads) {
-  const bool open = IsOpenIn(scene);
-  if (!ads.IsPlaying()) {
-    if (open) scene.Destroy(root_);
-    root_ = {};
-    return;
-  }
-  if (!open) Open(scene, ads);
-  Show(scene, ads);
+  if (std::optional<NodeBuilder> root = root_.Follow(scene, ads.IsPlaying())) Open(*root, ads);
+  if (ads.IsPlaying()) Show(scene, ads);
 }
 
-void AdVideoPanel::Open(Scene& scene, LocalAdService& ads) {
-  NodeBuilder root = Build(scene, std::string(kAdVideoPanelName), {});
+void AdVideoPanel::Open(NodeBuilder& root, LocalAdService& ads) {
   root.Size(kCanvasWidth, kCanvasHeight).Panel(kBackdrop);
-  root_ = root;
   // Every press lands here (or on the close button above it), never on the game beneath.
   root.Child("videoTouchArea").Size(kCanvasWidth, kCanvasHeight).OnTouch({}, {});
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/scene.hpp"
+#include "hosts/host_panel.hpp"
 #include "platform/local_ad_service.hpp"
 
 namespace quorvel {
@@ -26,11 +27,10 @@ class AdVideoPanel {
  private:
   static constexpr int kCoinCount = 3;
 
-  bool IsOpenIn(const Scene& scene) const;
-  void Open(Scene& scene, LocalAdService& ads);
+  void Open(NodeBuilder& root, LocalAdService& ads);
   void Show(Scene& scene, const LocalAdService& ads);
 
-  NodeHandle root_;
+  HostPanelRoot root_{kAdVideoPanelName};
   NodeHandle countDown_;
   NodeHandle hero_;
   std::array<NodeHandle, kCoinCount> coins_;

@@ -27,28 +27,15 @@ NodeBuilder ChoiceButton(NodeBuilder& card, const char* name, std::string_view t
 
 }  // namespace
 
-bool CertificationPanel::IsOpenIn(const Scene& scene) const {
-  // Only this panel makes a node of that name under the root, so one found at the handle is it,
-  // whichever scene the handle came from.
-  const Node* node = scene.Get(root_);
-  return node != nullptr && node->name == kCertificationPanelName && node->parent() == scene.root();
-}
-
 void CertificationPanel::Sync(Scene& scene, LocalAntiAddiction& service) {
-  const bool open = IsOpenIn(scene);
-  if (!service.IsAsking()) {
-    if (open) scene.Destroy(root_);
-    root_ = {};
-    return;
+  if (std::optional<NodeBuilder> root = root_.Follow(scene, service.IsAsking())) {
+    Open(*root, service);
   }
-  if (!open) Open(scene, service);
 }
 
-void CertificationPanel::Open(Scene& scene, LocalAntiAddiction& service) {
+void CertificationPanel::Open(NodeBuilder& root, LocalAntiAddiction& service) {
   const CertificationTexts& texts = CertificationPanelTexts();
-  NodeBuilder root = Build(scene, std::string(kCertificationPanelName), {});
   root.Size(kCanvasWidth, kCanvasHeight).Panel(kBackdrop).Blocks();
-  root_ = root;
   NodeBuilder card = root.Child("panel").Size(640, 880).Panel(palette::kPanel, 36);
   NodeBuilder title =
       card.Child("certTitleText")

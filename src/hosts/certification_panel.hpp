@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/scene.hpp"
+#include "hosts/host_panel.hpp"
 #include "platform/local_anti_addiction.hpp"
 
 namespace quorvel {
@@ -22,10 +23,9 @@ class CertificationPanel {
   void Sync(Scene& scene, LocalAntiAddiction& service);
 
  private:
-  bool IsOpenIn(const Scene& scene) const;
-  void Open(Scene& scene, LocalAntiAddiction& service);
+  void Open(NodeBuilder& root, LocalAntiAddiction& service);
 
-  NodeHandle root_;
+  HostPanelRoot root_{kCertificationPanelName};
 };
 
 }  // namespace quorvel
