@@ -190,8 +190,7 @@ AutoAddCoin& CreateAutoAddCoinView(Scene& scene, NodeHandle parent) {
   NodeBuilder panel = BuildCardDialogPanel(root);
   auto& view = scene.Attach<AutoAddCoin>(root.handle());
 
-  view.titleText =
-      panel.Child("titleText").At(0, 306).Size(420, 70).Text("", 48, palette::kTitle).handle();
+  view.titleText = BuildCardDialogTitle(panel, "titleText");
   panel.Child("ClickCloseBtn")
       .At(250, 306)
       .Size(96, 96)

@@ -108,11 +108,7 @@ OffLine& CreateOffLineView(Scene& scene, NodeHandle parent) {
   NodeBuilder panel = BuildCardDialogPanel(root);
   auto& view = scene.Attach<OffLine>(root.handle());
 
-  view.offLineTitleText = panel.Child("offLineTitleText")
-                              .At(0, 306)
-                              .Size(420, 70)
-                              .Text("", 48, palette::kTitle)
-                              .handle();
+  view.offLineTitleText = BuildCardDialogTitle(panel, "offLineTitleText");
   view.offLineTimeText = panel.Child("offLineTimeText")
                              .At(0, 180)
                              .Size(560, 110)

@@ -440,8 +440,7 @@ Shop& CreateShopView(Scene& scene, NodeHandle parent) {
   NodeBuilder root = Build(scene, "Shop", parent);
   auto& view = scene.Attach<Shop>(root.handle());
   NodeBuilder panel = BuildViewPanel(root);
-  view.shopTitleText =
-      panel.Child("shopTitleText").At(0, kViewHeaderY).Size(360, 70).Text("", 48, palette::kTitle);
+  view.shopTitleText = BuildViewTitle(panel, "shopTitleText", 360);
   BuildCloseButton(panel, "ClickCloseBtn", [&view] { view.ClickCloseBtn(); });
   BuildDiamondCard(panel, view);
   BuildBuffCard(panel, view);

@@ -99,8 +99,7 @@ TimeFly& CreateTimeFlyView(Scene& scene, NodeHandle parent) {
   NodeBuilder root = Build(scene, "TimeFly", parent);
   auto& view = scene.Attach<TimeFly>(root.handle());
   NodeBuilder panel = BuildViewPanel(root);
-  view.titleText =
-      panel.Child("titleText").At(0, kViewHeaderY).Size(400, 70).Text("", 48, palette::kTitle);
+  view.titleText = BuildViewTitle(panel, "titleText", 400);
   BuildCloseButton(panel, "ClickCloseBtn", [&view] { view.ClickCloseBtn(); });
   view.desText = panel.Child("desText")
                      .At(0, 150)

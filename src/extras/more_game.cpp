@@ -538,7 +538,7 @@ MoreGame& CreateMoreGameView(Scene& scene, NodeHandle parent) {
                          .Active(false);
   back.Child("backBtnText").Size(120, 80).Text("返回", 34, palette::kButtonLabel);
   view.backBtn = back;
-  panel.Child("titleText").At(0, kViewHeaderY).Size(360, 70).Text("游戏联动", 48, palette::kTitle);
+  BuildViewTitle(panel, "titleText", 360, "游戏联动");
   BuildCloseButton(panel, "ClickCloseBtn", [&view] { view.ClickCloseBtn(); });
 
   BuildMainArea(panel, view);

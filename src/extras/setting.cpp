@@ -142,8 +142,7 @@ Setting& CreateSettingView(Scene& scene, NodeHandle parent) {
   NodeBuilder panel = BuildViewPanel(root);
 
   // Header: title and close button.
-  view.titleText =
-      panel.Child("titleText").At(0, kViewHeaderY).Size(360, 70).Text("", 48, palette::kTitle);
+  view.titleText = BuildViewTitle(panel, "titleText", 360);
   BuildCloseButton(panel, "ClickCloseBtn", [&view] { view.ClickCloseBtn(); });
 
   // The two switches, each a description and two faces of which one shows.

@@ -320,10 +320,7 @@ AxeView& CreateAxeView(Scene& scene, NodeHandle parent) {
                                .OnClick([&view] { view.ClickUpgradeLevelBtn(); });
   view.upgradeLevelBtnText =
       multiplier.Child("upgradeLevelBtnText").Size(150, 80).Text("", 36, palette::kButtonLabel);
-  view.axeViewTitleText = panel.Child("axeViewTitleText")
-                              .At(0, kViewHeaderY)
-                              .Size(300, 70)
-                              .Text("", 48, palette::kTitle);
+  view.axeViewTitleText = BuildViewTitle(panel, "axeViewTitleText", 300);
   BuildCloseButton(panel, "ClickCloseBtn", [&view] { view.Close(); });
 
   // The summed support properties of all axes.

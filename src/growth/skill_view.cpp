@@ -242,10 +242,7 @@ SkillView& CreateSkillView(Scene& scene, NodeHandle parent) {
   panel.Child("ClickEggBtn").At(-282, kViewHeaderY).Size(100, 100).OnClick([&view] {
     view.ClickEggBtn();
   });
-  view.skillViewTitleText = panel.Child("skillViewTitleText")
-                                .At(0, kViewHeaderY)
-                                .Size(360, 70)
-                                .Text("", 48, palette::kTitle);
+  view.skillViewTitleText = BuildViewTitle(panel, "skillViewTitleText", 360);
   BuildCloseButton(panel, "ClickCloseBtn", [&view] { view.Close(); });
   for (int32_t i = 0; i < kColumnCount; ++i) {
     view.skillTypeNameText[i] = panel.Child("skillTypeNameText" + std::to_string(i + 1))

@@ -23,6 +23,17 @@ NodeBuilder BuildCardDialogPanel(NodeBuilder& root) {
   return panel;
 }
 
+NodeBuilder BuildViewTitle(NodeBuilder& panel, std::string name, float width, std::string text) {
+  return panel.Child(std::move(name))
+      .At(0, kViewHeaderY)
+      .Size(width, 70)
+      .Text(std::move(text), 48, palette::kTitle);
+}
+
+NodeBuilder BuildCardDialogTitle(NodeBuilder& panel, std::string name) {
+  return panel.Child(std::move(name)).At(0, 306).Size(420, 70).Text("", 48, palette::kTitle);
+}
+
 NodeBuilder BuildCloseButton(NodeBuilder& panel, std::string name, std::function<void()> onClick) {
   return panel.Child(std::move(name))
       .At(282, kViewHeaderY)

@@ -21,6 +21,11 @@ NodeBuilder BuildViewPanel(NodeBuilder& root);
 NodeBuilder BuildDialogPanel(NodeBuilder& root, float width, float height);
 // The same for the idle-income dialogs: the sliced card, a little above the centre.
 NodeBuilder BuildCardDialogPanel(NodeBuilder& root);
+// The title in the header of a view's panel, centred, `width` wide.
+NodeBuilder BuildViewTitle(NodeBuilder& panel, std::string name, float width,
+                           std::string text = "");
+// The title of a dialog made by BuildCardDialogPanel.
+NodeBuilder BuildCardDialogTitle(NodeBuilder& panel, std::string name);
 // The close button in the header of `panel` (a view's panel or one laid over it).
 NodeBuilder BuildCloseButton(NodeBuilder& panel, std::string name, std::function<void()> onClick);
 
