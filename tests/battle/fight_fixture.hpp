@@ -2,6 +2,7 @@
 // hero's numbers, the axe's length, where the enemy stands.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "battle/fight_result.hpp"
 #include "battle/hurt_show.hpp"
 #include "core/game_fixture.hpp"
+#include "growth/skill_ids.hpp"
 
 namespace quorvel {
 
@@ -48,6 +50,19 @@ class FightFixture : public GameFixture {
   void OpenFight() {
     Tap("ClickToShowFightView");
     ASSERT_NE(fight(), nullptr);
+  }
+  // The talents that each add a floating text of their own to a hit.
+  static constexpr std::array<int32_t, 3> kAttackTalents{kSkillLightning, kSkillTornado,
+                                                         kSkillWildfire};
+  // A fight at stage 30 with every attack talent at level 30, and a hero that outlasts the
+  // enemy's answers: every kind of floating text, with numbers an hour of play gives.
+  void OpenFightWithEveryAttackTalent() {
+    Set("nowStage", "30");
+    for (const int32_t skill : kAttackTalents) Set("skillLevel", "30", skill);
+    Restart();
+    OpenFight();
+    probe().hpMax() = probe().hpNow() = 1e9;
+    probe().vampiric() = 500;
   }
   Fight* fight() { return gc().GetFightViewObj(); }
   FightProbe probe() { return FightProbe{*fight()}; }

@@ -343,14 +343,7 @@ TEST_F(FightTest, FloatingTextsDriftAwayFromTheEdgesForASecond) {
 // grey, smaller and silent but for the swing. No text of either covers the enemy's bar, now or
 // as it rises, however many come at once.
 TEST_F(FightTest, APerfectHitLooksAndSoundsUnlikeAMiss) {
-  Set("nowStage", "30");
-  for (int32_t skill : {kSkillLightning, kSkillTornado, kSkillWildfire}) {
-    Set("skillLevel", "30", skill);
-  }
-  Restart();
-  OpenFight();
-  probe().hpMax() = probe().hpNow() = 1e9;
-  probe().vampiric() = 500;
+  OpenFightWithEveryAttackTalent();
   const NodeHandle bar = scene().Child(enemy()->node(), "hpBar");
   const auto barTop = [&] {
     const Affine m = scene().WorldTransform(bar);

@@ -58,16 +58,8 @@ class ViewWalk : public FightFixture {
   // The floating texts of a fight: a miss, a plain hit, and a perfect hit with every attack
   // talent, each while its texts are in the air.
   void WalkFightTexts() {
-    Set("nowStage", "30");
-    for (int32_t skill : {kSkillLightning, kSkillTornado, kSkillWildfire}) {
-      Set("skillLevel", "30", skill);
-    }
-    Restart();
-    OpenFight();
-    // A hero that outlasts the enemy's answers; the texts stay numbers an hour of play gives.
-    probe().hpMax() = probe().hpNow() = 1e9;
-    probe().vampiric() = 500;
-    probe().stun() = 100;
+    OpenFightWithEveryAttackTalent();
+    probe().stun() = 100;  // every hit stuns: the stun's text too
     Swing(1);  // a miss
     UntilSwingEnds();
     Visit("hurtArea");
@@ -88,9 +80,7 @@ class ViewWalk : public FightFixture {
     Tap("ClickFightQuitBtn");
     Tap("ClickQuitSureViewOkBtn");
     Wait(1.0f);
-    for (int32_t skill : {kSkillLightning, kSkillTornado, kSkillWildfire}) {
-      Set("skillLevel", "0", skill);
-    }
+    for (const int32_t skill : kAttackTalents) Set("skillLevel", "0", skill);
   }
 
   void WalkViews() {
