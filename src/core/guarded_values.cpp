@@ -99,32 +99,43 @@ int64_t Clamp(int64_t v, int64_t lo, int64_t hi) {
   return std::min(std::max(v, lo), hi);
 }
 
-// The bounds of the value itself: the row's own, narrowed so that every shadow of a value in
-// range still fits its stored type. A sum beyond them stops at the bound with its shadows
-// consistent, never wrapping.
+// The bounds of the value itself: the row's own, else the stored type's. A multiplied value is
+// kept where its product with the multiplier fits the type, so that its shadow decodes exactly.
+// A sum beyond them stops at the bound with its shadows consistent.
 struct Bounds {
   int64_t lo;
   int64_t hi;
 };
-Bounds ValueBounds(const GuardedRule& rule, bool is64, int64_t a, int64_t b, int64_t m) {
+Bounds ValueBounds(const GuardedRule& rule, bool is64, int64_t m) {
   const int64_t typeLo = is64 ? std::numeric_limits<int64_t>::min() : INT32_MIN;
   const int64_t typeHi = is64 ? std::numeric_limits<int64_t>::max() : INT32_MAX;
   int64_t lo = rule.lower == kNone ? typeLo : rule.lower;
   int64_t hi = rule.upper == kNone ? typeHi : rule.upper;
-  auto narrow = [&](int64_t add, int64_t mul) {
-    // add + v * mul must lie in [typeLo, typeHi].
-    int64_t vLo = (mul > 0 ? SaturatingAdd(typeLo, -add) : SaturatingAdd(typeHi, -add)) / mul;
-    int64_t vHi = (mul > 0 ? SaturatingAdd(typeHi, -add) : SaturatingAdd(typeLo, -add)) / mul;
-    if (vLo > vHi) std::swap(vLo, vHi);
-    lo = std::max(lo, vLo);
-    hi = std::min(hi, vHi);
-  };
-  narrow(a, m);
-  if (!rule.shadow2.empty()) narrow(b, 1);
+  if (m != 1) {
+    const int64_t magnitude = m < 0 ? -m : m;
+    lo = std::max(lo, typeLo / magnitude);
+    hi = std::min(hi, typeHi / magnitude);
+  }
   return {lo, hi};
 }
 
+// Two's complement wrapping to the stored width, done in unsigned arithmetic.
+int64_t WrapTo(uint64_t bits, bool is64) {
+  return is64 ? static_cast<int64_t>(bits)
+              : int64_t{static_cast<int32_t>(static_cast<uint32_t>(bits))};
+}
+
 }  // namespace
+
+int64_t EncodeShadow(int64_t addend, int64_t value, int64_t multiplier, bool is64) {
+  return WrapTo(static_cast<uint64_t>(addend) +
+                    static_cast<uint64_t>(value) * static_cast<uint64_t>(multiplier),
+                is64);
+}
+
+int64_t DecodeShadow(int64_t addend, int64_t shadow, int64_t multiplier, bool is64) {
+  return WrapTo(static_cast<uint64_t>(shadow) - static_cast<uint64_t>(addend), is64) / multiplier;
+}
 
 std::optional<GuardedKeys> GuardedKeysOf(std::string_view valueKey) {
   for (const GuardedRule& rule : kGuarded) {
@@ -245,7 +256,7 @@ void GameControl::GuardedWrite(Guarded which, int32_t index, GuardedMode mode, i
   const int64_t a = cheatDataAddValue;
   const int64_t b = cheatDoubleDataAddValue;
   const int64_t m = rule.multiplied ? cheatDataMulValue : 1;
-  const Bounds bounds = ValueBounds(rule, is64, a, b, m);
+  const Bounds bounds = ValueBounds(rule, is64, m);
 
   auto read = [&](const SaveRow& row) {
     return std::get<int64_t>(SaveTableAccess::Read(*this, row, index));
@@ -253,10 +264,15 @@ void GameControl::GuardedWrite(Guarded which, int32_t index, GuardedMode mode, i
   auto assign = [&](const SaveRow& row, int64_t v) {
     SaveTableAccess::Assign(*this, row, index, SavedScalar{v});
   };
-  auto encode = [&](int64_t v) { return SaturatingAdd(a, SaturatingMul(v, m)); };
-  auto encode2 = [&](int64_t v) { return SaturatingAdd(b, v); };
-  const int64_t shadowLo = std::min(encode(bounds.lo), encode(bounds.hi));
-  const int64_t shadowHi = std::max(encode(bounds.lo), encode(bounds.hi));
+  auto encode = [&](int64_t v) { return EncodeShadow(a, v, m, is64); };
+  auto encode2 = [&](int64_t v) { return EncodeShadow(b, v, 1, is64); };
+  auto decode = [&](int64_t s) { return DecodeShadow(a, s, m, is64); };
+  auto decode2 = [&](int64_t s2) { return DecodeShadow(b, s2, 1, is64); };
+  // A shadow moves as the value moves from `from` to `to`, keeping whatever it was off by
+  // (nothing, unless the save was edited), held to the value's bounds.
+  auto moveShadow = [&](int64_t s, int64_t from, int64_t to) {
+    return encode(Clamp(SaturatingAdd(to, SaturatingSub(decode(s), from)), bounds.lo, bounds.hi));
+  };
 
   int64_t v = read(valueRow);
   int64_t s = read(shadowRow);
@@ -267,24 +283,21 @@ void GameControl::GuardedWrite(Guarded which, int32_t index, GuardedMode mode, i
   switch (mode) {
     case GuardedMode::Add:
       changed = amount != 0;
-      s = Clamp(SaturatingAdd(s, SaturatingMul(amount, m)), shadowLo, shadowHi);
-      s2 = Clamp(SaturatingAdd(s2, amount), encode2(bounds.lo), encode2(bounds.hi));
+      s = encode(Clamp(SaturatingAdd(decode(s), amount), bounds.lo, bounds.hi));
+      s2 = encode2(Clamp(SaturatingAdd(decode2(s2), amount), bounds.lo, bounds.hi));
       v = Clamp(SaturatingAdd(v, amount), bounds.lo, bounds.hi);
       break;
     case GuardedMode::SetValue: {
       const int64_t newValue = Clamp(amount, bounds.lo, bounds.hi);
       changed = amount != v;
-      // The shadow moves to the new value's encoding, keeping whatever it was off by (nothing,
-      // unless the save was edited). Formed this way, a value at either end of its range, or a
-      // shadow that stopped at the type's bound, moves without overflow and stays consistent.
-      s = std::min(SaturatingAdd(encode(newValue), SaturatingSub(s, encode(v))), shadowHi);
+      s = moveShadow(s, v, newValue);
       v = newValue;
       break;
     }
     case GuardedMode::Advance:
       if (amount <= v) return;  // stamps only move forward; nothing else happens
       changed = true;
-      s = SaturatingAdd(s, SaturatingAdd(amount, -v));
+      s = moveShadow(s, v, amount);
       v = amount;
       break;
     case GuardedMode::Rewrite: {
@@ -316,10 +329,10 @@ void GameControl::GuardedWrite(Guarded which, int32_t index, GuardedMode mode, i
   const bool consistent = s == encode(v) && (!shadow2Row || s2 == encode2(v));
   if (!consistent) {
     if (rule.punish == Punish::BeforeRepair) ShowCheatPunishView();
-    const int64_t decoded = SaturatingAdd(s, -a) / m;
+    const int64_t decoded = decode(s);
     int64_t repaired = rule.repair == Repair::ToMin ? std::min(v, decoded) : std::max(v, decoded);
     if (shadow2Row) {
-      const int64_t decoded2 = SaturatingAdd(s2, -b);
+      const int64_t decoded2 = decode2(s2);
       repaired = rule.repair == Repair::ToMin ? std::min(repaired, decoded2)
                                               : std::max(repaired, decoded2);
     }
@@ -349,7 +362,8 @@ int32_t GameControl::ShadowCheckedMin(Guarded which) const {
   const int64_t v = std::get<int64_t>(SaveTableAccess::Read(*this, rows.Value(), 0));
   const int64_t s = std::get<int64_t>(SaveTableAccess::Read(*this, rows.Shadow(), 0));
   const int64_t m = rule.multiplied ? cheatDataMulValue : 1;
-  return SaturateTo32(std::min(v, SaturatingAdd(s, -int64_t{cheatDataAddValue}) / m));
+  const bool is64 = rows.Value().kind == StoredKind::Long;
+  return SaturateTo32(std::min(v, DecodeShadow(cheatDataAddValue, s, m, is64)));
 }
 
 int32_t GameControl::GetInfoTrueAdsTimesToday() const {

@@ -123,6 +123,14 @@ struct StoredRange {
 };
 std::optional<StoredRange> GuardedStoredRange(std::string_view valueKey);
 
+// A shadow holds addend + value × multiplier in the wrapping arithmetic of the value's stored
+// width (32 bits, or 64 for a long row), so every value the field can take has its one shadow,
+// also where the sum runs past the width's end (the play clock from 2035 on). No sum that a save
+// holds today ran past it: those read as before.
+int64_t EncodeShadow(int64_t addend, int64_t value, int64_t multiplier, bool is64);
+// The value a shadow stands for: (shadow − addend) ÷ multiplier, the difference wrapping as above.
+int64_t DecodeShadow(int64_t addend, int64_t shadow, int64_t multiplier, bool is64);
+
 std::string ScrambleKey(const Settings& settings, std::string_view key);
 int64_t SaveDefault(const Settings& settings, const SaveRow& row);
 // "coinNum", or "axeLevel3" for a list element: the plain key of one saved value.

@@ -93,11 +93,12 @@ bool SetSavedField(PrefStore& store, const Settings& settings, std::string_view 
     int64_t v = 0;
     ParseLong(value, v);
     const int64_t m = keys->multiplied ? settings.shadowMul : 1;
+    const bool is64 = row->kind == StoredKind::Long;
     writes.push_back({FindRow(keys->shadow), index,
-                      std::to_string(SaturatingAdd(settings.shadowAdd, SaturatingMul(v, m)))});
+                      std::to_string(EncodeShadow(settings.shadowAdd, v, m, is64))});
     if (!keys->shadow2.empty()) {
       writes.push_back({FindRow(keys->shadow2), index,
-                        std::to_string(SaturatingAdd(settings.shadowDoubleAdd, v))});
+                        std::to_string(EncodeShadow(settings.shadowDoubleAdd, v, 1, is64))});
     }
   }
   return WriteAll(store, settings, writes, error);

@@ -187,7 +187,98 @@ TEST_F(GuardedValuesTest, UnclampedCounterSaturatesConsistently) {
   gc().UpdateShopCoinBuyTimes(INT32_MAX);
   gc().UpdateShopCoinBuyTimes(0);
   EXPECT_FALSE(PunishViewOpen());
-  EXPECT_EQ(int64_t{StoredInt("shopCoinBuyTimes")} + A(), StoredInt("shopCheatCoinCheckBuyTimes"));
+  // The shadow's sum runs past 32 bits and wraps.
+  EXPECT_EQ(static_cast<int32_t>(static_cast<uint32_t>(StoredInt("shopCoinBuyTimes") + A())),
+            StoredInt("shopCheatCoinCheckBuyTimes"));
+}
+
+// The last second a 32-bit clock can hold: 2038-01-19 03:14:07 UTC.
+constexpr int64_t kLastSecond = INT32_MAX;
+
+class GuardedValueRangeTest : public GuardedValuesTest {
+ protected:
+  void SetUp() override {}
+  // Starts on a save whose `field` holds `value`, written as the game writes it.
+  void LaunchWith(std::string_view field, int64_t value, int32_t index = -1) {
+    Set(field, std::to_string(value), index);
+    Launch();
+  }
+  // Every tamper test of the game, start-up check included, at the value as it stands.
+  void TestEveryValue() {
+    gc().CheatCheck();
+    gc().UpdateInfoTrueAdsTimesToday(0);
+    gc().UpdateInfoTrueAdsTimesAfterV240(0);
+    gc().UpdateInfoFreeAdsTimes(0);
+    gc().UpdateTimeFlyUsedTimesToday(0);
+    gc().UpdateTimeFlyUsedTimesTotal(0);
+    gc().UpdateTimeFlyUsedFreeTimesTotal(0);
+    gc().UpdateOfflineCoinNumSave(
+        std::stoll(store.GetString(gc().ChangeNameAToB("offlineCoinNumSave"), "0")));
+  }
+};
+
+TEST_F(GuardedValueRangeTest, PlayClockCountsToTheLastSecondUnpunished) {
+  // From 2035-09-21 the play clock plus the addend no longer fits 32 bits.
+  clock.SetUtcSeconds(kLastSecond - A() - 3);
+  Launch();
+  Wait(5.0f);
+  clock.SetUtcSeconds(kLastSecond - 1);
+  Wait(3.0f);
+  Restart();
+  Wait(1.0f);
+  EXPECT_EQ(StoredInt("inGameLastTime"), kLastSecond);
+  EXPECT_FALSE(PunishViewOpen());
+  EXPECT_EQ(gc().GetCheatTimes(), 0);
+}
+
+// Each guarded value at the ends of what its field can take is consistent with its shadows: it
+// passes every tamper test, and a change from there keeps it so.
+TEST_F(GuardedValueRangeTest, EveryValueAtTheEndsOfItsRangePassesItsTest) {
+  struct Case {
+    const char* field;
+    int64_t value;
+  };
+  const Case cases[] = {
+      {"coinNum", kTop},
+      {"diamondNum", kTop},
+      {"diamondNum", INT64_MIN + 1},
+      {"nowStage", 2'000'000'000},
+      {"autoAddCoinLeftTime", INT32_MAX},
+      {"autoAddCoinMulLevel", 2'000'000'000},
+      {"infoTrueAdsTimesAfterV240", INT32_MAX},
+      {"infoFreeAdsTimes", INT32_MAX},
+      {"freeAdsNeedTimes", 2'000'000'000},
+      {"shopDiamondTimeUsed", INT32_MAX},
+      {"shopBuffBuyTimes", INT32_MAX},
+      {"shopCoinBuyTimes", INT32_MAX},
+      {"skillPointNum", 2'000'000'000},
+      {"offlineCoinNumSave", kTop},
+      {"inGameLastTime", kLastSecond},
+      {"inGameLastDay", 20'380'119},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " = " + std::to_string(c.value));
+    host.Kill();
+    store.DeleteAll();
+    store.Commit();
+    clock.SetUtcSeconds(kTestUtc);
+    LaunchWith(c.field, c.value);
+    TestEveryValue();
+    EXPECT_FALSE(PunishViewOpen());
+    EXPECT_EQ(gc().GetCheatTimes(), 0);
+  }
+}
+
+TEST_F(GuardedValueRangeTest, ClampedSumsAtTheTopStayConsistent) {
+  Launch();
+  gc().UpdateAutoAddCoinLeftTime(INT32_MAX);
+  gc().UpdateAutoAddCoinLeftTime(100);
+  gc().UpdateCheatTimes(0);
+  gc().UpdateShopDiamondTimeUsed(INT32_MAX);
+  gc().UpdateShopDiamondTimeUsed(1);
+  EXPECT_EQ(gc().GetAutoAddCoinLeftTime(), INT32_MAX);
+  TestEveryValue();
+  EXPECT_FALSE(PunishViewOpen());
 }
 
 }  // namespace

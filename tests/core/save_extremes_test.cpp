@@ -217,16 +217,14 @@ TEST_F(SaveExtremesTest, FieldsAtTheirEdgesInAStoreBuildWithThePrivacyAgreement)
   }
 }
 
-// A value whose shadow cannot be stored is refused whole: nothing of it reaches the save, not
-// even through the game's next commit.
-TEST_F(SaveExtremesTest, ARefusedSetWritesNothing) {
-  std::string error;
-  EXPECT_FALSE(SetSavedField(store, settings, "nowStage", -1, "2147483647", error));
-  EXPECT_EQ(error, "nowCheatStageCheck holds 32-bit numbers");
-  gc().UpdateCoinNum(5);  // a commit by the game
+// Every value a field's kind can hold has shadows the kind can hold too (they wrap): a stage at
+// the 32-bit top is written, read as untouched and held to the game's own top.
+TEST_F(SaveExtremesTest, AValueAtItsKindsTopIsStoredWithItsShadows) {
+  Set("nowStage", "2147483647");
   Restart();
-  EXPECT_EQ(gc().GetNowStage(), 1);
+  EXPECT_EQ(gc().GetNowStage(), 2'000'000'000);
   EXPECT_EQ(gc().GetCheatPunishView(), nullptr);
+  EXPECT_EQ(gc().GetCheatTimes(), 0);
 }
 
 // Keys edited on their own: the tamper tests catch the edit, and the game goes on.
