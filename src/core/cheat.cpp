@@ -90,8 +90,12 @@ void GameControl::RepairFutureStamps(int64_t webSeconds) {
   if (inGameLastTime > webSeconds + kClockToleranceSeconds) {
     GuardedWrite(Guarded::InGameLastTime, 0, GuardedMode::Rewrite, NowSeconds(services_.clock));
   }
-  const int32_t today = LocalDate(services_.clock);
-  if (inGameLastDay > today) GuardedWrite(Guarded::InGameLastDay, 0, GuardedMode::Rewrite, today);
+  // A day stamp is the player's own date, which may lie up to a day ahead of the device's zone
+  // after a trip across the date line: only a date that no zone has reached yet is false.
+  const int64_t webTicks = kUnixEpochTicks + webSeconds * kTicksPerSecond;
+  if (inGameLastDay > DateAt(webTicks, kLatestZoneMinutes)) {
+    GuardedWrite(Guarded::InGameLastDay, 0, GuardedMode::Rewrite, LocalDate(services_.clock));
+  }
 }
 
 }  // namespace quorvel

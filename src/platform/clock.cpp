@@ -26,8 +26,11 @@ int32_t NowSeconds(const Clock& clock) {
 }
 
 int32_t LocalDate(const Clock& clock) {
-  const int64_t localTicks =
-      clock.UtcTicks() + static_cast<int64_t>(clock.LocalOffsetMinutes()) * kTicksPerMinute;
+  return DateAt(clock.UtcTicks(), clock.LocalOffsetMinutes());
+}
+
+int32_t DateAt(int64_t utcTicks, int32_t offsetMinutes) {
+  const int64_t localTicks = utcTicks + static_cast<int64_t>(offsetMinutes) * kTicksPerMinute;
   const CivilDate date = CivilFromDays(FloorDiv(localTicks - kUnixEpochTicks, kTicksPerDay));
   return date.year * 10000 + date.month * 100 + date.day;
 }

@@ -23,6 +23,10 @@ int32_t NowSeconds(const Clock& clock);
 
 // The device's local calendar date as year * 10000 + month * 100 + day.
 int32_t LocalDate(const Clock& clock);
+// The same for any instant and offset from UTC in minutes.
+int32_t DateAt(int64_t utcTicks, int32_t offsetMinutes);
+// Minutes east of UTC of the zone whose date is the latest on earth (UTC+14:00).
+inline constexpr int32_t kLatestZoneMinutes = 14 * 60;
 
 // Civil date of a day count since 1970-01-01 (proleptic Gregorian), and the reverse.
 struct CivilDate {

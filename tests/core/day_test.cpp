@@ -73,5 +73,28 @@ TEST_F(DayTest, StampsInTheFutureAreBroughtBackOnceTheClockIsFoundRight) {
   }
 }
 
+// A player who crosses the date line and back is still on the day of the reset somewhere on
+// earth: the stamp stays, and the next zone change brings no second reset.
+TEST_F(DayTest, AZoneRoundTripGivesNoSecondResetTheSameDay) {
+  clock.SetOffsetMinutes(14 * 60);
+  Launch();
+  gc().UpdateShopDiamondTimeUsed(5);
+  gc().UpdateInfoTrueAdsTimesToday(2);
+  const int32_t stamp = StoredInt("inGameLastDay");
+  for (const int32_t offset : {-14 * 60, 14 * 60, -12 * 60, 14 * 60}) {
+    SCOPED_TRACE(offset);
+    clock.SetOffsetMinutes(offset);
+    Wait(60.0f);  // the new date's clock check goes out and is answered
+    EXPECT_EQ(StoredInt("inGameLastDay"), stamp);
+    EXPECT_EQ(StoredInt("shopDiamondTimeUsed"), 5);
+    EXPECT_EQ(gc().GetInfoTrueAdsTimesToday(), 2);
+  }
+  EXPECT_EQ(gc().GetCheatTimes(), 0);
+  // The next day comes at the next midnight of the zone the player is in.
+  clock.AdvanceSeconds(86400);
+  Frames(1);
+  EXPECT_EQ(StoredInt("shopDiamondTimeUsed"), 0);
+}
+
 }  // namespace
 }  // namespace quorvel::testing
