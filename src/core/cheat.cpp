@@ -77,8 +77,13 @@ void GameControl::OnWebTime(const HttpResponse& response) {
   const int64_t webSeconds = static_cast<int32_t>((*webTicks - kUnixEpochTicks) / kTicksPerSecond);
   const int64_t deviceSeconds = NowSeconds(services_.clock);
   if (std::llabs(webSeconds - deviceSeconds) >= kClockToleranceSeconds) {
+    WithdrawUncheckedOfflineCoins();
     ShowCheatPunishView();
   } else {
+    // A play clock stamped beyond the true time shows that the absence paid since the last
+    // check was measured on a clock that has been put right since.
+    if (inGameLastTime > webSeconds + kClockToleranceSeconds) WithdrawUncheckedOfflineCoins();
+    offlineCoinsUnchecked = 0;
     RepairFutureStamps(webSeconds);
   }
 }

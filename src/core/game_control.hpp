@@ -321,6 +321,9 @@ class GameControl final : public Behaviour {
   void ShowOffLineView(int32_t _offLineTime, int64_t _coinNum);
   // At start-up: an amount not yet claimed when the game last ran is offered again.
   void ReOpenPendingOffLineView();
+  // Takes back the offline coins added since the clock was last found right: the absence that
+  // earned them was measured on a false clock.
+  void WithdrawUncheckedOfflineCoins();
   void ClickAdsToDoubleOffLineReward();
   void GetOffLineReward();
   OffLine* GetOffLineView() const;
@@ -651,6 +654,8 @@ class GameControl final : public Behaviour {
   std::vector<HttpRequestId> webTimeRequests;
   double webTimeRetryAt = 0.0;
   float webTimeRetryDelay = 0.0f;
+  // Offline coins added to the pending amount since a clock check last found the clock right.
+  int64_t offlineCoinsUnchecked = 0;
   // Hero attributes, recomputed by InitHeroProperty.
   HeroProperty heroProperty;
   // Axes: the cheapest upgrade at the multiplier.

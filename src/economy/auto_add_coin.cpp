@@ -78,6 +78,8 @@ void GameControl::ActiveAutoAddCoin() {
       UpdateCoinNum(pay.coins);
     } else {
       ShowOffLineView(pay.elapsed, pay.coins);
+      // The clock is checked before an absence is paid for: it may have been set ahead.
+      needGetWebTimeToCheatCheck = true;
     }
     UpdateAutoAddCoinLeftTime(-pay.boosted);
   }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "core/saturating.hpp"
 #include "economy/auto_add_coin.hpp"
@@ -41,8 +42,9 @@ void GameControl::ShowOffLineView(int32_t _offLineTime, int64_t _coinNum) {
     offLineTime = std::max(offLineTime, open->GetOffLineTime());
   }
   CloseOffLineView(scene(), offLineObj);
-  UpdateOfflineCoinNumSave(
-      SaturatingAdd(std::max<int64_t>(offlineCoinNumSave, 0), std::max<int64_t>(_coinNum, 0)));
+  const int64_t earned = std::max<int64_t>(_coinNum, 0);
+  offlineCoinsUnchecked = SaturatingAdd(offlineCoinsUnchecked, earned);
+  UpdateOfflineCoinNumSave(SaturatingAdd(std::max<int64_t>(offlineCoinNumSave, 0), earned));
   OffLine& view = CreateOffLineView(scene(), screen_.offLineArea);
   offLineObj = Ref<OffLine>(&scene(), view.node());
   view.Init(this, std::clamp(offLineTime, 0, kAutoAddCoinMaxSeconds), offlineCoinNumSave);
@@ -55,6 +57,17 @@ void GameControl::ReOpenPendingOffLineView() {
   // game last ran.
   const int64_t away = int64_t{NowSeconds(services_.clock)} - inGameLastTime;
   ShowOffLineView(static_cast<int32_t>(std::clamp<int64_t>(away, 0, kAutoAddCoinMaxSeconds)), 0);
+}
+
+void GameControl::WithdrawUncheckedOfflineCoins() {
+  const int64_t withdrawn = std::exchange(offlineCoinsUnchecked, 0);
+  if (withdrawn == 0) return;
+  const OffLine* open = offLineObj.get();
+  const int32_t shownTime = open ? open->GetOffLineTime() : 0;
+  CloseOffLineView(scene(), offLineObj);
+  UpdateOfflineCoinNumSave(std::max<int64_t>(SaturatingSub(offlineCoinNumSave, withdrawn), 0));
+  // What an earlier, true absence earned is still offered.
+  if (offlineCoinNumSave > 0) ShowOffLineView(shownTime, 0);
 }
 
 void GameControl::ClickAdsToDoubleOffLineReward() {

@@ -211,5 +211,49 @@ TEST(FormattingGMTTest, DamagedHeadersGiveATimeOrNone) {
   EXPECT_GT(accepted, 0);  // some edits leave a valid date (another day, another hour)
 }
 
+// A device clock sent years ahead and back pays nothing for the time it made up, however often
+// it goes: the absence it shows is withdrawn once the clock is found wrong.
+TEST_F(CheatTest, AClockTripPaysNothingForTheTimeItMadeUp) {
+  holdWallClock = true;
+  const int32_t real = NowSeconds(clock);
+  http.AnswerWithDate(FormatHttpDate(real));
+  Launch();
+  Frames(2);
+  for (int trip = 0; trip < 3; ++trip) {
+    SCOPED_TRACE(trip);
+    clock.SetUtcSeconds(2'441'000'000);  // 2047: the game's clock stops at its last second
+    Frames(3);                           // the absence, the new date's check and its answer
+    EXPECT_NE(View(), nullptr);
+    EXPECT_EQ(StoredText("offlineCoinNumSave"), "0");
+    clock.SetUtcSeconds(real);
+    Frames(3);
+  }
+  EXPECT_EQ(gc().GetCheatTimes(), 1);
+  PressPunishButton(100);
+  Frames(2);
+  EXPECT_EQ(StoredText("offlineCoinNumSave"), "0");
+  EXPECT_FALSE(Find("OffLine"));
+  EXPECT_EQ(gc().GetCoinNum(), 0);
+  // Real time still pays as ever.
+  holdWallClock = false;
+  Wait(3.0f);
+  EXPECT_GT(gc().GetCoinNum(), 0);
+}
+
+// An absence found while the game runs is checked against the time server too, also without a
+// change of date: a clock set some hours ahead pays nothing for them.
+TEST_F(CheatTest, AClockSetHoursAheadPaysNothingForThem) {
+  holdWallClock = true;
+  const int32_t real = NowSeconds(clock);
+  http.AnswerWithDate(FormatHttpDate(real));
+  Launch();
+  Frames(2);
+  clock.SetUtcSeconds(real + 3 * 3600);  // the same local date
+  ASSERT_EQ(LocalDate(clock), 20261230);
+  Frames(3);
+  EXPECT_NE(View(), nullptr);
+  EXPECT_EQ(StoredText("offlineCoinNumSave"), "0");
+}
+
 }  // namespace
 }  // namespace quorvel::testing
