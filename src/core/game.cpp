@@ -1,6 +1,7 @@
 // Building, stepping, reloading and closing the game scene.
 #include "core/game.hpp"
 
+#include "core/save_fingerprint.hpp"
 #include "text/host_texts.hpp"
 #include "ui/main_screen.hpp"
 #include "ui/msg_show.hpp"
@@ -32,6 +33,9 @@ Game::~Game() {
 }
 
 void Game::BuildScene() {
+  // A save from before the fingerprint, or one just erased, is marked as written under these
+  // constants (hosts refuse a save marked with others before they start the game).
+  MarkSaveConstants(services_.store, services_.settings);
   scene_ = std::make_unique<Scene>();
   const MainScreenRefs refs = BuildMainScreen(*scene_, scene_->root());
   // The scene's audio player holds the main music until something else is played.

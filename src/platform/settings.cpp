@@ -3,6 +3,7 @@
 #include "platform/settings.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -298,19 +299,32 @@ std::string SettingsProblem(const Settings& s) {
   return {};
 }
 
-Settings LoadSettingsFile(const std::string& path) {
+Settings LoadSettingsFile(const std::string& path, std::string* problem) {
   const Settings defaults = Settings::Defaults();
+  if (problem != nullptr) problem->clear();
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return defaults;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (status.type() == std::filesystem::file_type::not_found) return defaults;
 
-  auto reject = [&](const std::string& problem) {
-    LogLine("settings file " + path + ": " + problem + "; using the built-in settings");
+  auto reject = [&](const std::string& what) {
+    const std::string line =
+        "settings file " + path + ": " + what + "; using the built-in settings";
+    LogLine(line);
+    if (problem != nullptr) *problem = line;
     return defaults;
   };
+  if (ec) return reject("cannot be read: " + ec.message());
+  if (status.type() == std::filesystem::file_type::directory) return reject("is a folder");
+  if (status.type() != std::filesystem::file_type::regular) return reject("is not a file");
   std::ifstream in(path, std::ios::binary);
-  if (!in) return reject("cannot be read");
+  if (!in) return reject("cannot be read: " + std::generic_category().message(errno));
   // The parser's own messages quote the text around an error, which may be the app key.
-  const Json root = Json::parse(in, nullptr, false);
+  Json root;
+  try {
+    root = Json::parse(in, nullptr, false);
+  } catch (const std::ios_base::failure&) {  // a read error in the middle of the file
+    return reject("cannot be read");
+  }
   if (root.is_discarded()) return reject("not valid JSON");
   if (!root.is_object()) return reject("expected a JSON object");
 
@@ -318,9 +332,7 @@ Settings LoadSettingsFile(const std::string& path) {
   FieldReader reader(root, loaded);
   reader.ReadAll();
   if (!reader.Problem().empty()) return reject(reader.Problem());
-  if (const std::string problem = SettingsProblem(loaded); !problem.empty()) {
-    return reject(problem);
-  }
+  if (const std::string found = SettingsProblem(loaded); !found.empty()) return reject(found);
   return loaded;
 }
 

@@ -67,8 +67,9 @@ bool IsHttpsLink(std::string_view link);
 std::string SettingsProblem(const Settings& settings);
 
 // Reads a settings file over the defaults. A missing file is not an error. A file that cannot be
-// parsed, or a value of the wrong type or out of range, is reported in one log line naming the
-// file and the field, and the defaults are used for the whole file.
-Settings LoadSettingsFile(const std::string& path);
+// read or parsed, or a value of the wrong type or out of range, is reported in one log line
+// naming the file and the field, which `problem` receives for the host to show (empty when the
+// file was taken or there is none), and the defaults are used for the whole file.
+Settings LoadSettingsFile(const std::string& path, std::string* problem = nullptr);
 
 }  // namespace quorvel

@@ -1,6 +1,7 @@
 // The save table, key scrambling, loading, the start-up sequence and the frame loop.
 #include <set>
 
+#include "core/save_fingerprint.hpp"
 #include "game_fixture.hpp"
 #include "platform/log.hpp"
 
@@ -39,9 +40,10 @@ TEST_F(SaveAndStartupTest, FreshStartWritesOnlyTheStartCounterAndThePlayerId) {
   gc().Start();  // the start-up sequence alone, before any frame
   std::set<std::string> written;
   for (const PrefEntry& e : store.Entries()) written.insert(e.key);
-  EXPECT_EQ(written, (std::set<std::string>{gc().ChangeNameAToB("startGameTimes"),
-                                            gc().ChangeNameAToB("userId"),
-                                            gc().ChangeNameAToB("isBeforeVersion247")}));
+  EXPECT_EQ(written,
+            (std::set<std::string>{
+                gc().ChangeNameAToB("startGameTimes"), gc().ChangeNameAToB("userId"),
+                gc().ChangeNameAToB("isBeforeVersion247"), std::string(kSaveFingerprintKey)}));
   EXPECT_EQ(gc().GetCheatTimes(), 0);
   EXPECT_EQ(gc().GetCheatPunishView(), nullptr);
 }

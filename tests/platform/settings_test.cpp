@@ -1,6 +1,7 @@
 // Tests of the built-in settings and of reading a settings file, good and bad.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -69,6 +70,30 @@ TEST_F(SettingsFileTest, MissingFileGivesDefaultsSilently) {
   test::LogCapture log;
   EXPECT_EQ(LoadSettingsFile(dir_.File("absent.json")), Settings::Defaults());
   EXPECT_TRUE(log.lines.empty());
+}
+
+// What cannot be read at all is one line too, handed to the host to show, and the built-in
+// settings are used: a folder where the file belongs, a file that is not JSON.
+TEST_F(SettingsFileTest, AnUnreadableFileIsOneLineAndTheBuiltInSettings) {
+  struct Case {
+    std::string path;
+    const char* mentions;
+  };
+  const std::string folder = dir_.File("folder.json");
+  std::filesystem::create_directory(folder);
+  for (const Case& c : {Case{folder, "a folder"}, Case{Write("{\"shadowAdd\": 1000,}"), "JSON"}}) {
+    SCOPED_TRACE(c.path);
+    test::LogCapture log;
+    std::string problem;
+    EXPECT_EQ(LoadSettingsFile(c.path, &problem), Settings::Defaults());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0], problem);
+    EXPECT_NE(problem.find(c.path), std::string::npos) << problem;
+    EXPECT_NE(problem.find(c.mentions), std::string::npos) << problem;
+  }
+  std::string problem = "stale";
+  LoadSettingsFile(dir_.File("absent.json"), &problem);
+  EXPECT_EQ(problem, "");
 }
 
 TEST_F(SettingsFileTest, GivenFieldsOverrideAndUnknownFieldsAreIgnored) {
