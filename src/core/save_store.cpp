@@ -147,8 +147,8 @@ void GameControl::GetCustomData() {
         const std::string text = store.GetString(key, std::to_string(fallback));
         int64_t parsed = fallback;
         if (!ParseLong(text, parsed)) {
-          LogLine("save: '" + IndexedOrPlain(row, index) + "' holds \"" + text +
-                  "\", not a whole number; using " + std::to_string(fallback));
+          LogLine("save: '" + IndexedOrPlain(row, index) + "' holds " + LogQuoted(text) +
+                  ", not a whole number; using " + std::to_string(fallback));
           parsed = fallback;
         }
         value = parsed;

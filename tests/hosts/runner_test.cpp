@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -131,6 +132,18 @@ TEST(RunnerTest, BrokenScriptsNameTheLineAndTheReason) {
       {"cert pass\n", "line 1: cert takes a 32-bit result code"},
       {"cert 2147483648\n", "line 1: cert takes a 32-bit result code"},
       {"cert 5e2\n", "line 1: cert takes a 32-bit result code"},
+      // Numbers are plain decimal: no hex, no infinities, no sign that says nothing.
+      {"wait 0x10\n", "line 1: '0x10' is not a number of seconds\n"},
+      {"wait +1\n", "line 1: '+1' is not a number of seconds\n"},
+      {"wait inf\n", "line 1: 'inf' is not a number of seconds\n"},
+      {"sleep 0x1p4\n", "line 1: '0x1p4' is not a number of seconds\n"},
+      {"sleep nan\n", "line 1: 'nan' is not a number of seconds\n"},
+      {"ads video 0x5\n", "line 1: '0x5' is not a number of seconds\n"},
+      {"ads video +5\n", "line 1: '+5' is not a number of seconds\n"},
+      {"frames 0x10\n", "line 1: frames takes a count\n"},
+      {"webtime 0x7fffffff\n", "line 1: webtime takes UTC seconds"},
+      {"set axeLevel[0x1] 5\n", "line 1: a list entry is written name[index]\n"},
+      {"set coinNum +5\n", "line 1: '+5' is not a whole number\n"},
   };
   const fs::path script =
       fs::temp_directory_path() / ("quorvel_runner_script_" + std::to_string(getpid()));
@@ -141,6 +154,23 @@ TEST(RunnerTest, BrokenScriptsNameTheLineAndTheReason) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err.rfind(c.error, 0), 0u) << result.err;
   }
+  fs::remove(script);
+}
+
+// The options' numbers are plain decimal too; anything else is a usage error.
+TEST(RunnerTest, OptionsTakePlainDecimalNumbers) {
+  const fs::path script =
+      fs::temp_directory_path() / ("quorvel_runner_options_" + std::to_string(getpid()));
+  std::ofstream(script) << "state coinNum\n";
+  for (const char* args : {"--utc 0x10", "--tz +60", "--seed 1e3", "--fps ' 60'", "--fps inf"}) {
+    SCOPED_TRACE(args);
+    const RunResult result = RunQuorvel(args, script);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("takes a whole number from"), std::string::npos) << result.err;
+    EXPECT_EQ(result.out, "");
+  }
+  const RunResult plain = RunQuorvel("--utc 16 --tz -60 --seed 1000 --fps 60", script);
+  EXPECT_EQ(plain.exitCode, 0) << plain.err;
   fs::remove(script);
 }
 
@@ -272,6 +302,51 @@ TEST(RunnerTest, DamagedTextPrintsInStateAndStore) {
   EXPECT_NE(result.out.find("\"userId\":" + shown + ","), std::string::npos) << result.out;
   EXPECT_NE(result.out.find(":" + shown + ","), result.out.rfind(":" + shown + ","))
       << "the store shows it too";
+  fs::remove(script);
+}
+
+// A reason quotes the script as it was written, but as one readable line of bounded length.
+TEST(RunnerTest, ReasonsAreOneReadableLine) {
+  const fs::path script =
+      fs::temp_directory_path() / ("quorvel_runner_reason_" + std::to_string(getpid()));
+  std::ofstream(script) << "fly\xff\x1b[2J\n";
+  EXPECT_EQ(RunQuorvel("--utc 1798632000", script).err,
+            "line 1: unknown command 'fly\\xFF\\x1B[2J'\n");
+  std::ofstream(script) << "wait " << std::string(100'000, '9') << "x\n";
+  const RunResult result = RunQuorvel("--utc 1798632000", script);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_TRUE(result.err.starts_with("line 1: '99999")) << result.err.substr(0, 100);
+  EXPECT_TRUE(result.err.ends_with("... (100030 bytes)\n")) << result.err.substr(0, 100);
+  EXPECT_LE(result.err.size(), 2100u);
+  fs::remove(script);
+}
+
+// A damaged value the game reads at start is quoted in the log short and readable: a long
+// one cut with its length, stray bytes and control characters escaped.
+TEST(RunnerTest, DamagedSaveValuesAreQuotedShortAndReadableInTheLog) {
+  struct Case {
+    std::string value;
+    std::string quoted;
+  };
+  const Case cases[] = {
+      {std::string(500'000, '9'), "\"" + std::string(200, '9') + "\"... (500000 bytes)"},
+      {"12\xff\x1b[2J\x07", "\"12\\xFF\\x1B[2J\\x07\""},
+  };
+  const fs::path script =
+      fs::temp_directory_path() / ("quorvel_runner_damaged_" + std::to_string(getpid()));
+  for (const Case& c : cases) {
+    std::ofstream(script) << "tamper coinNum " << c.value << "\nrestart\n";
+    const RunResult result = RunQuorvel("--utc 1798632000", script);
+    EXPECT_EQ(result.exitCode, 0) << result.err.substr(0, 400);
+    const std::string line =
+        "save: 'coinNum' holds " + c.quoted + ", not a whole number; using 0\n";
+    EXPECT_NE(result.err.find(line), std::string::npos) << result.err.substr(0, 400);
+    EXPECT_LT(result.err.size(), 2000u);
+    const bool readable = std::all_of(result.err.begin(), result.err.end(), [](char ch) {
+      return ch == '\n' || (ch >= ' ' && ch < 0x7f);
+    });
+    EXPECT_TRUE(readable) << result.err.substr(0, 400);
+  }
   fs::remove(script);
 }
 

@@ -25,6 +25,7 @@
 #include "engine/renderer.hpp"
 #include "hosts/headless/headless_game.hpp"
 #include "hosts/headless/swing_bot.hpp"
+#include "platform/log.hpp"
 #include "ui/msg_show.hpp"
 #include "ui/view_registry.hpp"
 
@@ -74,12 +75,14 @@ constexpr double kMaxRunSeconds = 7 * 86400.0;
 // The game counts time in whole seconds since 1970 in 32 bits.
 constexpr int64_t kLastUtcSecond = INT32_MAX;
 
-// A finite decimal number, the whole of `text`.
+// A finite decimal number, the whole of `text`: digits with an optional '-', point and
+// exponent ("2.5", "-1", "1e3"). Hex, "inf", "nan", a '+' and spaces are refused, and the
+// locale never changes what a point means.
 std::optional<double> ParseNumber(std::string_view text) {
-  char* end = nullptr;
-  const std::string s(text);
-  const double value = std::strtod(s.c_str(), &end);
-  if (s.empty() || end != s.c_str() + s.size() || !std::isfinite(value)) return std::nullopt;
+  double value = 0.0;
+  const char* last = text.data() + text.size();
+  const auto [end, ec] = std::from_chars(text.data(), last, value, std::chars_format::general);
+  if (ec != std::errc() || end != last || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 
@@ -719,7 +722,8 @@ int Runner::Execute(std::istream& script, std::ostream& out, std::ostream& err) 
       if (!line.empty() && line.back() == '\r') line.pop_back();
       if (const Command* command = ParseLine(line, args)) command->run(*state_, args, out);
     } catch (const CommandError& e) {
-      err << "line " << lineNumber << ": " << e.reason << "\n";
+      // A reason quotes the script, which may hold anything: it is written as the log would.
+      err << "line " << lineNumber << ": " << LogReadable(e.reason) << "\n";
       return 1;
     }
   }
@@ -734,7 +738,7 @@ int RunScriptCommand(int argc, char** argv, const SaveOpener& openSave) {
   RunOptions options;
   std::string error;
   if (!ParseRunOptions(argc, argv, options, error)) {
-    std::cerr << "quorvel run: " << error << "\n"
+    std::cerr << "quorvel run: " << LogReadable(error) << "\n"
               << "usage: " << kRunUsage << "\n";
     return 2;
   }
@@ -742,7 +746,7 @@ int RunScriptCommand(int argc, char** argv, const SaveOpener& openSave) {
   if (options.script != "-") {
     file.open(options.script);
     if (!file) {
-      std::cerr << "quorvel run: cannot read " << options.script << "\n";
+      std::cerr << "quorvel run: cannot read " << LogReadable(options.script) << "\n";
       return 2;
     }
   }
@@ -751,7 +755,7 @@ int RunScriptCommand(int argc, char** argv, const SaveOpener& openSave) {
     Runner runner(options, openSave);
     return runner.Execute(script, std::cout, std::cerr);
   } catch (const CommandError& e) {
-    std::cerr << "quorvel run: " << e.reason << "\n";
+    std::cerr << "quorvel run: " << LogReadable(e.reason) << "\n";
     return 1;
   } catch (const std::exception& e) {
     std::cerr << "quorvel run: " << e.what() << "\n";
