@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/log.hpp"
@@ -113,7 +115,17 @@ void DesktopDevice::OpenUrl(std::string_view url) {
     LogLine("device: cannot start " + urlOpener_ + ": " + std::generic_category().message(rc));
     return;
   }
-  openers_.push_back(pid);
+  // The opener is waited for on a thread of its own, so it is reaped the moment it ends however
+  // long it runs (an opener may stay until the browser it started closes), and only this child
+  // is waited for: other code may wait for children of its own.
+  try {
+    std::thread([pid] {
+      while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }).detach();
+  } catch (const std::system_error&) {
+    openers_.push_back(pid);  // no thread to spare: reaped at the next link or at the end
+  }
 }
 
 void DesktopDevice::ReapOpeners() {

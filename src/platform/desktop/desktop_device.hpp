@@ -1,6 +1,7 @@
 // Device services of the desktop host: the screen wake flag (the window host applies it), a
-// local reachability check, links opened with xdg-open, and the ad-cache and temporary folders,
-// which live apart from the save so that clearing them can never touch it.
+// local reachability check, links opened with xdg-open (each reaped as soon as it ends), and the
+// ad-cache and temporary folders, which live apart from the save so that clearing them can never
+// touch it.
 #pragma once
 
 #include <sys/types.h>
@@ -46,7 +47,7 @@ class DesktopDevice final : public Device {
   DesktopPaths paths_;
   std::string urlOpener_;
   bool screenKeptOn_ = false;
-  std::vector<pid_t> openers_;  // launched link openers not yet reaped
+  std::vector<pid_t> openers_;  // openers that no thread waits for, not yet reaped
 };
 
 }  // namespace quorvel

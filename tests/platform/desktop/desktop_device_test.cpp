@@ -1,12 +1,15 @@
 // Tests of the desktop device: default folders, folder deletion that spares the save, the home
 // folder and the root and reports what it could not delete, and links handed to the opener program
-// as a single argument.
+// as a single argument and reaped once they end.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -159,6 +162,47 @@ TEST(DesktopDeviceTest, OpensOnlyWebLinksAsASingleArgument) {
   }
   EXPECT_EQ(line, "1|" + tricky);
   EXPECT_FALSE(std::filesystem::exists("pwned"));
+}
+
+// The state letter of process `pid` in /proc ('Z' for a zombie), or 0 once it is gone.
+char ProcessState(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), {});
+  const size_t close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() ? stat[close + 2] : 0;
+}
+
+// An opener that has finished is reaped without waiting for the next link or the game's end,
+// and a child the device did not start is left for its parent to wait for.
+TEST(DesktopDeviceTest, ALinkOpenerIsReapedWhenItEndsAndNoOtherChild) {
+  test::TempDir dir;
+  const std::string record = dir.File("opener.pid");
+  const std::string opener = dir.File("opener.sh");
+  std::ofstream(opener) << "#!/bin/sh\necho $$ > '" << record << ".part' && mv '" << record
+                        << ".part' '" << record << "'\n";
+  chmod(opener.c_str(), 0755);
+  const pid_t ours = fork();
+  ASSERT_GE(ours, 0);
+  if (ours == 0) _exit(7);
+
+  DesktopDevice device({}, opener);
+  device.OpenUrl("https://quorvel.example/");
+  pid_t pid = 0;
+  for (int i = 0; i < 500 && pid == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream(record) >> pid;
+  }
+  ASSERT_GT(pid, 0) << "the opener never ran";
+  char state = ProcessState(pid);
+  for (int i = 0; i < 500 && state != 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    state = ProcessState(pid);
+  }
+  EXPECT_EQ(state, 0) << "the opener " << pid << " is still there, in state " << state;
+
+  int status = 0;
+  ASSERT_EQ(waitpid(ours, &status, 0), ours);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7);
 }
 
 TEST(DesktopDeviceTest, RemembersTheWakeFlag) {
