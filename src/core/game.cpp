@@ -11,6 +11,8 @@ namespace {
 
 // A notice stays up longer than a toast of the game's own: the player did nothing to expect it.
 constexpr float kNoticeSeconds = 5.0f;
+// Notices of one start stand one under the other.
+constexpr float kNoticeSpacing = 90.0f;
 
 std::string_view NoticeText(HostNotice notice) {
   switch (notice) {
@@ -18,6 +20,8 @@ std::string_view NoticeText(HostNotice notice) {
       return SaveRestoredText();
     case HostNotice::SaveStartedFresh:
       return SaveStartedFreshText();
+    case HostNotice::SettingsUnreadable:
+      return SettingsUnreadableText();
   }
   return {};
 }
@@ -54,11 +58,13 @@ void Game::Frame(float dt) {
     scene_.reset();
     BuildScene();
   }
-  if (notice_) {
-    CreateMsgShow(*scene_, control_->screen().msgArea, std::string(NoticeText(*notice_))).showTime =
-        kNoticeSeconds;
-    notice_.reset();
+  for (size_t i = 0; i < notices_.size(); ++i) {
+    MsgShow& toast =
+        CreateMsgShow(*scene_, control_->screen().msgArea, std::string(NoticeText(notices_[i])));
+    toast.showTime = kNoticeSeconds;
+    toast.self().position.y -= static_cast<float>(i) * kNoticeSpacing;
   }
+  notices_.clear();
 }
 
 bool Game::Close() {

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "core/game_control.hpp"
 #include "core/services.hpp"
@@ -15,8 +15,9 @@ namespace quorvel {
 
 // What a host tells the player about the save it opened, on screen once the game has started.
 enum class HostNotice : uint8_t {
-  SaveRestored,      // the save could not be read; the last good copy was restored
-  SaveStartedFresh,  // the save could not be read and there was no good copy: a new game
+  SaveRestored,        // the save could not be read; the last good copy was restored
+  SaveStartedFresh,    // the save could not be read and there was no good copy: a new game
+  SettingsUnreadable,  // the settings file could not be read: the built-in settings are used
 };
 
 class Game final : public SceneHost {
@@ -32,8 +33,8 @@ class Game final : public SceneHost {
   // Ends the game as a player closing it would: nothing written is lost. False when the save
   // refused the final commit (the store has logged why).
   bool Close();
-  // Shows `notice` as a toast after the next frame.
-  void ShowNotice(HostNotice notice) { notice_ = notice; }
+  // Shows `notice` as a toast after the next frame, below those given before it.
+  void ShowNotice(HostNotice notice) { notices_.push_back(notice); }
 
   Scene& scene() { return *scene_; }
   const Scene& scene() const { return *scene_; }
@@ -50,7 +51,7 @@ class Game final : public SceneHost {
   std::unique_ptr<Scene> scene_;
   GameControl* control_ = nullptr;
   bool loadPending_ = false;
-  std::optional<HostNotice> notice_;
+  std::vector<HostNotice> notices_;
 };
 
 }  // namespace quorvel

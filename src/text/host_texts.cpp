@@ -11,6 +11,14 @@ std::string_view SaveStartedFreshText() {
   return "存档损坏且无备份，已开始新游戏";
 }
 
+std::string_view SettingsUnreadableText() {
+  return "设置文件无法读取，已使用内置设置";
+}
+
+std::string_view SaveOtherSettingsText() {
+  return "存档由其他设置写成，未作改动。请恢复当时的设置文件：";
+}
+
 std::string_view AdVideoTitleText() {
   return "广告";
 }

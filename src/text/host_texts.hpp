@@ -12,6 +12,10 @@ namespace quorvel {
 std::string_view SaveRestoredText();
 // The save could not be read and there was no good copy: a new game begins.
 std::string_view SaveStartedFreshText();
+// The settings file could not be read: the built-in settings are used.
+std::string_view SettingsUnreadableText();
+// The save was written with other settings and is left alone; the settings file's path follows.
+std::string_view SaveOtherSettingsText();
 
 // The video panel: its title, the pitch in its picture, the line under the picture and its
 // close button.

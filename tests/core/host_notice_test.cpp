@@ -18,6 +18,7 @@ TEST(HostNoticeTest, ShowsAfterTheNextFrameForFiveSeconds) {
   const std::pair<HostNotice, std::string_view> cases[] = {
       {HostNotice::SaveRestored, SaveRestoredText()},
       {HostNotice::SaveStartedFresh, SaveStartedFreshText()},
+      {HostNotice::SettingsUnreadable, SettingsUnreadableText()},
   };
   for (const auto& [notice, text] : cases) {
     HeadlessGame host(HeadlessOptions{});
@@ -31,6 +32,20 @@ TEST(HostNoticeTest, ShowsAfterTheNextFrameForFiveSeconds) {
     host.Frames(2 * 60);
     EXPECT_TRUE(Toasts(host.scene()).empty());
   }
+}
+
+TEST(HostNoticeTest, NoticesOfOneStartStandOneUnderTheOther) {
+  HeadlessGame host(HeadlessOptions{});
+  host.Launch();
+  host.game().ShowNotice(HostNotice::SaveRestored);
+  host.game().ShowNotice(HostNotice::SettingsUnreadable);
+  host.Frames(1);
+  const std::vector<NodeHandle> toasts = host.scene().FindAll("MsgShow");
+  ASSERT_EQ(toasts.size(), 2u);
+  const float toastHeight = host.scene().At(toasts[0]).size.y;
+  EXPECT_LE(host.scene().WorldCenter(toasts[1]).y,
+            host.scene().WorldCenter(toasts[0]).y - toastHeight)
+      << "the second below the first, not over it";
 }
 
 }  // namespace
