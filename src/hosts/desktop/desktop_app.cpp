@@ -274,6 +274,7 @@ class Window {
     }
   }
   bool HasTarget() const { return renderer_ ? texture_ != nullptr : surface_ != nullptr; }
+  void Hide() { SDL_HideWindow(window_); }
 
   // Copies the rectangles of `frame` (RGBA, `size`, rows packed) that changed to the target and
   // shows the window: only those rectangles where the window surface is in use, all of it when
@@ -703,6 +704,9 @@ int DesktopApp::Run() {
       if (*wait > 0.0) SDL_Delay(static_cast<uint32_t>(*wait * 1000.0));
     }
   }
+  // The player has quit: the window goes at once, whatever closing the save and the services
+  // takes.
+  window.Hide();
   // The final commit, then the checkpoint and the backup that close the save.
   const bool committed = game.Close();
   if (!store.Close() || !committed) {
