@@ -73,9 +73,11 @@ SaveOpening OpenSave(const std::string& path, const SqlitePrefStore::Options& op
   result.store = SqlitePrefStore::Open(path, options, &result.error);
   if (result.store || result.error.failure != SaveOpenFailure::Damaged) return result;
 
+  // The files are moved beside the real save, wherever links lead.
+  const std::string file = SqlitePrefStore::RealPath(path);
   // The repair holds the lock, so a second game started meanwhile is told the save is in use;
   // the save is looked at again under it, in case another game repaired it first.
-  std::shared_ptr<SaveLock> lock = SaveLock::Acquire(path, &result.error);
+  std::shared_ptr<SaveLock> lock = SaveLock::Acquire(file, &result.error);
   if (lock == nullptr) return result;
   result.store = SqlitePrefStore::Open(path, options, &result.error, lock);
   if (result.store || result.error.failure != SaveOpenFailure::Damaged) return result;
@@ -83,17 +85,25 @@ SaveOpening OpenSave(const std::string& path, const SqlitePrefStore::Options& op
 
   std::string movedTo;
   std::string reason;
-  if (!MoveAside(path, &movedTo, &reason)) {
+  if (!MoveAside(file, &movedTo, &reason)) {
     result.error = {SaveOpenFailure::Unavailable, damage + "; cannot move it aside: " + reason};
     return result;
   }
-  if (RestoreBackup(SqlitePrefStore::BackupPath(path), path)) {
+  // The newest generation of the backup that opens, else an older one.
+  std::string restored;
+  for (int generation = 1; generation <= SqlitePrefStore::kBackupGenerations; ++generation) {
+    const std::string backup = SqlitePrefStore::BackupPath(file, generation);
+    if (!RestoreBackup(backup, file)) {
+      RemoveCopy(file);
+      continue;
+    }
     result.store = SqlitePrefStore::Open(path, options, &result.error, lock);
     if (result.store) {
       result.recovery = SaveRecovery::RestoredBackup;
-    } else {
-      RemoveCopy(path);
+      restored = backup;
+      break;
     }
+    RemoveCopy(file);
   }
   if (!result.store) {
     result.store = SqlitePrefStore::Open(path, options, &result.error, lock);
@@ -102,7 +112,7 @@ SaveOpening OpenSave(const std::string& path, const SqlitePrefStore::Options& op
   }
   result.report = damage + "; kept as " + movedTo +
                   (result.recovery == SaveRecovery::RestoredBackup
-                       ? ", the last good copy restored"
+                       ? ", the last good copy restored (" + restored + ")"
                        : ", no good copy to restore: a new game begins");
   return result;
 }

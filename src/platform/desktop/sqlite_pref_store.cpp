@@ -50,9 +50,12 @@ void SyncFolderOf(const std::string& path) {
 
 constexpr int kKindInt = 0;
 constexpr int kKindText = 1;
-constexpr const char* kCreateTable =
-    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
-    "intValue INTEGER, textValue TEXT) WITHOUT ROWID";
+// The table as SQLite keeps its statement in the file's first page, word for word.
+constexpr std::string_view kTableStatement =
+    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, intValue INTEGER, "
+    "textValue TEXT) WITHOUT ROWID";
+const std::string kCreateTable =
+    "CREATE TABLE IF NOT EXISTS" + std::string(kTableStatement.substr(std::strlen("CREATE TABLE")));
 // A checkpoint that could not do what it was for (commits kept coming) tries again after this.
 constexpr std::chrono::milliseconds kCheckpointRetry{50};
 // A checkpoint of the whole log makes up to this many passes while commits go on, each copying
@@ -61,6 +64,11 @@ constexpr std::chrono::milliseconds kCheckpointRetry{50};
 constexpr int kUnheldPasses = 3;
 constexpr int kHeldPassFrames = 256;
 constexpr int kBusyTries = 10;
+// A long run of the same refused commit gets a count this often.
+constexpr int64_t kFailureSummaryEvery = 1000;
+// How many bytes of a file are looked at to tell whether it is a damaged save of ours: its first
+// page at any page size the game has used.
+constexpr size_t kIdentifyBytes = 4096;
 
 std::string ErrnoText(int error) {
   std::string text = std::strerror(error);
@@ -70,6 +78,20 @@ std::string ErrnoText(int error) {
 
 bool IsPermissionError(int error) {
   return error == EACCES || error == EPERM || error == EROFS;
+}
+
+// A write refused for room: SQLite's "database or disk is full", or a write error with the
+// system's ENOSPC (or the quota's or the file size limit's equivalent).
+bool IsSpaceFailure(int code, int systemError) {
+  return (code & 0xff) == SQLITE_FULL ||
+         ((code & 0xff) == SQLITE_IOERR &&
+          (systemError == ENOSPC || systemError == EDQUOT || systemError == EFBIG));
+}
+
+// Whether the file and its folder can be written, as far as the permissions tell.
+bool Writable(const std::string& path) {
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  return access(path.c_str(), W_OK) == 0 && access(folder.c_str(), W_OK) == 0;
 }
 
 std::string CannotWrite(int error) {
@@ -119,10 +141,19 @@ std::string SqliteReason(sqlite3* db) {
   return reason;
 }
 
+// What a failure while opening a file already known as this game's save says about it.
 SaveOpenFailure FailureOf(sqlite3* db) {
   switch (sqlite3_errcode(db) & 0xff) {
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
+    // SQLite does not take the header or the schema: an unknown file format or text encoding, a
+    // column of the table renamed, a constraint it cannot read.
+    case SQLITE_ERROR:
+    case SQLITE_FORMAT:
+    case SQLITE_SCHEMA:
+    case SQLITE_MISMATCH:
+    case SQLITE_RANGE:
+    case SQLITE_CONSTRAINT:
       return SaveOpenFailure::Damaged;
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -134,10 +165,10 @@ SaveOpenFailure FailureOf(sqlite3* db) {
   }
 }
 
-// What is at a save path, told from the file's first 100 bytes (read through SQLite's VFS, which
-// keeps the process's file locks intact) and, for files without a mark, from their tables.
+// What is at a save path, told from the file's first 4 KB (read through SQLite's VFS, which keeps
+// the process's file locks intact) and, for files without a mark, from their tables.
 struct Identity {
-  enum Kind : uint8_t { Missing, Empty, Ours, Legacy, Refused } kind;
+  enum Kind : uint8_t { Missing, Ours, Legacy, Refused } kind;
   SaveOpenFailure failure = SaveOpenFailure::Foreign;  // for Refused
   std::string reason;
 };
@@ -169,6 +200,41 @@ Identity ProbeUnmarked(const std::string& sqlitePath, const char* vfs) {
   return {Identity::Legacy, {}, {}};
 }
 
+// Whether `bytes`, the start of a file shorter than SQLite's header, are a save of ours cut short:
+// as far as they go they are the magic string, the 1 KiB page size every save of ours has and the
+// mark at byte 68.
+bool BeginsLikeOurSave(const unsigned char* bytes, size_t size) {
+  static constexpr char kMagic[] = "SQLite format 3";
+  unsigned char expected[72] = {};
+  std::memcpy(expected, kMagic, sizeof kMagic);
+  expected[16] = 0x04;  // 1024, big-endian
+  for (int i = 0; i < 4; ++i) {
+    expected[68 + i] = static_cast<unsigned char>(
+        static_cast<uint32_t>(SqlitePrefStore::kApplicationId) >> (24 - 8 * i));
+  }
+  const auto checked = [](size_t at) { return at < 18 || at >= 68; };
+  for (size_t at = 0; at < std::min(size, sizeof expected); ++at) {
+    if (checked(at) && bytes[at] != expected[at]) return false;
+  }
+  return true;
+}
+
+// Whether a mark differs from ours in one byte only.
+bool NearlyOurMark(uint32_t applicationId) {
+  const uint32_t differs = applicationId ^ static_cast<uint32_t>(SqlitePrefStore::kApplicationId);
+  int bytes = 0;
+  for (int shift = 0; shift < 32; shift += 8) bytes += ((differs >> shift) & 0xff) != 0;
+  return bytes == 1;
+}
+
+// Tells a damaged save of ours from another program's file, for a file of the save's name that
+// SQLite may not read as a whole. One damage (a cut, a few bytes overwritten) spares at least one
+// of a save's two marks: its application id at byte 68, or its table's statement word for word in
+// its first page. A file is taken for ours when one of them is intact and nothing else names
+// another owner: an application id of another program's (more than one byte from ours) keeps a
+// file someone else's; a file shorter than the header is ours when what it has of the header is
+// ours (BeginsLikeOurSave). Anything else, SQLite or not, is another program's and is left alone:
+// a save damaged past both marks is refused rather than someone's file being moved.
 Identity Identify(const std::string& path, const std::string& sqlitePath, const char* vfsName) {
   struct stat status {};
   if (stat(path.c_str(), &status) != 0) {
@@ -183,8 +249,10 @@ Identity Identify(const std::string& path, const std::string& sqlitePath, const 
   sqlite3_vfs* vfs = sqlite3_vfs_find(vfsName);
   if (vfs == nullptr) return Refuse(SaveOpenFailure::Unavailable, "no SQLite VFS");
   // The name as SQLite hands it to its VFS: a full path, followed by an empty parameter list.
+  // The path has its links resolved already; SQLITE_OK_SYMLINK would say it had not.
   std::vector<char> name(static_cast<size_t>(vfs->mxPathname) + 4, '\0');
-  if (vfs->xFullPathname(vfs, sqlitePath.c_str(), vfs->mxPathname + 1, name.data()) != SQLITE_OK) {
+  if ((vfs->xFullPathname(vfs, sqlitePath.c_str(), vfs->mxPathname + 1, name.data()) & 0xff) !=
+      SQLITE_OK) {
     return Refuse(SaveOpenFailure::Unavailable, "cannot resolve the path");
   }
   std::vector<std::max_align_t> storage(
@@ -199,27 +267,48 @@ Identity Identify(const std::string& path, const std::string& sqlitePath, const 
     return Refuse(SaveOpenFailure::Unavailable, "cannot open the file");
   }
   // The size comes from the file system: SQLite reports a 1-byte file as empty.
-  const auto size = status.st_size;
-  unsigned char header[100] = {};
-  const bool read =
-      size >= 100 && file->pMethods->xRead(file, header, sizeof header, 0) == SQLITE_OK;
+  const auto size = static_cast<size_t>(status.st_size);
+  // A read past the end fills the rest with zeros and says so.
+  std::vector<unsigned char> bytes(kIdentifyBytes, 0);
+  const int readRc = file->pMethods->xRead(file, bytes.data(), static_cast<int>(bytes.size()), 0);
   file->pMethods->xClose(file);
   if ((openedAs & SQLITE_OPEN_READONLY) != 0) {
     const int error = access(path.c_str(), W_OK) != 0 ? errno : EACCES;
     return Refuse(SaveOpenFailure::ReadOnly, CannotWrite(error));
   }
-  if (size == 0) return {Identity::Empty, {}, {}};
-  if (!read || std::memcmp(header, "SQLite format 3", 16) != 0) {
+  if (readRc != SQLITE_OK && readRc != SQLITE_IOERR_SHORT_READ) {
+    return Refuse(SaveOpenFailure::Unavailable, "cannot read the file");
+  }
+  // No program leaves an empty file for its database: it is the save, emptied.
+  if (size == 0) return Refuse(SaveOpenFailure::Damaged, "the save is empty");
+  if (size < 100) {
+    if (BeginsLikeOurSave(bytes.data(), size)) {
+      return Refuse(SaveOpenFailure::Damaged, "cut short at " + std::to_string(size) + " bytes");
+    }
     return Refuse(SaveOpenFailure::Foreign, "not a Quorvel save");
   }
-  const uint32_t applicationId = BigEndian32(header + 68);
+  const uint32_t applicationId = BigEndian32(bytes.data() + 68);
   if (applicationId == static_cast<uint32_t>(SqlitePrefStore::kApplicationId)) {
     return {Identity::Ours, {}, {}};
   }
-  if (applicationId != 0) {
+  const bool sqliteMagic = std::memcmp(bytes.data(), "SQLite format 3", 16) == 0;
+  const std::string_view firstPage(reinterpret_cast<const char*>(bytes.data()),
+                                   std::min(size, bytes.size()));
+  const bool ourTable = firstPage.find(kTableStatement) != std::string_view::npos;
+  if (sqliteMagic && applicationId == 0) {
+    const Identity unmarked = ProbeUnmarked(sqlitePath, vfsName);
+    if (unmarked.kind == Identity::Refused && ourTable) {
+      return Refuse(SaveOpenFailure::Damaged, "cannot be read");
+    }
+    return unmarked;
+  }
+  if (ourTable && (applicationId == 0 || NearlyOurMark(applicationId))) {
+    return Refuse(SaveOpenFailure::Damaged, "its header is damaged");
+  }
+  if (sqliteMagic) {
     return Refuse(SaveOpenFailure::Foreign, "not a Quorvel save (another program's database)");
   }
-  return ProbeUnmarked(sqlitePath, vfsName);
+  return Refuse(SaveOpenFailure::Foreign, "not a Quorvel save");
 }
 
 // Makes a new, empty save at `path`: built whole under a temporary name (small pages, the mark,
@@ -296,6 +385,24 @@ SaveLock::~SaveLock() {
 
 // --- Opening ---
 
+std::string SqlitePrefStore::RealPath(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path current = fs::absolute(path, ec);
+  if (ec) return path;
+  // A link may lead to another link; the system's own limit on a chain of them is 40.
+  for (int hops = 0; hops < 40; ++hops) {
+    const fs::path folder = fs::weakly_canonical(current.parent_path(), ec);
+    if (ec) break;
+    current = folder / current.filename();
+    if (!fs::is_symlink(fs::symlink_status(current, ec))) break;
+    const fs::path target = fs::read_symlink(current, ec);
+    if (ec) break;
+    current = target.is_absolute() ? target : folder / target;
+  }
+  return current.lexically_normal().string();
+}
+
 std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::string& path,
                                                        std::string* error) {
   SaveOpenError openError;
@@ -324,22 +431,32 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::string& path,
     }
   }
 
+  // Every file goes beside the real save; SQLite is given a path without links too.
+  const std::string file = RealPath(path);
   // A file that is not ours is refused before the lock file is made beside it.
-  const std::string sqlitePath = SqliteFileName(path);
-  const Identity identity = Identify(path, sqlitePath, options.vfs);
+  const std::string sqlitePath = SqliteFileName(file);
+  const Identity identity = Identify(file, sqlitePath, options.vfs);
   if (identity.kind == Identity::Refused) return fail(identity.failure, identity.reason);
-  std::shared_ptr<SaveLock> lock = heldLock ? std::move(heldLock) : SaveLock::Acquire(path, error);
-  if (lock == nullptr) return nullptr;
+  std::shared_ptr<SaveLock> lock = heldLock ? std::move(heldLock) : SaveLock::Acquire(file, error);
+  if (lock == nullptr) {
+    // The message names the save as the caller knows it.
+    if (error != nullptr && error->message.rfind(file, 0) == 0) {
+      error->message = path + error->message.substr(file.size());
+    }
+    return nullptr;
+  }
 
   std::unique_ptr<SqlitePrefStore> store(new SqlitePrefStore());
   store->path_ = path;
+  store->file_ = file;
   store->options_ = options;
   store->lock_ = std::move(lock);
-  if (identity.kind == Identity::Missing || identity.kind == Identity::Empty) {
+  if (identity.kind == Identity::Missing) {
     std::string reason;
-    if (!CreateSave(path, &reason)) {
+    if (!CreateSave(file, &reason)) {
       return fail(SaveOpenFailure::Unavailable, "cannot create the save: " + reason);
     }
+    store->createdAtOpen_ = true;
   }
   if (!store->OpenConnections(sqlitePath, identity.kind == Identity::Legacy, error)) {
     return nullptr;
@@ -356,8 +473,12 @@ bool SqlitePrefStore::OpenConnections(const std::string& sqlitePath, bool legacy
   };
   auto sqliteFailure = [&](sqlite3* db, const char* what) {
     const int systemError = sqlite3_system_errno(db);
-    const SaveOpenFailure failure =
+    SaveOpenFailure failure =
         IsPermissionError(systemError) ? SaveOpenFailure::ReadOnly : FailureOf(db);
+    // Read-only although the file and its folder can be written: the header says so.
+    if ((sqlite3_errcode(db) & 0xff) == SQLITE_READONLY && failure != SaveOpenFailure::ReadOnly) {
+      failure = Writable(file_) ? SaveOpenFailure::Damaged : SaveOpenFailure::ReadOnly;
+    }
     return fail(failure, failure == SaveOpenFailure::ReadOnly
                              ? CannotWrite(systemError != 0 ? systemError : EACCES)
                              : std::string(what) + ": " + SqliteReason(db));
@@ -385,6 +506,12 @@ bool SqlitePrefStore::OpenConnections(const std::string& sqlitePath, bool legacy
     return sqliteFailure(db_, "cannot be read");
   }
   if (check != "ok") return fail(SaveOpenFailure::Damaged, "integrity check failed: " + check);
+  // SQLite opens a file read-only when its header asks for a newer SQLite to write it; on a file
+  // that can be written, that is a damaged header, and a session on it could commit nothing.
+  if (sqlite3_db_readonly(db_, "main") != 0) {
+    if (!Writable(file_)) return fail(SaveOpenFailure::ReadOnly, CannotWrite(EACCES));
+    return fail(SaveOpenFailure::Damaged, "SQLite would open it read-only");
+  }
   // The mark on a save made before there was one, and the table for a marked file without it.
   const std::string setUp =
       std::string("BEGIN IMMEDIATE; ") + kCreateTable + ";" +
@@ -456,6 +583,10 @@ bool SqlitePrefStore::OpenConnections(const std::string& sqlitePath, bool legacy
   }
   sqlite3_busy_timeout(syncDb_, 2000);
   sqlite3_wal_hook(syncDb_, OnLogCommitted, &logFrames_);
+  // This connection starts the log anew, and in that write cuts a grown log's file back.
+  const std::string sizeLimit =
+      "PRAGMA journal_size_limit=" + std::to_string(options_.logSizeLimit);
+  if (!Exec(syncDb_, sizeLimit.c_str())) return sqliteFailure(syncDb_, "cannot be set up");
   // A first read opens this connection's handle on the log, which SyncLog syncs.
   if (!Exec(syncDb_, "PRAGMA synchronous=NORMAL") || !Exec(syncDb_, "SELECT count(*) FROM prefs")) {
     return sqliteFailure(syncDb_, "cannot be read");
@@ -520,18 +651,55 @@ bool SqlitePrefStore::Persist(const Changes& changes) {
     LogLine("save store " + path_ + ": commit after close refused");
     return false;
   }
-  {
-    const std::lock_guard<std::mutex> commits(writeMutex_);
-    if (Write(changes)) {
-      NoteCommit();
+  std::string reason;
+  for (int attempt = 0;; ++attempt) {
+    bool committed = false;
+    bool space = false;
+    {
+      const std::lock_guard<std::mutex> commits(writeMutex_);
+      committed = Write(changes);
+      if (committed) {
+        NoteCommit();
+      } else {
+        reason = SqliteReason(db_);
+        space = IsSpaceFailure(sqlite3_extended_errcode(db_), sqlite3_system_errno(db_));
+        if (!sqlite3_get_autocommit(db_)) Step(rollback_);
+      }
+    }
+    if (committed) {
+      if (!failure_.empty()) EndFailureRun();
       return true;
     }
+    if (!space || attempt > 0) break;
+    // No room for the log to grow: copied into the file and started anew (its file cut back),
+    // the log takes the commit again at its start, over room it already has.
+    const std::lock_guard<std::mutex> sync(syncMutex_);
+    Checkpoint(CheckpointGoal::RestartAlways);
   }
-  const std::string reason = SqliteReason(db_);
-  if (!sqlite3_get_autocommit(db_)) Step(rollback_);
-  LogLine("save store " + path_ + ": commit failed (" + reason + "); " +
-          std::to_string(changes.written.size()) + " writes kept for the next commit");
+  NoteFailure(reason, changes.written.size());
   return false;
+}
+
+void SqlitePrefStore::NoteFailure(const std::string& reason, size_t writes) {
+  const std::string failure = "commit failed (" + reason + "); " + std::to_string(writes) +
+                              " writes kept for the next commit";
+  if (failure == failure_) {
+    if (++unloggedFailures_ == kFailureSummaryEvery) EndFailureRun(failure);
+    return;
+  }
+  EndFailureRun();
+  failure_ = failure;
+  LogLine("save store " + path_ + ": " + failure);
+}
+
+void SqlitePrefStore::EndFailureRun(const std::string& goesOn) {
+  if (unloggedFailures_ > 0) {
+    LogLine("save store " + path_ + ": " + failure_ + " (the same failure " +
+            std::to_string(unloggedFailures_) + " more times" + (goesOn.empty() ? "" : " so far") +
+            ")");
+  }
+  failure_ = goesOn;
+  unloggedFailures_ = 0;
 }
 
 void SqlitePrefStore::NoteCommit() {
@@ -563,7 +731,7 @@ void SqlitePrefStore::SyncLoop() {
     if (frames >= options_.maxLogFrames) {
       restartAt = nextCheckpoint_;
       restartGoal = CheckpointGoal::RestartAlways;
-    } else if (frames >= options_.checkpointFrames) {
+    } else if (frames >= options_.restartFrames) {
       restartAt = std::max(nextCheckpoint_, lastCommit_ + options_.quietTime);
     }
     const Due copyAt = frames - copiedFrames_.load() >= options_.checkpointFrames
@@ -782,8 +950,60 @@ void SqlitePrefStore::EndPin() {
   pinned_ = false;
 }
 
+namespace {
+
+// Whether a backup generation was made by a session that began on a new save, from the
+// user_version in its header. A backup that cannot be read counts as one that went on from a save.
+bool IsFreshBackup(const std::string& path) {
+  unsigned char header[64] = {};
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool read = pread(fd, header, sizeof header, 0) == static_cast<ssize_t>(sizeof header);
+  close(fd);
+  return read && BigEndian32(header + 60) == static_cast<uint32_t>(SqlitePrefStore::kFreshBackup);
+}
+
+// Puts the new copy `made` first among the backup generations of `file`, each older one a place
+// further down. When there is no place left the oldest goes, unless it is the newest generation
+// made by a session that went on from a save it found: then the oldest of the others goes. A game
+// that began on a new save (perhaps because its save was lost) so never pushes out the last copy
+// of a game that was played on. False with `reason` when a rename failed.
+bool RotateBackups(const std::string& file, const std::string& made, bool fresh,
+                   std::string* reason) {
+  struct Generation {
+    std::string path;
+    bool fresh;
+    bool keep = false;
+  };
+  std::vector<Generation> order{{made, fresh}};
+  for (int n = 1; n <= SqlitePrefStore::kBackupGenerations; ++n) {
+    const std::string path = SqlitePrefStore::BackupPath(file, n);
+    if (access(path.c_str(), F_OK) == 0) order.push_back({path, IsFreshBackup(path)});
+  }
+  const auto played =
+      std::find_if(order.begin(), order.end(), [](const auto& g) { return !g.fresh; });
+  if (played != order.end()) played->keep = true;
+  while (order.size() > static_cast<size_t>(SqlitePrefStore::kBackupGenerations)) {
+    auto oldest = std::find_if(order.rbegin(), order.rend(), [](const auto& g) { return !g.keep; });
+    order.erase(std::next(oldest).base());
+  }
+  // From the oldest place up: each generation moves to a place that is free or whose generation
+  // has moved on or gone already.
+  for (size_t place = order.size(); place-- > 0;) {
+    const std::string target = SqlitePrefStore::BackupPath(file, static_cast<int>(place) + 1);
+    if (order[place].path != target &&
+        std::rename(order[place].path.c_str(), target.c_str()) != 0) {
+      *reason = ErrnoText(errno);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 bool SqlitePrefStore::Backup() {
-  const std::string backupPath = BackupPath(path_);
+  const std::string backupPath = BackupPath(file_);
   std::error_code ec;
   const auto madeAt = std::filesystem::last_write_time(backupPath, ec);
   const auto now = std::filesystem::file_time_type::clock::now();
@@ -802,6 +1022,9 @@ bool SqlitePrefStore::Backup() {
     sqlite3_backup* backup = sqlite3_backup_init(copy, "main", syncDb_, "main");
     ok = backup != nullptr && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
     if (backup != nullptr) sqlite3_backup_finish(backup);
+    const std::string mark =
+        "PRAGMA user_version=" + std::to_string(createdAtOpen_ ? kFreshBackup : 0);
+    ok = ok && Exec(copy, mark.c_str());
     if (!ok) reason = SqliteReason(copy);
   } else {
     reason = copy != nullptr ? SqliteReason(copy) : "cannot create it";
@@ -811,8 +1034,8 @@ bool SqlitePrefStore::Backup() {
     const int fd = open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
     ok = fd >= 0 && fsync(fd) == 0;
     if (fd >= 0) close(fd);
-    ok = ok && std::rename(temporary.c_str(), backupPath.c_str()) == 0;
     if (!ok) reason = ErrnoText(errno);
+    ok = ok && RotateBackups(file_, temporary, createdAtOpen_, &reason);
   }
   if (!ok) {
     std::filesystem::remove(temporary, ec);
@@ -841,6 +1064,7 @@ bool SqlitePrefStore::MakeDurable() {
 bool SqlitePrefStore::Close() {
   if (closed_) return closeResult_;
   closed_ = true;
+  EndFailureRun();
   if (syncThread_.joinable()) {
     {
       const std::lock_guard<std::mutex> state(stateMutex_);

@@ -68,12 +68,18 @@ class SqlitePrefStore final : public CachedPrefStore {
   // When commits become durable; the defaults are the game's, tests shorten them.
   struct Options {
     std::chrono::milliseconds syncDelay{1000};  // the longest a commit waits for its sync
-    // Log pages not yet copied beyond which the sync thread checkpoints while commits go on; a log
-    // of this many pages is started anew at the next quiet moment.
+    // Log pages not yet copied beyond which the sync thread checkpoints while commits go on.
     int32_t checkpointFrames = 1000;
     // A pause without commits this long is a quiet moment. The game commits once per player
     // action or second of income, so such pauses come all the time.
     std::chrono::milliseconds quietTime{50};
+    // Log pages past which the log is started anew at the next quiet moment: at the game's one to
+    // three pages a second, a restart every half minute to a minute and a log of some 100 KB, so
+    // that a nearly full disk still holds it.
+    int32_t restartFrames = 96;
+    // The size in bytes to which the log's file is cut when it starts anew after growing past it
+    // (SQLite's journal_size_limit), so that a stream of commits does not keep its room.
+    int64_t logSizeLimit = 128 * 1024;
     // Log pages beyond which the log is started anew without a quiet moment, holding commits back
     // for the last pages of the copy and the restart: only a stream of commits with no pause of
     // quietTime gets there. 16,384 of the save's 1 KiB pages are a 17 MB log, some 16,000
@@ -101,7 +107,18 @@ class SqlitePrefStore final : public CachedPrefStore {
   SqlitePrefStore& operator=(const SqlitePrefStore&) = delete;
 
   const std::string& Path() const { return path_; }
-  static std::string BackupPath(const std::string& path) { return path + ".backup"; }
+  // The save's path with every symbolic link in it resolved (the folders above it and the file
+  // itself, even a link to a save not made yet): the lock, the log, the backups and the damaged
+  // copies go beside the real file. Folders that do not exist are taken as written.
+  static std::string RealPath(const std::string& path);
+  // The rolling backup keeps this many generations: PATH.backup (the newest), PATH.backup-2 …
+  static constexpr int kBackupGenerations = 3;
+  static std::string BackupPath(const std::string& path, int generation = 1) {
+    return path + ".backup" + (generation == 1 ? "" : "-" + std::to_string(generation));
+  }
+  // A backup's user_version: made by a session that began on a new save. Such a backup never
+  // pushes out the last generation made by a session that went on from a save it found.
+  static constexpr int32_t kFreshBackup = 1;
 
   // The game went to the background: the sync thread checkpoints the whole log, starts it anew
   // and refreshes the backup (at most once per backupInterval). Returns at once.
@@ -125,6 +142,10 @@ class SqlitePrefStore final : public CachedPrefStore {
   // One transaction; a refused one is rolled back and logged in one line.
   bool Persist(const Changes& changes) override;
   bool Write(const Changes& changes);
+  // A refused commit is logged once for a run of the same failure, with a count of the rest when
+  // the run ends (and every kFailureSummaryEvery in a long one, the run then going on).
+  void NoteFailure(const std::string& reason, size_t writes);
+  void EndFailureRun(const std::string& goesOn = {});
   bool OpenConnections(const std::string& sqlitePath, bool legacy, SaveOpenError* error);
   void NoteCommit();
 
@@ -155,7 +176,9 @@ class SqlitePrefStore final : public CachedPrefStore {
   // Marks every commit up to `target` durable (or, when `ok` is false, puts them back).
   void Synced(int64_t target, bool ok, SteadyTime startedAt);
 
-  std::string path_;
+  std::string path_;            // as given, for the messages
+  std::string file_;            // with its links resolved, for every file
+  bool createdAtOpen_ = false;  // the session began on a new save
   Options options_;
   std::shared_ptr<SaveLock> lock_;
   bool closed_ = false;
@@ -198,6 +221,10 @@ class SqlitePrefStore final : public CachedPrefStore {
   std::atomic<int32_t> logFrames_{0};     // pages in the log after the last write
   std::atomic<int32_t> copiedFrames_{0};  // of them, those the last checkpoint copied
   int32_t framesAtLastCommit_ = 0;        // the game thread's last look at logFrames_
+
+  // The run of refused commits, on the game thread: its line and the failures not yet logged.
+  std::string failure_;
+  int64_t unloggedFailures_ = 0;
 };
 
 }  // namespace quorvel

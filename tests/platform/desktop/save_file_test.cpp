@@ -132,14 +132,15 @@ TEST_F(SaveFileTest, ASaveFromBeforeTheMarkOpensAndIsMarked) {
   EXPECT_EQ(Sql(fresh, "PRAGMA application_id"), std::to_string(SqlitePrefStore::kApplicationId));
 }
 
-// What damages a save, and how: the file cut short, bytes of its second page inverted, a folder
-// in its place.
+// What damages a save, and how: the file emptied or cut short, bytes of its second page inverted, a
+// folder in its place.
 struct Damage {
   const char* name;
   std::function<void(const std::string& path)> apply;
 };
 
 const Damage kDamages[] = {
+    {"emptied", [](const std::string& path) { fs::resize_file(path, 0); }},
     {"truncated", [](const std::string& path) { fs::resize_file(path, fs::file_size(path) / 2); }},
     {"byte-flipped",
      [](const std::string& path) {
@@ -196,11 +197,57 @@ TEST_F(SaveFileTest, ADamagedSaveIsKeptAsideAndTheBackupOrAFreshSaveTakesItsPlac
 TEST_F(SaveFileTest, ASecondDamagedSaveDoesNotTakeTheFirstOnesPlace) {
   MakeSave(50);
   for (int round = 1; round <= 2; ++round) {
-    kDamages[0].apply(Path());
+    kDamages[1].apply(Path());
     const std::string damagedBytes = ReadBytes(Path());
     ASSERT_EQ(OpenSave(Path()).recovery, SaveRecovery::RestoredBackup);
     EXPECT_EQ(ReadBytes(Path() + ".damaged-" + std::to_string(round)), damagedBytes);
   }
+}
+
+// A save reached through a symbolic link, a folder above it (XDG_DATA_HOME may be one) or the
+// file itself, even one that points at a save not made yet: it opens at every start, and its lock,
+// backups and damaged copies lie beside the real file, the link left as it is.
+TEST_F(SaveFileTest, ASaveReachedThroughSymbolicLinksOpensAtEveryStart) {
+  const fs::path real = dir_.Path() / "real";
+  fs::create_directories(real / "data");
+  fs::create_directories(dir_.Path() / "home");
+  fs::create_directory_symlink(real / "data", dir_.Path() / "home" / "data");
+  fs::create_symlink("../real/data/quorvel/game.db", dir_.Path() / "home" / "save.db");
+  const struct {
+    const char* name;
+    fs::path path;  // as the game is given it
+    fs::path file;  // where the save really is
+  } cases[] = {
+      {"linked folder", dir_.Path() / "home" / "data" / "quorvel" / "save.db",
+       real / "data" / "quorvel" / "save.db"},
+      {"linked file", dir_.Path() / "home" / "save.db", real / "data" / "quorvel" / "game.db"},
+  };
+  SqlitePrefStore::Options options;
+  options.backupInterval = std::chrono::seconds(0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int start = 1; start <= 3; ++start) {
+      SaveOpening opening = OpenSave(c.path.string(), options);
+      ASSERT_NE(opening.store, nullptr) << "start " << start << ": " << opening.error.message;
+      EXPECT_EQ(opening.recovery, SaveRecovery::None);
+      EXPECT_EQ(opening.store->GetInt("starts", 0), start - 1);
+      opening.store->SetInt("starts", start);
+      ASSERT_TRUE(opening.store->Commit());
+    }
+    const std::string file = c.file.string();
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+    EXPECT_TRUE(fs::exists(file + ".lock"));
+    EXPECT_TRUE(fs::exists(SqlitePrefStore::BackupPath(file)));
+    fs::resize_file(file, 0);
+    const SaveOpening repaired = OpenSave(c.path.string(), options);
+    ASSERT_NE(repaired.store, nullptr) << repaired.error.message;
+    EXPECT_EQ(repaired.recovery, SaveRecovery::RestoredBackup);
+    EXPECT_EQ(repaired.store->GetInt("starts", 0), 3);
+    EXPECT_TRUE(fs::exists(file + ".damaged-1"));
+  }
+  // Nothing was made beside the links.
+  EXPECT_EQ(FolderEntries(dir_.Path() / "home"), (std::vector<std::string>{"data", "save.db"}));
+  EXPECT_TRUE(fs::is_symlink(dir_.Path() / "home" / "save.db"));
 }
 
 TEST_F(SaveFileTest, APathIsAFileNameNeverAnSqliteUri) {
@@ -334,6 +381,53 @@ TEST_F(SaveFileTest, TheBackupIsMadeAtCloseAtMostOnceAMinute) {
   closeWith(3);
   EXPECT_EQ(Sql(backup, "SELECT intValue FROM prefs WHERE key = 'a'"), "3");
   EXPECT_EQ(Sql(backup, "PRAGMA integrity_check"), "ok");
+}
+
+// The backup keeps three generations, newest first, and a game begun on a new save never pushes
+// out the last one made by a game that went on from a save it found. A damaged save is replaced
+// by the newest generation that opens.
+TEST_F(SaveFileTest, ThreeBackupGenerationsAndAFreshGameNeverPushesOutTheLastPlayedOne) {
+  SqlitePrefStore::Options options;
+  options.backupInterval = std::chrono::seconds(0);
+  auto play = [&](const char* key, int32_t value) {
+    SaveOpening opening = OpenSave(Path(), options);
+    ASSERT_NE(opening.store, nullptr) << opening.error.message;
+    opening.store->SetInt(key, value);
+    ASSERT_TRUE(opening.store->Commit());
+    EXPECT_TRUE(opening.store->Close());
+  };
+  auto generation = [&](int n) {
+    return SqlitePrefStore::BackupPath(Path()) + (n == 1 ? "" : "-" + std::to_string(n));
+  };
+  auto valueIn = [&](int n, const char* key) {
+    return Sql(generation(n), std::string("SELECT intValue FROM prefs WHERE key = '") + key + "'");
+  };
+  MakeSave(27);
+  for (int32_t session = 1; session <= 4; ++session) play("played", session);
+  EXPECT_EQ(valueIn(1, "played"), "4");
+  EXPECT_EQ(valueIn(2, "played"), "3");
+  EXPECT_EQ(valueIn(3, "played"), "2");
+  EXPECT_FALSE(fs::exists(generation(4)));
+
+  // The save goes missing three times: each game begins anew.
+  for (int32_t session = 1; session <= 3; ++session) {
+    fs::remove(Path());
+    play("fresh", session);
+  }
+  EXPECT_EQ(valueIn(1, "fresh"), "3");
+  EXPECT_EQ(valueIn(2, "fresh"), "2");
+  EXPECT_EQ(valueIn(3, "played"), "4");
+  EXPECT_EQ(Sql(generation(3), "SELECT count(*) FROM prefs"), "28");
+
+  // The save and the two newer generations damaged: the played game comes back.
+  for (int n : {1, 2}) fs::resize_file(generation(n), 600);
+  fs::resize_file(Path(), 0);
+  const SaveOpening opening = OpenSave(Path(), options);
+  ASSERT_NE(opening.store, nullptr) << opening.error.message;
+  EXPECT_EQ(opening.recovery, SaveRecovery::RestoredBackup);
+  EXPECT_EQ(opening.store->GetInt("played", 0), 4);
+  EXPECT_EQ(opening.store->Entries().size(), 28u);
+  EXPECT_NE(opening.report.find(generation(3)), std::string::npos) << opening.report;
 }
 
 }  // namespace
