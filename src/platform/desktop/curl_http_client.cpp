@@ -85,6 +85,12 @@ HttpRequestId CurlHttpClient::Get(std::string url, std::function<void(const Http
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs_));
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+#if LIBCURL_VERSION_NUM >= 0x075700
+  // A name still being resolved when the transfer ends (cancelled, timed out, the game closing)
+  // leaves its resolver thread to finish alone instead of being waited for: a DNS server that
+  // does not answer would otherwise hold the frame loop, or the game's exit, for seconds.
+  curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+#endif
   curl_easy_setopt(easy, CURLOPT_USERAGENT, "quorvel/1");
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, DiscardBody);
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, CollectHeader);
