@@ -205,5 +205,42 @@ TEST(DesktopAppTest, TerminationEndsTheGameLikeClosingTheWindow) {
   EXPECT_FALSE(store->Entries().empty());
 }
 
+// A save written with other constants shows one line in the window, naming the settings file to
+// restore, and is left as it was; the window closes on request with exit code 1.
+TEST(DesktopAppTest, ASaveWrittenWithOtherSettingsIsShownOneLineAndLeftAlone) {
+  TempDir dir;
+  const std::string save = dir.File("save.db");
+  const std::string settings = dir.File("settings.json");
+  auto contents = [](const SqlitePrefStore& store) {
+    std::vector<std::pair<std::string, PrefValue>> entries;
+    for (const PrefEntry& entry : store.Entries()) entries.emplace_back(entry.key, entry.value);
+    return entries;
+  };
+  std::vector<std::pair<std::string, PrefValue>> before;
+  {
+    std::string error;
+    auto store = SqlitePrefStore::Open(save, &error);
+    ASSERT_NE(store, nullptr) << error;
+    store->SetString("quorvel.fingerprint", "0123456789abcdef");  // another build's constants
+    store->SetInt("kept", 7);
+    ASSERT_TRUE(store->Commit());
+    before = contents(*store);
+  }
+  Child child({"--save", save, "--settings", settings}, HeadlessEnv(dir));
+  ASSERT_TRUE(
+      child.WaitForOutput("as it was when the save was written\n", std::chrono::seconds(30)))
+      << child.err;
+  EXPECT_NE(child.err.find("quorvel: " + save + ": written with other shadow constants"),
+            std::string::npos)
+      << child.err;
+  EXPECT_NE(child.err.find("restore " + settings), std::string::npos) << child.err;
+  kill(child.pid(), SIGTERM);
+  EXPECT_EQ(child.Wait(), 1) << child.err;
+  std::string error;
+  auto store = SqlitePrefStore::Open(save, &error);
+  ASSERT_NE(store, nullptr) << error;
+  EXPECT_EQ(contents(*store), before);
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -383,4 +383,46 @@ TEST(RunnerTest, CommittedSaveCarriesOverToTheNextRun) {
   fs::remove_all(dir);
 }
 
+// A save made under one settings file and started under other constants (the file edited,
+// broken, a folder in its place) is refused with one line naming the file, and keeps what it
+// held; without a save, a broken file is a line and a fresh game on the built-in settings.
+TEST(RunnerTest, ASaveWrittenWithOtherSettingsIsNeitherPlayedNorChanged) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("quorvel_runner_settings_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "folder.json");
+  const fs::path script = dir / "script";
+  const fs::path save = dir / "save.db";
+  std::ofstream(dir / "good.json") << R"({"shadowAdd": 1000})";
+  std::ofstream(dir / "edited.json") << R"({"shadowAdd": 1001})";
+  std::ofstream(dir / "broken.json") << R"({"shadowAdd": 1000,})";
+  auto run = [&](const std::string& settings, const fs::path& savePath) {
+    return RunQuorvel("--utc 1798632000 --save '" + savePath.string() + "' --settings '" +
+                          (dir / settings).string() + "'",
+                      script);
+  };
+  std::ofstream(script) << "set coinNum 500\nrestart\n";
+  ASSERT_EQ(run("good.json", save).exitCode, 0);
+  std::ofstream(script) << "state coinNum cheatTimes views\n";
+  for (const char* settings : {"edited.json", "broken.json", "folder.json"}) {
+    SCOPED_TRACE(settings);
+    const RunResult refused = run(settings, save);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.out, "");
+    const std::string line = "quorvel run: " + save.string() +
+                             ": written with other shadow constants or another key table than "
+                             "the settings in force; not played and left as it is: restore " +
+                             (dir / settings).string() + " as it was when the save was written\n";
+    EXPECT_NE(refused.err.find(line), std::string::npos) << refused.err;
+  }
+  EXPECT_EQ(run("good.json", save).out, R"({"coinNum":500,"cheatTimes":0,"views":[]})"
+                                        "\n");
+  const RunResult fresh = run("folder.json", dir / "fresh.db");
+  EXPECT_EQ(fresh.exitCode, 0) << fresh.err;
+  EXPECT_EQ(fresh.out, R"({"coinNum":0,"cheatTimes":0,"views":[]})"
+                       "\n");
+  EXPECT_NE(fresh.err.find("is a folder; using the built-in settings"), std::string::npos);
+  fs::remove_all(dir);
+}
+
 }  // namespace

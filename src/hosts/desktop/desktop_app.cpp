@@ -22,6 +22,8 @@
 
 #include "art/art.hpp"
 #include "art/sound_clips.hpp"
+#include "core/save_fingerprint.hpp"
+#include "engine/builder.hpp"
 #include "engine/png.hpp"
 #include "engine/sprite.hpp"
 #include "hosts/ad_video_panel.hpp"
@@ -37,6 +39,7 @@
 #include "platform/log.hpp"
 #include "platform/random.hpp"
 #include "platform/settings.hpp"
+#include "text/host_texts.hpp"
 
 namespace quorvel {
 
@@ -348,6 +351,43 @@ class Window {
   bool vsync_ = false;
   const char* name_ = "";
 };
+
+// A save that is not to be played: its one line in the window, drawn again whenever the window
+// needs it, until the player closes the window.
+void ShowRefusal(Window& window, const SpriteAtlas& atlas, const std::string& text) {
+  Scene scene;
+  Build(scene, "Refusal", scene.root())
+      .Size(kCanvasWidth, kCanvasHeight)
+      .Panel({28, 18, 12, 255})
+      .Child("refusalText")
+      .Size(600, 400)
+      .Text(text, 32, Color{250, 238, 220, 255});
+  Renderer renderer;
+  std::vector<uint8_t> pixels;
+  Canvas canvas;
+  WindowSize size;
+  bool redraw = true;
+  while (!gStopRequested) {
+    if (redraw && window.Visible()) {
+      size = window.PixelSize();
+      if (size.width > 0 && size.height > 0 && window.MakeTarget(size)) {
+        pixels.assign(static_cast<size_t>(size.width) * size.height * 4, 0);
+        canvas = Canvas(pixels.data(), size.width, size.height);
+        renderer.Invalidate();
+        renderer.Render(scene, atlas, canvas);
+        window.Show(pixels.data(), size, renderer.redrawn(), true);
+      }
+      redraw = false;
+    }
+    SDL_Event event;
+    if (!SDL_WaitEventTimeout(&event, 50)) continue;
+    if (event.type == SDL_QUIT ||
+        (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+      return;
+    }
+    redraw = redraw || event.type == SDL_WINDOWEVENT;
+  }
+}
 
 struct ShotResult {
   std::string path;
@@ -676,8 +716,15 @@ int DesktopApp::Run() {
   }
   trace.Mark(std::string("window (") + window.name() + (window.vsync() ? ", vsync)" : ")"));
 
-  const Settings settings = LoadSettingsFile(
-      options_.settingsPath.empty() ? DefaultSettingsPath(GetEnv) : options_.settingsPath);
+  const std::string settingsPath =
+      options_.settingsPath.empty() ? DefaultSettingsPath(GetEnv) : options_.settingsPath;
+  std::string settingsProblem;
+  const Settings settings = LoadSettingsFile(settingsPath, &settingsProblem);
+  if (CheckSaveConstants(store, settings) == SaveConstants::Differ) {
+    std::cerr << "quorvel: " << LogReadable(SaveConstantsRefusal(savePath, settingsPath)) << "\n";
+    ShowRefusal(window, art.get(), std::string(SaveOtherSettingsText()) + settingsPath);
+    return 1;
+  }
   SystemClock clock;
   SeededRandom random(static_cast<uint64_t>(clock.UtcTicks()));
   SdlAudio audio(clips.get());
@@ -695,6 +742,7 @@ int DesktopApp::Run() {
                         ? HostNotice::SaveRestored
                         : HostNotice::SaveStartedFresh);
   }
+  if (!settingsProblem.empty()) game.ShowNotice(HostNotice::SettingsUnreadable);
   trace.Mark("game");
   const SpriteAtlas atlas = art.get();
   trace.Mark("art");

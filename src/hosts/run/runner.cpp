@@ -19,6 +19,7 @@
 #include "battle/enemy.hpp"
 #include "battle/fight.hpp"
 #include "core/save_edit.hpp"
+#include "core/save_fingerprint.hpp"
 #include "core/web_time.hpp"
 #include "engine/compat.hpp"
 #include "engine/png.hpp"
@@ -263,6 +264,10 @@ struct Runner::State {
                              o.tzMinutes, o.seed, o.fps},
              o.settingsPath.empty() ? Settings::Defaults() : LoadSettingsFile(o.settingsPath),
              OpenSave(o.savePath, openSave)) {
+    // A save written with other constants is neither played nor changed.
+    if (CheckSaveConstants(host.store(), host.settings) == SaveConstants::Differ) {
+      throw CommandError{SaveConstantsRefusal(o.savePath, o.settingsPath)};
+    }
     host.Launch();
   }
 
