@@ -80,10 +80,11 @@ bool IsPermissionError(int error) {
   return error == EACCES || error == EPERM || error == EROFS;
 }
 
-// A write refused for room: SQLite's "database or disk is full", or a write error with the
-// system's ENOSPC (or the quota's or the file size limit's equivalent).
+// A write that may have been refused for room: SQLite's "database or disk is full", an I/O error
+// with the system's ENOSPC (or the quota's or the file size limit's equivalent), or any failed
+// write, since SQLite does not always keep the system's reason for a write cut short.
 bool IsSpaceFailure(int code, int systemError) {
-  return (code & 0xff) == SQLITE_FULL ||
+  return (code & 0xff) == SQLITE_FULL || code == SQLITE_IOERR_WRITE ||
          ((code & 0xff) == SQLITE_IOERR &&
           (systemError == ENOSPC || systemError == EDQUOT || systemError == EFBIG));
 }

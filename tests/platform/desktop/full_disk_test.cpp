@@ -1,7 +1,9 @@
-// A save on a full disk, played through the runner: the commits the disk refuses stay pending and
-// are logged, the final one at close is reported, and the runner exits with 1. The disk is "full"
-// at the runner's file size limit (RLIMIT_FSIZE, with SIGXFSZ ignored): room for the save and its
-// index, none for the log its commits need.
+// A save on a nearly full disk, played through the runner. The log stays small and, when it finds
+// no room, starts anew and takes the commit again, so a few hundred KB are room enough for long
+// play. When even that is too little, the commits the disk refuses stay pending and are logged
+// (once for a run of the same failure, with a count), the final one at close is reported, and the
+// runner exits with 1. The disk is "full" at the runner's file size limit (RLIMIT_FSIZE, with
+// SIGXFSZ ignored), which holds the log to that size.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -13,7 +15,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/platform_test_support.hpp"
 
@@ -65,22 +69,43 @@ TEST(FullDiskTest, TheRefusedFinalCommitIsReportedAndTheRunnerExitsNonZero) {
   ASSERT_EQ(first.exitCode, 0) << first.err;
   ASSERT_LT(fs::file_size(save), 32u * 1024u);
 
-  // The log's index takes 32 KB; what is left is less than these commits write.
-  {
-    std::ofstream out(script);
-    for (int i = 0; i < 80; ++i) out << "set coinNum " << 1000 + i << "\n";
-  }
+  // A value larger than the room the log has, however often it starts anew; every commit of the
+  // 30 seconds of play that follow carries it.
+  std::ofstream(script) << "set userId " << std::string(48 * 1024, '7') << "\nwait 30\n";
   const RunResult full = RunWithFileLimit(save, script, 40 * 1024);
   EXPECT_EQ(full.exitCode, 1) << full.err;
-  EXPECT_NE(full.err.find(": commit failed ("), std::string::npos) << full.err;
   EXPECT_NE(full.err.find("quorvel run: the save refused the last changes at close"),
             std::string::npos)
       << full.err;
+  // The set's own refusal (its one write), the first of the idle commits' (six writes by then),
+  // and at close the count of the idle commits refused the same way after it.
+  std::vector<std::string> refusals;
+  std::istringstream lines(full.err);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find(": commit failed (") != std::string::npos) refusals.push_back(line);
+  }
+  ASSERT_EQ(refusals.size(), 3u) << full.err;
+  const std::string& runStart = refusals[1];
+  EXPECT_EQ(refusals[2].rfind(runStart + " (the same failure ", 0), 0u) << refusals[2];
+  EXPECT_GE(std::stoi(refusals[2].substr(runStart.size() + 19)), 28) << refusals[2];
 
   // Nothing that was committed is lost: the save opens with the last value that got in.
   std::ofstream(script) << "state\n";
   const RunResult after = RunWithFileLimit(save, script, 0);
   EXPECT_EQ(after.exitCode, 0) << after.err;
+}
+
+TEST(FullDiskTest, TenMinutesOfIdlePlayAndAFightFitIn300KilobytesWithNoCommitRefused) {
+  test::TempDir dir;
+  const std::string save = dir.File("save.db");
+  const std::string script = dir.File("script");
+  // Idle income commits once a second.
+  std::ofstream(script) << "set axeLevel[0] 20\nrestart\nwait 600\n"
+                        << "tap ClickToShowFightView\nswing all\nwait 3\n";
+  const RunResult run = RunWithFileLimit(save, script, 300 * 1024);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err.find("commit failed"), std::string::npos) << run.err;
+  EXPECT_LE(fs::file_size(save), 300u * 1024u);
 }
 
 }  // namespace
