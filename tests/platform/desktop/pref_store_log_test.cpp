@@ -296,5 +296,23 @@ TEST_F(SaveLogTest, AStreamWithoutAnyPauseStillStartsTheLogAnewPastTheBound) {
   ExpectEveryCommitKept();
 }
 
+TEST_F(SaveLogTest, WithTheGamesFiguresTheLogStaysSmall) {
+  const SqlitePrefStore::Options options;  // the game's own
+  ASSERT_NO_FATAL_FAILURE(Open(options));
+  // Some 150 pages, a few minutes of the game's commits, then a quiet moment: the log starts anew.
+  for (int i = 0; i < 150; ++i) CommitOne();
+  ASSERT_GE(LogFrames(), 150);
+  EXPECT_TRUE(WaitFor([&] { return LogFrames() == 1; }, milliseconds(3000)))
+      << LogFrames() << " pages";
+  // A long stream grows the log's file; starting anew cuts it back.
+  for (int i = 0; i < 3000; ++i) CommitOne();
+  ASSERT_GT(std::filesystem::file_size(LogPath()), static_cast<uintmax_t>(options.logSizeLimit));
+  EXPECT_TRUE(WaitFor([&] { return LogFrames() == 1; }, milliseconds(3000)))
+      << LogFrames() << " pages";
+  EXPECT_LE(std::filesystem::file_size(LogPath()), static_cast<uintmax_t>(options.logSizeLimit));
+  EXPECT_EQ(Seen().watchedSyncs, 0);
+  ExpectEveryCommitKept();
+}
+
 }  // namespace
 }  // namespace quorvel
