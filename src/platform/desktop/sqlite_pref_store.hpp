@@ -116,9 +116,14 @@ class SqlitePrefStore final : public CachedPrefStore {
   static std::string BackupPath(const std::string& path, int generation = 1) {
     return path + ".backup" + (generation == 1 ? "" : "-" + std::to_string(generation));
   }
-  // A backup's user_version: made by a session that began on a new save. Such a backup never
-  // pushes out the last generation made by a session that went on from a save it found.
-  static constexpr int32_t kFreshBackup = 1;
+  // The file header's user_version holds a digest of the saved rows (kDigestMark set, lowest bit
+  // clear): written at a clean close and checked at the next open when no log was left, so that a
+  // byte damaged inside a row, which SQLite reads as another value, is found. The first restart
+  // of the log in a session clears it. A backup holds the digest of its own rows, and
+  // kFreshBackup when a session that began on a new save made it: such a backup never pushes out
+  // the last generation made by a session that went on from a save it found.
+  static constexpr uint32_t kDigestMark = 0x80000000u;
+  static constexpr uint32_t kFreshBackup = 1;
 
   // The game went to the background: the sync thread checkpoints the whole log, starts it anew
   // and refreshes the backup (at most once per backupInterval). Returns at once.
@@ -146,7 +151,11 @@ class SqlitePrefStore final : public CachedPrefStore {
   // the run ends (and every kFailureSummaryEvery in a long one, the run then going on).
   void NoteFailure(const std::string& reason, size_t writes);
   void EndFailureRun(const std::string& goesOn = {});
-  bool OpenConnections(const std::string& sqlitePath, bool legacy, SaveOpenError* error);
+  // `logLeft`: the save had a log beside it, whose commits its digest does not cover.
+  bool OpenConnections(const std::string& sqlitePath, bool legacy, bool logLeft,
+                       SaveOpenError* error);
+  // The rows' digest into the save's header, at a clean close; false (logged) when refused.
+  bool WriteDigest();
   void NoteCommit();
 
   // What a checkpoint is for.
