@@ -654,10 +654,6 @@ bool SqlitePrefStore::OpenConnections(const std::string& sqlitePath, bool legacy
   }
   sqlite3_busy_timeout(syncDb_, 2000);
   sqlite3_wal_hook(syncDb_, OnLogCommitted, &logFrames_);
-  // This connection starts the log anew, and in that write cuts a grown log's file back.
-  const std::string sizeLimit =
-      "PRAGMA journal_size_limit=" + std::to_string(options_.logSizeLimit);
-  if (!Exec(syncDb_, sizeLimit.c_str())) return sqliteFailure(syncDb_, "cannot be set up");
   // A first read opens this connection's handle on the log, which SyncLog syncs.
   if (!Exec(syncDb_, "PRAGMA synchronous=NORMAL") || !Exec(syncDb_, "SELECT count(*) FROM prefs")) {
     return sqliteFailure(syncDb_, "cannot be read");
@@ -819,10 +815,12 @@ void SqlitePrefStore::SyncLoop() {
           : due(copyAt)    ? std::optional(CheckpointGoal::CopySome)
                            : std::nullopt;
       state.unlock();
+      // A stream with no quiet moment keeps the log's file, which it would only grow again.
+      const bool stream = !background && goal == CheckpointGoal::RestartAlways;
       {
         const std::lock_guard<std::mutex> sync(syncMutex_);
         if (goal) {
-          Checkpoint(*goal);
+          Checkpoint(*goal, !stream);
         } else {
           SyncLog();
         }
@@ -869,7 +867,7 @@ bool SqlitePrefStore::SyncLog() {
   return rc == SQLITE_OK;
 }
 
-bool SqlitePrefStore::Checkpoint(CheckpointGoal goal) {
+bool SqlitePrefStore::Checkpoint(CheckpointGoal goal, bool cutLog) {
   const bool whole = goal == CheckpointGoal::CopyAll || goal == CheckpointGoal::RestartAlways;
   const bool restart =
       goal == CheckpointGoal::RestartIfQuiet || goal == CheckpointGoal::RestartAlways;
@@ -930,7 +928,7 @@ bool SqlitePrefStore::Checkpoint(CheckpointGoal goal) {
     }
     copiedWhole = copiedAll();
     if (restart && copiedWhole) {
-      restarted = RestartLog();
+      restarted = RestartLog(cutLog);
       restartFailed = !restarted;
     }
   }
@@ -955,7 +953,7 @@ bool SqlitePrefStore::Checkpoint(CheckpointGoal goal) {
   return SyncLog();
 }
 
-bool SqlitePrefStore::RestartLog() {
+bool SqlitePrefStore::RestartLog(bool cutFile) {
   EndPin();
   // With the log wholly copied this pass has nothing to do; it makes sure of it, since SQLite
   // starts the log anew only then.
@@ -967,6 +965,11 @@ bool SqlitePrefStore::RestartLog() {
     reason = SqliteReason(syncDb_);
   } else if (copied < logged) {
     reason = "the log is not wholly copied";
+  } else if (const std::string limit = "PRAGMA journal_size_limit=" +
+                                       std::to_string(cutFile ? options_.logSizeLimit : -1);
+             !Exec(syncDb_, limit.c_str())) {
+    // SQLite cuts the file in the write that starts the log anew, by this connection's limit.
+    reason = SqliteReason(syncDb_);
   } else {
     // Setting the application id to the value it has still rewrites the file's first page: the
     // write is one page, which SQLite puts at the start of the log, syncing the new header here.

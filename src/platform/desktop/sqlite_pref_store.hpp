@@ -78,8 +78,10 @@ class SqlitePrefStore final : public CachedPrefStore {
     // that a nearly full disk still holds it.
     int32_t restartFrames = 96;
     // The size in bytes to which the log's file is cut when it starts anew after growing past it
-    // (SQLite's journal_size_limit), so that a stream of commits does not keep its room.
-    int64_t logSizeLimit = 128 * 1024;
+    // (SQLite's journal_size_limit), so that a long stream of commits does not keep its room. It
+    // lies above what a burst of a thousand one-page commits writes (1 MB): commits that grow the
+    // file again after each cut take a third longer (measured), so bursts should not meet it.
+    int64_t logSizeLimit = 2 * 1024 * 1024;
     // Log pages beyond which the log is started anew without a quiet moment, holding commits back
     // for the last pages of the copy and the restart: only a stream of commits with no pause of
     // quietTime gets there. 16,384 of the save's 1 KiB pages are a 17 MB log, some 16,000
@@ -170,11 +172,12 @@ class SqlitePrefStore final : public CachedPrefStore {
   void SyncLoop();
   bool SyncLog();
   // False when a checkpoint failed (logged); the pages it did not copy are synced in the log.
-  bool Checkpoint(CheckpointGoal goal);
+  // `cutLog`: a restart cuts the log's file back to logSizeLimit.
+  bool Checkpoint(CheckpointGoal goal, bool cutLog = true);
   // With writeMutex_ held and the log wholly copied: lets the pin go, has SQLite start the log
-  // anew by a one-page write on syncDb_, pins the new log and fills db_'s page cache again. False
-  // (logged) when the log did not start anew.
-  bool RestartLog();
+  // anew by a one-page write on syncDb_ (cutting its file back when `cutFile`), pins the new log
+  // and fills db_'s page cache again. False (logged) when the log did not start anew.
+  bool RestartLog(bool cutFile = true);
   // The pin, with writeMutex_ held: a read transaction on pinDb_ that keeps SQLite from starting
   // the log anew in a commit, and that bounds how far a checkpoint copies. MovePin takes it anew
   // at the log's end and returns the commits it covers.
