@@ -1,5 +1,5 @@
-// The damaged-save path of opening the desktop save: move aside, restore the backup, or begin
-// anew, all under the save's lock.
+// The damaged-save path of opening the desktop save: move aside, restore the newest backup
+// generation that opens, or begin anew, all under the save's lock and beside the real file.
 #include "platform/desktop/save_file.hpp"
 
 #include <fcntl.h>

@@ -1,8 +1,10 @@
-// Opening the desktop save as the game does: a save that cannot be read no longer locks the
-// player out. It is moved aside (kept as PATH.damaged-N, never deleted) and the last good copy,
-// the rolling backup the store makes at clean closes and trips to the background, takes its
-// place; without one the game starts on a fresh save. A file that is not this game's, a save in
-// use or one that cannot be written is reported and left alone.
+// Opening the desktop save as the game does: a save of this game that cannot be opened whole and
+// writable (emptied, cut short, bytes damaged, a header that makes SQLite open it read-only)
+// never locks the player out nor is half opened. It is moved aside (kept as PATH.damaged-N, never
+// deleted) and the newest generation of the rolling backup that opens, which the store makes at
+// clean closes and trips to the background, takes its place; without one the game starts on a
+// fresh save. Either way the recovery is reported. A file that is not this game's, a save in use
+// or one that cannot be written is reported and left alone.
 #pragma once
 
 #include <memory>

@@ -5,9 +5,12 @@
 // thread does: it syncs the log at most `syncDelay` after a commit, copies the log into the file
 // (a checkpoint) once it has grown, and starts the log anew itself at a quiet moment (a held read
 // transaction keeps SQLite from doing that, and syncing, in a commit). A commit waits for a sync
-// only when it comes while the log starts anew (see Options). EnterBackground and Close make
-// everything durable and refresh the rolling backup. Only files marked as this game's saves (or
-// older saves with the game's table) are opened; a lock file keeps a second game out.
+// only when it comes while the log starts anew (see Options). A commit the disk refuses for room
+// has the log started anew and is tried once more. EnterBackground and Close make everything
+// durable and refresh the rolling backup (three generations); Close also leaves a digest of the
+// rows in the header, which the next open checks. Only files marked as this game's saves (or
+// older saves with the game's table) are opened; a lock file keeps a second game out. Every file
+// goes beside the real save, wherever links in its path lead.
 #pragma once
 
 #include <atomic>
