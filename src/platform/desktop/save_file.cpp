@@ -112,7 +112,9 @@ SaveOpening OpenSave(const std::string& path, const SqlitePrefStore::Options& op
   }
   result.report = damage + "; kept as " + movedTo +
                   (result.recovery == SaveRecovery::RestoredBackup
-                       ? ", the last good copy restored (" + restored + ")"
+                       ? (restored == SqlitePrefStore::BackupPath(file)
+                              ? std::string(", the last good copy restored")
+                              : ", the newer copies unreadable, " + restored + " restored")
                        : ", no good copy to restore: a new game begins");
   return result;
 }
