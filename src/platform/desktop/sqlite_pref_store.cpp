@@ -1063,8 +1063,8 @@ bool RotateBackups(const std::string& file, const std::string& made, bool fresh,
     auto oldest = std::find_if(order.rbegin(), order.rend(), [](const auto& g) { return !g.keep; });
     order.erase(std::next(oldest).base());
   }
-  // From the oldest place up: each generation moves to a place that is free or whose generation
-  // has moved on or gone already.
+  // From the oldest place to the newest: each generation moves to a place that is free or whose
+  // generation has moved on already or is the one let go.
   for (size_t place = order.size(); place-- > 0;) {
     const std::string target = SqlitePrefStore::BackupPath(file, static_cast<int>(place) + 1);
     if (order[place].path != target &&
