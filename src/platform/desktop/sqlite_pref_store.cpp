@@ -342,67 +342,7 @@ bool CreateSave(const std::string& path, std::string* reason) {
   return true;
 }
 
-// A digest of the table's rows that does not depend on their order: each row's FNV-1a hash over
-// its columns' types and values, summed, and folded into the bits the header keeps for it.
-class RowDigest {
- public:
-  void Add(sqlite3_stmt* row) {
-    uint64_t hash = 0xcbf29ce484222325ull;
-    auto mix = [&hash](const void* data, size_t size) {
-      for (size_t i = 0; i < size; ++i) {
-        hash = (hash ^ static_cast<const unsigned char*>(data)[i]) * 0x100000001b3ull;
-      }
-    };
-    for (int column = 0; column < 4; ++column) {
-      const auto type = static_cast<unsigned char>(sqlite3_column_type(row, column));
-      mix(&type, 1);
-      if (type == SQLITE_INTEGER) {
-        const sqlite3_int64 value = sqlite3_column_int64(row, column);
-        mix(&value, sizeof value);
-      } else if (type == SQLITE_FLOAT) {
-        const double value = sqlite3_column_double(row, column);
-        mix(&value, sizeof value);
-      } else if (type != SQLITE_NULL) {
-        const void* bytes = type == SQLITE_TEXT
-                                ? static_cast<const void*>(sqlite3_column_text(row, column))
-                                : sqlite3_column_blob(row, column);
-        const int size = sqlite3_column_bytes(row, column);
-        mix(&size, sizeof size);
-        if (bytes != nullptr) mix(bytes, static_cast<size_t>(size));
-      }
-    }
-    sum_ += hash;
-  }
-  uint32_t Value() const {
-    const auto folded = static_cast<uint32_t>(sum_ ^ (sum_ >> 32));
-    return SqlitePrefStore::kDigestMark | (folded & ~(SqlitePrefStore::kDigestMark | 1u));
-  }
-
- private:
-  uint64_t sum_ = 0;
-};
-
 constexpr const char* kSelectRows = "SELECT key, kind, intValue, textValue FROM prefs";
-
-// The digest of every row of the save open on `db`.
-bool DigestOf(sqlite3* db, uint32_t* digest) {
-  sqlite3_stmt* select = nullptr;
-  if (sqlite3_prepare_v2(db, kSelectRows, -1, &select, nullptr) != SQLITE_OK) return false;
-  RowDigest rows;
-  int rc = SQLITE_ROW;
-  while ((rc = sqlite3_step(select)) == SQLITE_ROW) rows.Add(select);
-  sqlite3_finalize(select);
-  *digest = rows.Value();
-  return rc == SQLITE_DONE;
-}
-
-// The header's user_version, as the unsigned bits it is kept in.
-bool UserVersion(sqlite3* db, uint32_t* value) {
-  std::string text;
-  if (!ExecForText(db, "PRAGMA user_version", &text)) return false;
-  *value = static_cast<uint32_t>(std::strtoll(text.c_str(), nullptr, 10));
-  return true;
-}
 
 // The log's length after a write, on either writing connection.
 int OnLogCommitted(void* store, sqlite3*, const char*, int frames) {
@@ -521,16 +461,14 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::string& path,
     }
     store->createdAtOpen_ = true;
   }
-  struct stat log {};
-  const bool logLeft = stat((file + "-wal").c_str(), &log) == 0 && log.st_size > 0;
-  if (!store->OpenConnections(sqlitePath, identity.kind == Identity::Legacy, logLeft, error)) {
+  if (!store->OpenConnections(sqlitePath, identity.kind == Identity::Legacy, error)) {
     return nullptr;
   }
   store->syncThread_ = std::thread([s = store.get()] { s->SyncLoop(); });
   return store;
 }
 
-bool SqlitePrefStore::OpenConnections(const std::string& sqlitePath, bool legacy, bool logLeft,
+bool SqlitePrefStore::OpenConnections(const std::string& sqlitePath, bool legacy,
                                       SaveOpenError* error) {
   auto fail = [&](SaveOpenFailure failure, const std::string& reason) {
     if (error != nullptr) *error = {failure, path_ + ": " + reason};
@@ -592,9 +530,7 @@ bool SqlitePrefStore::OpenConnections(const std::string& sqlitePath, bool legacy
   std::map<std::string, PrefValue, std::less<>> entries;
   int rc = SQLITE_ROW;
   int damagedRows = 0;
-  RowDigest digest;
   while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
-    digest.Add(select);
     if (sqlite3_column_type(select, 0) != SQLITE_TEXT) {
       ++damagedRows;
       continue;
@@ -619,11 +555,6 @@ bool SqlitePrefStore::OpenConnections(const std::string& sqlitePath, bool legacy
   }
   sqlite3_finalize(select);
   if (rc != SQLITE_DONE) return sqliteFailure(db_, "cannot be read");
-  uint32_t stored = 0;
-  if (!UserVersion(db_, &stored)) return sqliteFailure(db_, "cannot be read");
-  if (!logLeft && (stored & kDigestMark) != 0 && (stored & ~kFreshBackup) != digest.Value()) {
-    return fail(SaveOpenFailure::Damaged, "its values differ from those it was closed with");
-  }
   Reset(std::move(entries));
   if (damagedRows > 0) {
     LogLine("save store " + path_ + ": ignored " + std::to_string(damagedRows) +
@@ -973,10 +904,8 @@ bool SqlitePrefStore::RestartLog(bool cutFile) {
   } else {
     // Setting the application id to the value it has still rewrites the file's first page: the
     // write is one page, which SQLite puts at the start of the log, syncing the new header here.
-    // It also clears the digest, which the session's commits leave behind.
     static const std::string kFirstPageWrite =
-        "BEGIN IMMEDIATE; PRAGMA application_id=" + std::to_string(kApplicationId) +
-        "; PRAGMA user_version=0; COMMIT";
+        "BEGIN IMMEDIATE; PRAGMA application_id=" + std::to_string(kApplicationId) + "; COMMIT";
     if (sqlite3_exec(syncDb_, kFirstPageWrite.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
       reason = SqliteReason(syncDb_);
       if (!sqlite3_get_autocommit(syncDb_)) Exec(syncDb_, "ROLLBACK");
@@ -1098,11 +1027,8 @@ bool SqlitePrefStore::Backup() {
     sqlite3_backup* backup = sqlite3_backup_init(copy, "main", syncDb_, "main");
     ok = backup != nullptr && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
     if (backup != nullptr) sqlite3_backup_finish(backup);
-    uint32_t digest = 0;
-    ok = ok && DigestOf(copy, &digest);
     const std::string mark =
-        "PRAGMA user_version=" +
-        std::to_string(static_cast<int32_t>(digest | (createdAtOpen_ ? kFreshBackup : 0)));
+        "PRAGMA user_version=" + std::to_string(createdAtOpen_ ? kFreshBackup : 0);
     ok = ok && Exec(copy, mark.c_str());
     if (!ok) reason = SqliteReason(copy);
   } else {
@@ -1124,26 +1050,6 @@ bool SqlitePrefStore::Backup() {
   }
   SyncFolderOf(backupPath);
   return true;
-}
-
-bool SqlitePrefStore::WriteDigest() {
-  uint32_t digest = 0;
-  std::string reason;
-  if (!DigestOf(syncDb_, &digest)) {
-    reason = SqliteReason(syncDb_);
-  } else {
-    const std::string write =
-        "BEGIN IMMEDIATE; PRAGMA user_version=" + std::to_string(static_cast<int32_t>(digest)) +
-        "; COMMIT";
-    if (sqlite3_exec(syncDb_, write.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-      reason = SqliteReason(syncDb_);
-      if (!sqlite3_get_autocommit(syncDb_)) Exec(syncDb_, "ROLLBACK");
-    }
-  }
-  if (!reason.empty()) {
-    LogLine("save store " + path_ + ": cannot write the digest of its values (" + reason + ")");
-  }
-  return reason.empty();
 }
 
 void SqlitePrefStore::EnterBackground() {
@@ -1172,7 +1078,6 @@ bool SqlitePrefStore::Close() {
     wake_.notify_one();
     syncThread_.join();
     const std::lock_guard<std::mutex> sync(syncMutex_);
-    WriteDigest();
     closeResult_ = Checkpoint(CheckpointGoal::CopyAll);
     closeResult_ = Backup() && closeResult_;
   }

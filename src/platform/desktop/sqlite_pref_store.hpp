@@ -7,10 +7,9 @@
 // transaction keeps SQLite from doing that, and syncing, in a commit). A commit waits for a sync
 // only when it comes while the log starts anew (see Options). A commit the disk refuses for room
 // has the log started anew and is tried once more. EnterBackground and Close make everything
-// durable and refresh the rolling backup (three generations); Close also leaves a digest of the
-// rows in the header, which the next open checks. Only files marked as this game's saves (or
-// older saves with the game's table) are opened; a lock file keeps a second game out. Every file
-// goes beside the real save, wherever links in its path lead.
+// durable and refresh the rolling backup (three generations). Only files marked as this game's
+// saves (or older saves with the game's table) are opened; a lock file keeps a second game out.
+// Every file goes beside the real save, wherever links in its path lead.
 #pragma once
 
 #include <atomic>
@@ -121,13 +120,9 @@ class SqlitePrefStore final : public CachedPrefStore {
   static std::string BackupPath(const std::string& path, int generation = 1) {
     return path + ".backup" + (generation == 1 ? "" : "-" + std::to_string(generation));
   }
-  // The file header's user_version holds a digest of the saved rows (kDigestMark set, lowest bit
-  // clear): written at a clean close and checked at the next open when no log was left, so that a
-  // byte damaged inside a row, which SQLite reads as another value, is found. The first restart
-  // of the log in a session clears it. A backup holds the digest of its own rows, and
-  // kFreshBackup when a session that began on a new save made it: such a backup never pushes out
-  // the last generation made by a session that went on from a save it found.
-  static constexpr uint32_t kDigestMark = 0x80000000u;
+  // A backup's header holds kFreshBackup in its user_version when a session that began on a new
+  // save made it: such a backup never pushes out the last generation made by a session that went
+  // on from a save it found.
   static constexpr uint32_t kFreshBackup = 1;
 
   // The game went to the background: the sync thread checkpoints the whole log, starts it anew
@@ -156,11 +151,7 @@ class SqlitePrefStore final : public CachedPrefStore {
   // the run ends (and every kFailureSummaryEvery in a long one, the run then going on).
   void NoteFailure(const std::string& reason, size_t writes);
   void EndFailureRun(const std::string& goesOn = {});
-  // `logLeft`: the save had a log beside it, whose commits its digest does not cover.
-  bool OpenConnections(const std::string& sqlitePath, bool legacy, bool logLeft,
-                       SaveOpenError* error);
-  // The rows' digest into the save's header, at a clean close; false (logged) when refused.
-  bool WriteDigest();
+  bool OpenConnections(const std::string& sqlitePath, bool legacy, SaveOpenError* error);
   void NoteCommit();
 
   // What a checkpoint is for.
