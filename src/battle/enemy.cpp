@@ -221,7 +221,9 @@ void Fight::HurtedByEnemy(double _hurt) {
 
   // Percent blocked by this shot's block.
   const int32_t blockValue = SkillValue(kSkillBlock);
-  const int32_t p = skillShieldType == 1 ? blockValue : skillShieldType == 2 ? 2 * blockValue : 0;
+  const int32_t p = skillShieldType == 1   ? blockValue
+                    : skillShieldType == 2 ? SaturatingAdd32(blockValue, blockValue)
+                                           : 0;
   if (axeUsedId == 9 && heroLeastPercentHpLeftTimes >= 1) {
     --heroLeastPercentHpLeftTimes;
     const float keep = 1.0f - static_cast<float>(p) / 100.0f;
