@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/desktop/sqlite_pref_store.hpp"
@@ -188,6 +189,23 @@ TEST(DesktopAppTest, ASaveHeldByAnotherGameIsRefused) {
   EXPECT_NE(child.err.find("already running"), std::string::npos) << child.err;
   holder->SetInt("kept", 8);
   EXPECT_TRUE(holder->Commit());  // the first game goes on undisturbed
+}
+
+// Closing does not wait for the clock check's request: with a time server whose name takes five
+// seconds to resolve, the window is gone, its save closed, at once.
+TEST(DesktopAppTest, TerminationDoesNotWaitForASlowNameLookup) {
+  TempDir dir;
+  const std::string settings = dir.File("settings.json");
+  std::ofstream(settings) << R"({"timeServerUrl": "https://slow-dns.quorvel.test/"})";
+  std::vector<std::string> env = HeadlessEnv(dir);
+  env.push_back(std::string("LD_PRELOAD=") + QUORVEL_SLOW_RESOLVER);
+  Child child({"--save", dir.File("save.db"), "--settings", settings}, env);
+  ASSERT_TRUE(child.WaitForOutput("first frame presented", std::chrono::seconds(30))) << child.err;
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the check's lookup under way
+  const auto signalled = std::chrono::steady_clock::now();
+  kill(child.pid(), SIGTERM);
+  EXPECT_EQ(child.Wait(), 0) << child.err;
+  EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::seconds(1));
 }
 
 TEST(DesktopAppTest, TerminationEndsTheGameLikeClosingTheWindow) {
