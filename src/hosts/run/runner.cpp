@@ -9,9 +9,11 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <locale>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
+#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -80,10 +82,32 @@ constexpr int64_t kLastUtcSecond = INT32_MAX;
 // exponent ("2.5", "-1", "1e3"). Hex, "inf", "nan", a '+' and spaces are refused, and the
 // locale never changes what a point means.
 std::optional<double> ParseNumber(std::string_view text) {
+  size_t at = 0;
+  auto digits = [&] {
+    const size_t from = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+    return at - from;
+  };
+  if (at < text.size() && text[at] == '-') ++at;
+  size_t mantissa = digits();
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    mantissa += digits();
+  }
+  if (mantissa == 0) return std::nullopt;
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    ++at;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
+    if (digits() == 0) return std::nullopt;
+  }
+  if (at != text.size()) return std::nullopt;
+  // The shape is checked above; the classic locale reads the point as a point everywhere (the
+  // browser build's C++ library has no floating-point from_chars).
+  std::istringstream in{std::string(text)};
+  in.imbue(std::locale::classic());
   double value = 0.0;
-  const char* last = text.data() + text.size();
-  const auto [end, ec] = std::from_chars(text.data(), last, value, std::chars_format::general);
-  if (ec != std::errc() || end != last || !std::isfinite(value)) return std::nullopt;
+  in >> value;
+  if (in.fail() || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 
