@@ -15,6 +15,16 @@ class CheatTest : public GameFixture {
   void PressPunishButton(int times) {
     for (int i = 0; i < times; ++i) Tap("CheatPunish/panel/ClickBtn");
   }
+  // The game on a held wall clock, its time server fixed at the true time, as when the device's
+  // clock is then moved by hand: returns that time.
+  int32_t LaunchWithTheTrueTimeFixed() {
+    holdWallClock = true;
+    const int32_t real = NowSeconds(clock);
+    http.AnswerWithDate(FormatHttpDate(real));
+    Launch();
+    Frames(2);
+    return real;
+  }
 };
 
 TEST_F(CheatTest, DeviceClockHalfAnHourOffIsPunished) {
@@ -214,11 +224,7 @@ TEST(FormattingGMTTest, DamagedHeadersGiveATimeOrNone) {
 // A device clock sent years ahead and back pays nothing for the time it made up, however often
 // it goes: the absence it shows is withdrawn once the clock is found wrong.
 TEST_F(CheatTest, AClockTripPaysNothingForTheTimeItMadeUp) {
-  holdWallClock = true;
-  const int32_t real = NowSeconds(clock);
-  http.AnswerWithDate(FormatHttpDate(real));
-  Launch();
-  Frames(2);
+  const int32_t real = LaunchWithTheTrueTimeFixed();
   for (int trip = 0; trip < 3; ++trip) {
     SCOPED_TRACE(trip);
     clock.SetUtcSeconds(2'441'000'000);  // 2047: the game's clock stops at its last second
@@ -243,11 +249,7 @@ TEST_F(CheatTest, AClockTripPaysNothingForTheTimeItMadeUp) {
 // An absence found while the game runs is checked against the time server too, also without a
 // change of date: a clock set some hours ahead pays nothing for them.
 TEST_F(CheatTest, AClockSetHoursAheadPaysNothingForThem) {
-  holdWallClock = true;
-  const int32_t real = NowSeconds(clock);
-  http.AnswerWithDate(FormatHttpDate(real));
-  Launch();
-  Frames(2);
+  const int32_t real = LaunchWithTheTrueTimeFixed();
   clock.SetUtcSeconds(real + 3 * 3600);  // the same local date
   ASSERT_EQ(LocalDate(clock), 20261230);
   Frames(3);

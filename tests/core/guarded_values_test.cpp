@@ -13,18 +13,23 @@ class GuardedValuesTest : public GameFixture {
   void SetUp() override { Launch(); }
   int64_t StoredLong(std::string_view key) { return std::stoll(StoredText(key)); }
   bool PunishViewOpen() { return gc().GetCheatPunishView() != nullptr; }
+  // Every tamper test of the game, start-up check included, at the values as they stand.
+  void TestEveryValue() {
+    gc().CheatCheck();
+    gc().UpdateInfoTrueAdsTimesToday(0);
+    gc().UpdateInfoTrueAdsTimesAfterV240(0);
+    gc().UpdateInfoFreeAdsTimes(0);
+    gc().UpdateTimeFlyUsedTimesToday(0);
+    gc().UpdateTimeFlyUsedTimesTotal(0);
+    gc().UpdateTimeFlyUsedFreeTimesTotal(0);
+    gc().UpdateOfflineCoinNumSave(
+        std::stoll(store.GetString(gc().ChangeNameAToB("offlineCoinNumSave"), "0")));
+  }
 };
 
 TEST_F(GuardedValuesTest, FreshSavePassesEveryTamperTest) {
   // Every guarded value's shadow defaults encode its value's default.
-  gc().CheatCheck();
-  gc().UpdateInfoTrueAdsTimesToday(0);
-  gc().UpdateInfoTrueAdsTimesAfterV240(0);
-  gc().UpdateInfoFreeAdsTimes(0);
-  gc().UpdateTimeFlyUsedTimesToday(0);
-  gc().UpdateTimeFlyUsedTimesTotal(0);
-  gc().UpdateTimeFlyUsedFreeTimesTotal(0);
-  gc().UpdateOfflineCoinNumSave(0);
+  TestEveryValue();
   gc().UpdateInGameLastTime(NowSeconds(clock));
   EXPECT_FALSE(PunishViewOpen());
   EXPECT_EQ(gc().GetCheatTimes(), 0);
@@ -202,18 +207,6 @@ class GuardedValueRangeTest : public GuardedValuesTest {
   void LaunchWith(std::string_view field, int64_t value, int32_t index = -1) {
     Set(field, std::to_string(value), index);
     Launch();
-  }
-  // Every tamper test of the game, start-up check included, at the value as it stands.
-  void TestEveryValue() {
-    gc().CheatCheck();
-    gc().UpdateInfoTrueAdsTimesToday(0);
-    gc().UpdateInfoTrueAdsTimesAfterV240(0);
-    gc().UpdateInfoFreeAdsTimes(0);
-    gc().UpdateTimeFlyUsedTimesToday(0);
-    gc().UpdateTimeFlyUsedTimesTotal(0);
-    gc().UpdateTimeFlyUsedFreeTimesTotal(0);
-    gc().UpdateOfflineCoinNumSave(
-        std::stoll(store.GetString(gc().ChangeNameAToB("offlineCoinNumSave"), "0")));
   }
 };
 

@@ -104,10 +104,7 @@ std::vector<std::string> HeadlessEnv(const TempDir& dir) {
           "QUORVEL_TRACE_STARTUP=1"};
 }
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using test::ReadBytes;
 
 TEST(DesktopAppTest, WithoutADisplaySaysHowToPlayHeadless) {
   TempDir dir;

@@ -29,14 +29,8 @@ std::vector<std::string> Keys(const PrefStore& store) {
   return keys;
 }
 
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+using test::ReadBytes;
+using test::WriteBytes;
 
 // Runs SQL on a closed save file through a separate connection.
 void ExecOnFile(const std::string& path, const std::string& sql) {

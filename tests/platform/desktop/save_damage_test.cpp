@@ -8,11 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -24,14 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+using test::ReadBytes;
+using test::WriteBytes;
 
 bool Same(const std::vector<PrefEntry>& a, const std::vector<PrefEntry>& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
@@ -41,27 +31,10 @@ bool Same(const std::vector<PrefEntry>& a, const std::vector<PrefEntry>& b) {
 
 // A folder for one case, in memory where the system has such a folder (/dev/shm): some 8,000
 // cases each sync a few files, which on a disk takes seconds more.
-class CaseDir {
- public:
-  CaseDir() {
-    std::error_code ec;
-    const fs::path base =
-        fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    std::string pattern = (base / "quorvel-damage-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-    path_ = pattern;
-  }
-  ~CaseDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  CaseDir(const CaseDir&) = delete;
-  CaseDir& operator=(const CaseDir&) = delete;
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
+fs::path CaseBase() {
+  std::error_code ec;
+  return fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+}
 
 // A backup at close only when none is there: the cases leave the restored one alone.
 SqlitePrefStore::Options CaseOptions() {
@@ -107,7 +80,7 @@ class SaveDamageTest : public ::testing::Test {
   // Puts `damaged` in place of the save, with the pristine backup beside it, and opens it.
   void Try(const std::string& what, const std::string& damaged, Tally& tally) {
     SCOPED_TRACE(what);
-    CaseDir dir;
+    const test::TempDir dir(CaseBase());
     const std::string path = dir.File("save.db");
     WriteBytes(path, damaged);
     WriteBytes(SqlitePrefStore::BackupPath(path), backupBytes_);
