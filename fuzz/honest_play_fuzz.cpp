@@ -86,11 +86,7 @@ class HonestSession {
   }
 
   int64_t Saved(const char* key) const {
-    const std::string scrambled = ScrambleKey(game_.settings, key);
-    const PrefStore& store = game_.memoryStore;
-    int64_t value = 0;
-    if (!ParseLong(store.GetString(scrambled, ""), value)) value = store.GetInt(scrambled, 0);
-    return value;
+    return StoredNumber(game_.memoryStore, game_.settings, *FindSaveRow(key), 0).value_or(0);
   }
 
   void Check() {

@@ -82,8 +82,11 @@ void GameControl::OnWebTime(const HttpResponse& response) {
   } else {
     // A play clock stamped beyond the true time shows that the absence paid since the last
     // check was measured on a clock that has been put right since.
-    if (inGameLastTime > webSeconds + kClockToleranceSeconds) WithdrawUncheckedOfflineCoins();
-    offlineCoinsUnchecked = 0;
+    if (inGameLastTime > webSeconds + kClockToleranceSeconds) {
+      WithdrawUncheckedOfflineCoins();
+    } else {
+      offlineCoinsUnchecked = 0;  // paid for time that really passed
+    }
     RepairFutureStamps(webSeconds);
   }
 }

@@ -161,7 +161,7 @@ namespace {
 // Rows are found by index: GCC's UndefinedBehaviorSanitizer makes a pointer compared in a
 // constant expression non-constant, and these checks must compile in every build.
 constexpr size_t kNoRow = SIZE_MAX;
-constexpr size_t FindSaveRow(std::string_view key) {
+constexpr size_t SaveRowIndex(std::string_view key) {
   for (size_t i = 0; i < std::size(SaveTableAccess::kRows); ++i) {
     if (SaveTableAccess::kRows[i].key == key) return i;
   }
@@ -184,8 +184,8 @@ constexpr std::array<GuardedRows, std::size(kGuarded)> kGuardedRows = [] {
   std::array<GuardedRows, std::size(kGuarded)> rows{};
   for (size_t i = 0; i < rows.size(); ++i) {
     const GuardedRule& rule = kGuarded[i];
-    rows[i] = {FindSaveRow(rule.value), FindSaveRow(rule.shadow),
-               rule.shadow2.empty() ? kNoRow : FindSaveRow(rule.shadow2)};
+    rows[i] = {SaveRowIndex(rule.value), SaveRowIndex(rule.shadow),
+               rule.shadow2.empty() ? kNoRow : SaveRowIndex(rule.shadow2)};
   }
   return rows;
 }();

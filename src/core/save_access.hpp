@@ -133,6 +133,12 @@ int64_t DecodeShadow(int64_t addend, int64_t shadow, int64_t multiplier, bool is
 
 std::string ScrambleKey(const Settings& settings, std::string_view key);
 int64_t SaveDefault(const Settings& settings, const SaveRow& row);
+// The save-table row of a plain key ("coinNum", "axeLevel"); null when there is none.
+const SaveRow* FindSaveRow(std::string_view key);
+// The number stored for a row's element (an int or a long row), or the row's default when the
+// key is absent; none when a long row holds text that is not a whole number (in `*text`).
+std::optional<int64_t> StoredNumber(const PrefStore& store, const Settings& settings,
+                                    const SaveRow& row, int32_t index, std::string* text = nullptr);
 // "coinNum", or "axeLevel3" for a list element: the plain key of one saved value.
 inline std::string IndexedOrPlain(const SaveRow& row, int32_t index) {
   return row.IsList() ? IndexedKey(row.key, index) : std::string(row.key);

@@ -12,13 +12,6 @@ namespace quorvel {
 
 namespace {
 
-const SaveRow* FindRow(std::string_view key) {
-  for (const SaveRow& row : GameControl::SaveTable()) {
-    if (row.key == key) return &row;
-  }
-  return nullptr;
-}
-
 // One value for a row's element, checked against the row's stored kind before anything is
 // written. A raw write stores any text in a long row, as an outside editor can.
 struct Write {
@@ -75,7 +68,7 @@ bool WriteAll(PrefStore& store, const Settings& settings, const std::vector<Writ
 
 bool SetSavedField(PrefStore& store, const Settings& settings, std::string_view field,
                    int32_t index, std::string_view value, std::string& error) {
-  const SaveRow* row = FindRow(field);
+  const SaveRow* row = FindSaveRow(field);
   if (!row || row->base != DefaultBase::Zero) {
     error = "no saved field named " + std::string(field);
     return false;
@@ -94,10 +87,10 @@ bool SetSavedField(PrefStore& store, const Settings& settings, std::string_view 
     ParseLong(value, v);
     const int64_t m = keys->multiplied ? settings.shadowMul : 1;
     const bool is64 = row->kind == StoredKind::Long;
-    writes.push_back({FindRow(keys->shadow), index,
+    writes.push_back({FindSaveRow(keys->shadow), index,
                       std::to_string(EncodeShadow(settings.shadowAdd, v, m, is64))});
     if (!keys->shadow2.empty()) {
-      writes.push_back({FindRow(keys->shadow2), index,
+      writes.push_back({FindSaveRow(keys->shadow2), index,
                         std::to_string(EncodeShadow(settings.shadowDoubleAdd, v, 1, is64))});
     }
   }

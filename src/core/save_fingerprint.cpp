@@ -31,25 +31,6 @@ class Fnv1a {
   uint64_t hash_ = 0xcbf29ce484222325u;
 };
 
-// The stored number at `key`, or the row's default when absent; none when a long row holds text
-// that is not a number.
-std::optional<int64_t> StoredNumber(const PrefStore& store, const Settings& settings,
-                                    const SaveRow& row, int32_t index) {
-  const std::string key = ScrambleKey(settings, IndexedOrPlain(row, index));
-  const int64_t fallback = SaveDefault(settings, row);
-  if (row.kind == StoredKind::Int) return store.GetInt(key, static_cast<int32_t>(fallback));
-  int64_t value = 0;
-  if (!ParseLong(store.GetString(key, std::to_string(fallback)), value)) return std::nullopt;
-  return value;
-}
-
-const SaveRow* RowNamed(std::string_view key) {
-  for (const SaveRow& row : GameControl::SaveTable()) {
-    if (row.key == key) return &row;
-  }
-  return nullptr;
-}
-
 bool GuardedValuesAgree(const PrefStore& store, const Settings& settings) {
   for (const SaveRow& row : GameControl::SaveTable()) {
     const std::optional<GuardedKeys> keys = GuardedKeysOf(row.key);
@@ -59,13 +40,13 @@ bool GuardedValuesAgree(const PrefStore& store, const Settings& settings) {
     for (int32_t i = 0; i < row.count; ++i) {
       const std::optional<int64_t> value = StoredNumber(store, settings, row, i);
       const std::optional<int64_t> shadow =
-          StoredNumber(store, settings, *RowNamed(keys->shadow), i);
+          StoredNumber(store, settings, *FindSaveRow(keys->shadow), i);
       if (!value || !shadow || *shadow != EncodeShadow(settings.shadowAdd, *value, m, is64)) {
         return false;
       }
       if (keys->shadow2.empty()) continue;
       const std::optional<int64_t> shadow2 =
-          StoredNumber(store, settings, *RowNamed(keys->shadow2), i);
+          StoredNumber(store, settings, *FindSaveRow(keys->shadow2), i);
       if (!shadow2 || *shadow2 != EncodeShadow(settings.shadowDoubleAdd, *value, 1, is64)) {
         return false;
       }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "core/game_control.hpp"
@@ -129,33 +130,42 @@ int64_t SaveDefault(const Settings& settings, const SaveRow& row) {
   return row.defaultValue;
 }
 
+const SaveRow* FindSaveRow(std::string_view key) {
+  for (const SaveRow& row : SaveTableAccess::kRows) {
+    if (row.key == key) return &row;
+  }
+  return nullptr;
+}
+
+std::optional<int64_t> StoredNumber(const PrefStore& store, const Settings& settings,
+                                    const SaveRow& row, int32_t index, std::string* text) {
+  const std::string key = ScrambleKey(settings, IndexedOrPlain(row, index));
+  const int64_t fallback = SaveDefault(settings, row);
+  if (row.kind == StoredKind::Int) return store.GetInt(key, static_cast<int32_t>(fallback));
+  std::string stored = store.GetString(key, std::to_string(fallback));
+  int64_t value = 0;
+  if (ParseLong(stored, value)) return value;
+  if (text != nullptr) *text = std::move(stored);
+  return std::nullopt;
+}
+
 void GameControl::GetCustomData() {
   const Settings& settings = services_.settings;
   const PrefStore& store = services_.store;
   auto load = [&](const SaveRow& row, int32_t index) {
-    const std::string key = ChangeNameAToB(row.IsList() ? IndexedKey(row.key, index) : row.key);
-    const int64_t fallback = SaveDefault(settings, row);
-    SavedScalar value;
-    switch (row.kind) {
-      case StoredKind::Int:
-        value = int64_t{store.GetInt(key, static_cast<int32_t>(fallback))};
-        break;
-      case StoredKind::String:
-        value = store.GetString(key, "");
-        break;
-      case StoredKind::Long: {
-        const std::string text = store.GetString(key, std::to_string(fallback));
-        int64_t parsed = fallback;
-        if (!ParseLong(text, parsed)) {
-          LogLine("save: '" + IndexedOrPlain(row, index) + "' holds " + LogQuoted(text) +
-                  ", not a whole number; using " + std::to_string(fallback));
-          parsed = fallback;
-        }
-        value = parsed;
-        break;
-      }
+    if (row.kind == StoredKind::String) {
+      const std::string key = ChangeNameAToB(IndexedOrPlain(row, index));
+      SaveTableAccess::Append(*this, row, index, store.GetString(key, ""));
+      return;
     }
-    SaveTableAccess::Append(*this, row, index, value);
+    std::string text;
+    std::optional<int64_t> value = StoredNumber(store, settings, row, index, &text);
+    if (!value) {
+      value = SaveDefault(settings, row);
+      LogLine("save: '" + IndexedOrPlain(row, index) + "' holds " + LogQuoted(text) +
+              ", not a whole number; using " + std::to_string(*value));
+    }
+    SaveTableAccess::Append(*this, row, index, *value);
   };
 
   const std::span<const SaveRow> rows = SaveTable();
@@ -185,9 +195,7 @@ void GameControl::VisitSavedFields(const SavedFieldVisitor& visitor) const {
 }
 
 const SaveRow& GameControl::RowOf(std::string_view key) const {
-  for (const SaveRow& row : SaveTable()) {
-    if (row.key == key) return row;
-  }
+  if (const SaveRow* row = FindSaveRow(key)) return *row;
   LogLine("save: no row for key " + std::string(key));
   std::abort();
 }

@@ -93,15 +93,13 @@ SaveOpening OpenSave(const std::string& path, const SqlitePrefStore::Options& op
   std::string restored;
   for (int generation = 1; generation <= SqlitePrefStore::kBackupGenerations; ++generation) {
     const std::string backup = SqlitePrefStore::BackupPath(file, generation);
-    if (!RestoreBackup(backup, file)) {
-      RemoveCopy(file);
-      continue;
-    }
-    result.store = SqlitePrefStore::Open(path, options, &result.error, lock);
-    if (result.store) {
-      result.recovery = SaveRecovery::RestoredBackup;
-      restored = backup;
-      break;
+    if (RestoreBackup(backup, file)) {
+      result.store = SqlitePrefStore::Open(path, options, &result.error, lock);
+      if (result.store) {
+        result.recovery = SaveRecovery::RestoredBackup;
+        restored = backup;
+        break;
+      }
     }
     RemoveCopy(file);
   }

@@ -342,8 +342,6 @@ bool CreateSave(const std::string& path, std::string* reason) {
   return true;
 }
 
-constexpr const char* kSelectRows = "SELECT key, kind, intValue, textValue FROM prefs";
-
 // The log's length after a write, on either writing connection.
 int OnLogCommitted(void* store, sqlite3*, const char*, int frames) {
   static_cast<std::atomic<int32_t>*>(store)->store(frames);
@@ -524,7 +522,8 @@ bool SqlitePrefStore::OpenConnections(const std::string& sqlitePath, bool legacy
   }
 
   sqlite3_stmt* select = nullptr;
-  if (sqlite3_prepare_v2(db_, kSelectRows, -1, &select, nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v2(db_, "SELECT key, kind, intValue, textValue FROM prefs", -1, &select,
+                         nullptr) != SQLITE_OK) {
     return sqliteFailure(db_, "cannot be read");
   }
   std::map<std::string, PrefValue, std::less<>> entries;
