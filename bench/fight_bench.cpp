@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/fight.hpp"
+#include "battle/fight_control.hpp"
 #include "core/save_edit.hpp"
 #include "hosts/headless/headless_game.hpp"
 
@@ -21,7 +22,7 @@ void BM_FightFrameWith200FlyingIcons(benchmark::State& state) {
   SetSavedField(host.store(), host.settings, "axeLevel", 0, "10000000", error);  // outlasts shots
   host.Launch();
   Game& game = host.game();
-  game.control().ClickToShowFightView();
+  game.control().battle().ClickToShowFightView();
   host.Frames(1);
   Scene& scene = game.scene();
   const Vec2 touch = scene.WorldCenter(scene.Find("Fight/TouchScreen"));
@@ -32,7 +33,7 @@ void BM_FightFrameWith200FlyingIcons(benchmark::State& state) {
   constexpr float kDt = 1.0f / 60.0f;
   for (auto _ : state) {
     if (scene.FindAll("Drop").empty()) {
-      game.control().DropShow(DropType::Coin, 1'000'000, 200, {0, 0}, 300);
+      game.control().battle().DropShow(DropType::Coin, 1'000'000, 200, {0, 0}, 300);
     }
     if (frame % 40 == 0) {
       scene.PointerDown(touch);
@@ -47,7 +48,7 @@ void BM_FightFrameWith200FlyingIcons(benchmark::State& state) {
     state.SetIterationTime(seconds);
     frames.push_back(seconds);
   }
-  if (game.control().GetFightViewObj() == nullptr) state.SkipWithError("the fight ended");
+  if (game.control().battle().GetFightViewObj() == nullptr) state.SkipWithError("the fight ended");
   std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
   state.counters["median_us"] = frames[frames.size() / 2] * 1e6;
   host.Close();

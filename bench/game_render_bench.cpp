@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "art/art.hpp"
+#include "battle/fight_control.hpp"
 #include "core/save_edit.hpp"
 #include "engine/renderer.hpp"
 #include "hosts/headless/headless_game.hpp"
@@ -20,7 +21,7 @@ void BM_RenderGameFrame(benchmark::State& state) {
   host.Launch();
   Game& game = host.game();
   if (fight) {
-    game.control().ClickToShowFightView();
+    game.control().battle().ClickToShowFightView();
     host.Frames(30);  // the enemy is in and the guide is shown
   }
   SpriteAtlas atlas;

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/save_edit.hpp"
+#include "core/save_ledger.hpp"
 #include "hosts/headless/headless_game.hpp"
 #include "platform/desktop/sqlite_pref_store.hpp"
 
@@ -15,7 +16,7 @@ namespace fs = std::filesystem;
 
 void FillFullSave(PrefStore& store, const Settings& settings) {
   std::string error;
-  for (const SaveRow& row : GameControl::SaveTable()) {
+  for (const SaveRow& row : SaveTable()) {
     if (row.base != DefaultBase::Zero) continue;  // shadows follow their values
     for (int32_t i = 0; i < row.count; ++i) {
       const std::string value =
@@ -39,7 +40,7 @@ void BM_StartUp(benchmark::State& state) {
   for (auto _ : state) {
     HeadlessGame host({}, Settings::Defaults(), SqlitePrefStore::Open(path, nullptr));
     host.Launch();
-    benchmark::DoNotOptimize(host.control().GetCoinNum());
+    benchmark::DoNotOptimize(host.control().save().GetCoinNum());
     state.PauseTiming();
     host.Close();
     if (!full) host.store().DeleteAll();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/save_edit.hpp"
+#include "core/save_table.hpp"
 #include "fuzz_target.hpp"
 #include "game_driver.hpp"
 #include "platform/clock.hpp"
@@ -66,7 +67,7 @@ struct SavedSlot {
 };
 
 SavedSlot PickSlot(fuzz::FuzzInput& in) {
-  const std::span<const SaveRow> rows = GameControl::SaveTable();
+  const std::span<const SaveRow> rows = SaveTable();
   const SaveRow& row = rows[in.Below(static_cast<uint32_t>(rows.size()))];
   return {row, static_cast<int32_t>(in.Below(static_cast<uint32_t>(row.count)))};
 }

@@ -9,9 +9,12 @@
 #include <string>
 
 #include "core/save_access.hpp"
+#include "core/save_ledger.hpp"
+#include "economy/ads_control.hpp"
 #include "fuzz_target.hpp"
 #include "game_driver.hpp"
 #include "platform/clock.hpp"
+#include "ui/screen.hpp"
 
 namespace {
 
@@ -57,8 +60,8 @@ class HonestSession {
         }
         break;
       case 5:
-        game_.control().UpdateInfoTrueAdsTimesToday(1);  // a real ad watched
-        game_.control().UpdateInfoTrueAdsTimesAfterV240(1);
+        game_.control().ads().UpdateInfoTrueAdsTimesToday(1);  // a real ad watched
+        game_.control().ads().UpdateInfoTrueAdsTimesAfterV240(1);
         break;
       case 6:
         if (fuzz::TapPath(game_, "OffLine/panel/ClickOffLineBtn")) {
@@ -91,15 +94,15 @@ class HonestSession {
 
   void Check() {
     const GameControl& control = game_.game().control();
-    FUZZ_CHECK(control.GetCheatTimes() == 0);
-    FUZZ_CHECK(control.GetCheatPunishView() == nullptr);
+    FUZZ_CHECK(control.save().GetCheatTimes() == 0);
+    FUZZ_CHECK(control.screen().GetCheatPunishView() == nullptr);
     for (size_t i = 0; i < kGrowing.size(); ++i) {
       const int64_t now = Saved(kGrowing[i]);
       FUZZ_CHECK(now >= last_[i]);
       last_[i] = now;
     }
     // A reset of the day's real ads comes with a new, later day stamp.
-    const int32_t ads = control.GetInfoTrueAdsTimesToday();
+    const int32_t ads = control.ads().GetInfoTrueAdsTimesToday();
     const int64_t day = Saved("inGameLastDay");
     if (ads < adsToday_) {
       FUZZ_CHECK(day > dayOfLastReset_);

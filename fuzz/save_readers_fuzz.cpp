@@ -11,8 +11,10 @@
 
 #include "core/save_access.hpp"
 #include "core/save_edit.hpp"
+#include "core/save_ledger.hpp"
 #include "fuzz_target.hpp"
 #include "game_driver.hpp"
+#include "growth/axe_control.hpp"
 #include "growth/axe_facts.hpp"
 
 namespace {
@@ -65,7 +67,7 @@ void CheckPropertyReader(std::string_view properties) {
 // The saved 64-bit rows: three values and their shadows.
 std::vector<const SaveRow*> LongRows() {
   std::vector<const SaveRow*> rows;
-  for (const SaveRow& row : GameControl::SaveTable()) {
+  for (const SaveRow& row : SaveTable()) {
     if (row.kind == StoredKind::Long) rows.push_back(&row);
   }
   return rows;
@@ -73,7 +75,7 @@ std::vector<const SaveRow*> LongRows() {
 
 int64_t LoadedNumber(const GameControl& control, std::string_view key) {
   int64_t loaded = 0;
-  control.VisitSavedFields([&](const SavedField& field) {
+  control.save().VisitSavedFields([&](const SavedField& field) {
     if (field.name == key) loaded = std::get<int64_t>(field.values[0]);
   });
   return loaded;
@@ -123,8 +125,8 @@ QUORVEL_FUZZ_TARGET(save_readers) {
   }
 
   game.Create();
-  FUZZ_CHECK(game.control().GetAxeProperty(axe) == properties);
-  FUZZ_CHECK(game.control().GetAxeLock(axe) == lock);
+  FUZZ_CHECK(game.control().axes().GetAxeProperty(axe) == properties);
+  FUZZ_CHECK(game.control().axes().GetAxeLock(axe) == lock);
   FUZZ_CHECK(LoadedNumber(game.control(), longRow.key) ==
              plain.value_or(SaveDefault(game.settings, longRow)));
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "battle/fight.hpp"
+#include "core/game_parts.hpp"
 #include "engine/builder.hpp"
 
 namespace quorvel {
@@ -23,8 +24,8 @@ float Distance(Vec2 a, Vec2 b) {
 
 }  // namespace
 
-void Bullet::Init(GameControl* _gameControl, Fight* _fight, int32_t _enemyTypeId, double _atk) {
-  gameControl = _gameControl;
+void Bullet::Init(const GameParts* _parts, Fight* _fight, int32_t _enemyTypeId, double _atk) {
+  SetParts(_parts);
   fight = Ref<Fight>(&scene(), _fight->node());
   enemyTypeId = _enemyTypeId;
   atk = _atk;

@@ -4,16 +4,16 @@
 
 #include <cstdint>
 
-#include "core/game_control.hpp"
+#include "core/game_parts.hpp"
 #include "engine/scene.hpp"
 
 namespace quorvel {
 
 class Fight;
 
-class Bullet final : public Behaviour {
+class Bullet final : public Behaviour, public GameAccess {
  public:
-  void Init(GameControl* _gameControl, Fight* _fight, int32_t _enemyTypeId, double _atk);
+  void Init(const GameParts* _parts, Fight* _fight, int32_t _enemyTypeId, double _atk);
   void Update(float dt) override;
 
   bool GetIsAlive() const { return isAlive; }
@@ -21,7 +21,6 @@ class Bullet final : public Behaviour {
   NodeHandle bulletObj;  // the image, set by the template
 
  private:
-  GameControl* gameControl = nullptr;
   Ref<Fight> fight;
   int32_t enemyTypeId = 0;
   double atk = 0.0;

@@ -1,4 +1,4 @@
-// Flying rewards: GameControl::DropShow splits an amount over a number of icons; each icon
+// Flying rewards: FightControl::DropShow splits an amount over a number of icons; each icon
 // bursts out, flies to its counter and credits its share on arrival. Icons still in flight when
 // the game closes are credited at once.
 #include "battle/drop.hpp"
@@ -6,9 +6,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/fight_control.hpp"
+#include "core/game_parts.hpp"
 #include "core/saturating.hpp"
+#include "core/save_ledger.hpp"
+#include "core/services.hpp"
 #include "engine/builder.hpp"
 #include "ui/main_screen.hpp"
+#include "ui/sound.hpp"
 
 namespace quorvel {
 
@@ -23,15 +28,15 @@ Vec2 Lerp(Vec2 a, Vec2 b, float t) {
 
 }  // namespace
 
-void Drop::Init(GameControl* _gameControl, DropType _dropType, int64_t _realDropNum, float _r) {
-  gameControl = _gameControl;
+void Drop::Init(const GameParts* _parts, DropType _dropType, int64_t _realDropNum, float _r) {
+  SetParts(_parts);
   dropType = _dropType;
   realDropNum = _realDropNum;
   r = _r;
   Node& node = self();
   node.image->sprite = dropType == DropType::Coin ? "icon_coin" : "icon_diamond";
   targetPos = dropType == DropType::Coin ? kCoinIconPos : kDiamondIconPos;
-  Random& random = gameControl->services().random;
+  Random& random = services().random;
   const float dx = random.Range(-r, r);
   const float dy = random.Range(-r, r);
   boomPos = {node.position.x + dx, node.position.y + dy};
@@ -50,13 +55,13 @@ void Drop::Update(float dt) {
   const float dx = node.position.x - targetPos.x;
   const float dy = node.position.y - targetPos.y;
   if (!isAlive || std::sqrt(dx * dx + dy * dy) > kLandDistance) return;
-  GameControl* owner = gameControl;
+  const GameParts& owner = *parts();
   const DropType type = dropType;
   const int64_t amount = Land();
   if (type == DropType::Coin) {
-    owner->UpdateCoinNum(amount);
+    owner.save->UpdateCoinNum(amount);
   } else {
-    owner->UpdateDiamondNum(amount);
+    owner.save->UpdateDiamondNum(amount);
   }
 }
 
@@ -74,24 +79,24 @@ Drop& CreateDrop(Scene& scene, NodeHandle parent, Vec2 pos) {
   return scene.Attach<Drop>(root.handle());
 }
 
-void GameControl::DropShow(DropType dropType, int64_t dropNum, int32_t objNum, Vec2 pos, float r,
-                           NodeHandle area) {
-  PlayEffectMusic(EffectMusicType::Coin);
+void FightControl::DropShow(DropType dropType, int64_t dropNum, int32_t objNum, Vec2 pos, float r,
+                            NodeHandle area) {
+  sound().PlayEffectMusic(EffectMusicType::Coin);
   if (objNum <= 0) return;
   // The share of each icon, as the game has always formed it (through single precision).
   const float share = std::max(static_cast<float>(dropNum / objNum), 1.0f);
   const int64_t per = share >= 9.2e18f ? INT64_MAX : static_cast<int64_t>(share);
-  const NodeHandle layer = area ? area : screen_.dropArea;
+  const NodeHandle layer = area ? area : mainScreen().dropArea;
   int64_t remaining = dropNum;
   for (int32_t i = 0; i < objNum; ++i) {
     if (remaining <= 0) break;
     const int64_t amount = i == objNum - 1 ? remaining : per;
-    CreateDrop(scene(), layer, pos).Init(this, dropType, amount, r);
+    CreateDrop(scene(), layer, pos).Init(parts(), dropType, amount, r);
     remaining -= amount;
   }
 }
 
-void GameControl::CreditFlyingRewards() {
+void FightControl::CreditFlyingRewards() {
   std::vector<Drop*> flying;
   scene().Walk(scene().root(), [&](Node& node) {
     if (auto* drop = dynamic_cast<Drop*>(node.behaviour()); drop && drop->GetIsAlive()) {
@@ -99,7 +104,7 @@ void GameControl::CreditFlyingRewards() {
     }
   });
   // One credit per counter and one commit for both, not one per icon.
-  const CommitBatch batch(*this);
+  const SaveLedger::CommitBatch batch(save());
   int64_t coins = 0;
   int64_t diamonds = 0;
   for (Drop* drop : flying) {
@@ -107,8 +112,8 @@ void GameControl::CreditFlyingRewards() {
     int64_t& sum = type == DropType::Coin ? coins : diamonds;
     sum = SaturatingAdd(sum, drop->Land());
   }
-  if (coins != 0) UpdateCoinNum(coins);
-  if (diamonds != 0) UpdateDiamondNum(diamonds);
+  if (coins != 0) save().UpdateCoinNum(coins);
+  if (diamonds != 0) save().UpdateDiamondNum(diamonds);
 }
 
 }  // namespace quorvel

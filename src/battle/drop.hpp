@@ -4,14 +4,15 @@
 
 #include <cstdint>
 
-#include "core/game_control.hpp"
+#include "battle/fight_control.hpp"
+#include "core/game_parts.hpp"
 #include "engine/scene.hpp"
 
 namespace quorvel {
 
-class Drop final : public Behaviour {
+class Drop final : public Behaviour, public GameAccess {
  public:
-  void Init(GameControl* _gameControl, DropType _dropType, int64_t _realDropNum, float _r);
+  void Init(const GameParts* _parts, DropType _dropType, int64_t _realDropNum, float _r);
   void Update(float dt) override;
   // Ends the flight: the icon goes and hands over what it carries (0 once it has landed).
   int64_t Land();
@@ -21,7 +22,6 @@ class Drop final : public Behaviour {
   bool GetIsAlive() const { return isAlive; }
 
  private:
-  GameControl* gameControl = nullptr;
   DropType dropType = DropType::Coin;
   int64_t realDropNum = 0;
   float r = 0.0f;  // scatter radius

@@ -8,9 +8,13 @@
 #include "art/art.hpp"
 #include "battle/bullet.hpp"
 #include "battle/fight.hpp"
+#include "core/game_parts.hpp"
 #include "core/saturating.hpp"
+#include "core/services.hpp"
 #include "engine/animation.hpp"
 #include "engine/builder.hpp"
+#include "growth/axe_control.hpp"
+#include "growth/skill_control.hpp"
 #include "growth/skill_ids.hpp"
 #include "text/formats.hpp"
 
@@ -52,7 +56,7 @@ std::string TextAt(const char* colour, int size, const std::string& text) {
 }  // namespace
 
 float EnemyProgressFactor(int32_t s) {
-  auto unlock = [](int32_t k) { return GameControl::GetAxeUnlockStageTable(1, k); };
+  auto unlock = [](int32_t k) { return AxeControl::GetAxeUnlockStageTable(1, k); };
   float p = 0.0f;
   int32_t k = 0;
   while (k <= 10 && s > unlock(k + 1)) ++k;
@@ -84,9 +88,9 @@ EnemyStrength StageEnemyStrength(int32_t s) {
 
 // --- The enemy ---
 
-void Enemy::Init(GameControl* _gameControl, Fight* _fight, NodeHandle _effectArea,
+void Enemy::Init(const GameParts* _parts, Fight* _fight, NodeHandle _effectArea,
                  int32_t _enemyTypeId, double _hp, double _atk, float _enemyHurtLength) {
-  gameControl = _gameControl;
+  SetParts(_parts);
   fight = Ref<Fight>(&scene(), _fight->node());
   effectArea = _effectArea;
   enemyTypeId = _enemyTypeId;
@@ -157,7 +161,7 @@ void Enemy::CreatABullet() {
   if (!owner) return;
   const Vec2 at = self().position;
   Bullet& bullet = CreateBullet(scene(), effectArea, {at.x, at.y - 20.0f});
-  bullet.Init(gameControl, owner, enemyTypeId, atk);
+  bullet.Init(parts(), owner, enemyTypeId, atk);
 }
 
 Enemy& CreateEnemy(Scene& scene, NodeHandle parent, Vec2 pos) {
@@ -190,10 +194,10 @@ void Fight::EnemyAttack() {
 void Fight::ActiveSkillShield() {
   skillShieldType = 0;
   const Vec2 hero = HeroPos();
-  if (gameControl->GetSkillLevel(kSkillBlock) != 0) {
+  if (skills().GetSkillLevel(kSkillBlock) != 0) {
     skillShieldType = 1;
-    if (gameControl->GetSkillLevel(kSkillDoubleBlock) != 0) {
-      const int32_t r = gameControl->services().random.Range(0, 100);
+    if (skills().GetSkillLevel(kSkillDoubleBlock) != 0) {
+      const int32_t r = services().random.Range(0, 100);
       if (r < SkillValue(kSkillDoubleBlock)) {
         skillShieldType = 2;
         CreatSkillShied2Effect(hero.x + kBlockFxOffsetX, hero.y + kBlockFxOffsetY);
@@ -207,7 +211,7 @@ void Fight::ActiveSkillShield() {
 }
 
 void Fight::HurtedByEnemy(double _hurt) {
-  Random& random = gameControl->services().random;
+  Random& random = services().random;
   const Vec2 hero = HeroPos();
   const float r = random.Range(0.9f, 1.1f);
   if (random.Range(0, 100) < heroProperty.propertyDodge) {
@@ -249,7 +253,7 @@ void Fight::HurtedByEnemy(double _hurt) {
   UpdateHeroHp(-damage);
   ShowHurt(hero, TextAt("#EA6359", 30, "-" + ChangeLongNumToStringK(damage)));
 
-  if (skillShieldType != 0 && gameControl->GetSkillLevel(kSkillBlockHeal) != 0 && isHeroAlive) {
+  if (skillShieldType != 0 && skills().GetSkillLevel(kSkillBlockHeal) != 0 && isHeroAlive) {
     if (random.Range(0, 100) < SkillValue(kSkillBlockHeal)) {
       const double amount = std::max(healBase, 1.0);
       After(0.25f, [this, amount] {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/game_control.hpp"
+#include "core/game_parts.hpp"
 #include "engine/scene.hpp"
 
 namespace quorvel {
@@ -31,9 +31,9 @@ float EnemyProgressFactor(int32_t nowStage);
 // (a, b) of the stage, hit points 16 x attack, the boss 32 x attack hit points and 2 x attack.
 EnemyStrength StageEnemyStrength(int32_t nowStage);
 
-class Enemy final : public Behaviour {
+class Enemy final : public Behaviour, public GameAccess {
  public:
-  void Init(GameControl* _gameControl, Fight* _fight, NodeHandle _effectArea, int32_t _enemyTypeId,
+  void Init(const GameParts* _parts, Fight* _fight, NodeHandle _effectArea, int32_t _enemyTypeId,
             double _hp, double _atk, float _enemyHurtLength);
   void Start() override;
   void Update(float dt) override;
@@ -59,7 +59,6 @@ class Enemy final : public Behaviour {
  private:
   void PlayAnim(const char* state);
 
-  GameControl* gameControl = nullptr;
   Ref<Fight> fight;
   NodeHandle effectArea;
   int32_t enemyTypeId = 0;

@@ -9,14 +9,23 @@
 #include "art/art.hpp"
 #include "battle/bullet.hpp"
 #include "battle/enemy.hpp"
+#include "battle/fight_control.hpp"
 #include "battle/fight_result.hpp"
 #include "battle/hurt_show.hpp"
+#include "core/game_parts.hpp"
 #include "core/saturating.hpp"
+#include "core/save_ledger.hpp"
+#include "core/services.hpp"
+#include "economy/shop_control.hpp"
 #include "engine/animation.hpp"
 #include "engine/builder.hpp"
+#include "growth/axe_control.hpp"
+#include "growth/skill_control.hpp"
 #include "growth/skill_ids.hpp"
 #include "text/formats.hpp"
+#include "ui/main_screen.hpp"
 #include "ui/palette.hpp"
+#include "ui/sound.hpp"
 
 namespace quorvel {
 
@@ -96,37 +105,39 @@ int32_t FightSceneryIndex(int32_t stage, int32_t skillJumpValue) {
 
 // --- Opening ---
 
-void GameControl::ClickToShowFightView() {
-  PlayEffectMusic(EffectMusicType::ClickBtn);
+void FightControl::ClickToShowFightView() {
+  sound().PlayEffectMusic(EffectMusicType::ClickBtn);
   if (fightViewObj) return;
-  UpdateShopBuffLevel(0);
-  InitHeroProperty();
+  shop().UpdateShopBuffLevel(0);
+  axes().InitHeroProperty();
   // Effects and floating texts are placed in battlefield units.
-  for (NodeHandle layer : {screen_.effectArea, screen_.hurtArea}) {
+  for (NodeHandle layer : {mainScreen().effectArea, mainScreen().hurtArea}) {
     if (Node* node = scene().Get(layer)) {
       node->position = kBattleOffset;
       node->scale = {kBattleScale, kBattleScale};
     }
   }
-  Fight& fight = CreateFightView(scene(), screen_.fightViewArea, screen_.fightResultViewArea);
+  Fight& fight =
+      CreateFightView(scene(), mainScreen().fightViewArea, mainScreen().fightResultViewArea);
   fightViewObj = Ref<Fight>(&scene(), fight.node());
-  fight.Init(this, screen_.fightResultViewArea, screen_.effectArea, screen_.hurtArea, heroProperty);
+  fight.Init(parts(), mainScreen().fightResultViewArea, mainScreen().effectArea,
+             mainScreen().hurtArea, axes().GetHeroProperty());
 }
 
-Fight* GameControl::GetFightViewObj() const {
+Fight* FightControl::GetFightViewObj() const {
   return fightViewObj.get();
 }
 
-void Fight::Init(GameControl* _gameControl, NodeHandle _fightResultViewArea, NodeHandle _effectArea,
+void Fight::Init(const GameParts* _parts, NodeHandle _fightResultViewArea, NodeHandle _effectArea,
                  NodeHandle _hurtArea, const HeroProperty& _heroProperty) {
-  View::Init(_gameControl);
+  View::Init(_parts);
   fightResultViewArea = _fightResultViewArea;
   effectArea = _effectArea;
   hurtArea = _hurtArea;
   heroProperty = _heroProperty;
   propertyHpNow = heroProperty.propertyHp;
-  axeUsedId = std::clamp(gameControl->GetAxeUsedId(), 0, kAxeCount - 1);
-  nowStage = gameControl->GetNowStage();
+  axeUsedId = std::clamp(axes().GetAxeUsedId(), 0, kAxeCount - 1);
+  nowStage = save().GetNowStage();
   leftEnemyNum = FightEnemyNum(nowStage);
 
   sceneryIndex = FightSceneryIndex(nowStage, SkillValue(kSkillStageJump));
@@ -156,7 +167,7 @@ void Fight::Init(GameControl* _gameControl, NodeHandle _fightResultViewArea, Nod
   enemyBossHp = strength.bossHp;
   enemyBossAtk = strength.bossAtk;
 
-  skillAttackRangeAdd = gameControl->GetSkillValue(kSkillAim);
+  skillAttackRangeAdd = skills().GetSkillValue(kSkillAim);
 }
 
 void Fight::Start() {
@@ -168,11 +179,11 @@ void Fight::Start() {
   UpdateLeftEnemyNum();
   UpdateHeroHp(0);
   CreatAEnemy(true);
-  gameControl->PlayBgMusic(BgMusicType::Fight);
+  sound().PlayBgMusic(BgMusicType::Fight);
 }
 
 int32_t Fight::SkillValue(int32_t skillId) const {
-  return GameControl::GetSkillValueAtLevel(skillId, gameControl->GetSkillLevel(skillId));
+  return SkillControl::GetSkillValueAtLevel(skillId, skills().GetSkillLevel(skillId));
 }
 
 // --- State machine ---
@@ -188,7 +199,7 @@ void Fight::ChangeFightState(FightState _fightState) {
       canHeroAttack = true;
       isHeroAttackFinished = false;
       ++heroAlreadyAttackTimes;
-      gameControl->PlayEffectMusic(EffectMusicType::Attack);
+      sound().PlayEffectMusic(EffectMusicType::Attack);
       break;
     case FightState::MoveTime:
       BgMove(moveLength);
@@ -353,7 +364,7 @@ void Fight::EnemyDie() {
 
 void Fight::CreatAEnemy(bool isFirstEnemy) {
   heroLeastPercentHpLeftTimes = 2;
-  Random& random = gameControl->services().random;
+  Random& random = services().random;
   float x = random.Range(enemyBirthPosXPivot - enemyBirthPosXRange,
                          enemyBirthPosXPivot + enemyBirthPosXRange);
   if (!isFirstEnemy) x += moveLength;
@@ -369,7 +380,7 @@ void Fight::CreatAEnemy(bool isFirstEnemy) {
   if (nowStage == 1) t = isBoss ? 1 : 0;
   Enemy& enemy = CreateEnemy(scene(), enemyArea, enemyPos);
   enemyObj = Ref<Enemy>(&scene(), enemy.node());
-  enemy.Init(gameControl, this, effectArea, t, hp, atk, hurtLength);
+  enemy.Init(parts(), this, effectArea, t, hp, atk, hurtLength);
 }
 
 Enemy* Fight::GetEnemy() const {
@@ -446,11 +457,11 @@ void Fight::StartFightResult(bool isWin, bool canAdsContinue) {
     if (fightResultViewObj) return;
     FightResult& view = CreateFightResultView(scene(), fightResultViewArea);
     fightResultViewObj = Ref<FightResult>(&scene(), view.node());
-    view.Init(gameControl, this, isWin, canAdsContinue);
+    view.Init(parts(), this, isWin, canAdsContinue);
   });
 }
 
-void GameControl::AdsSucessToFightLoseContinue() {
+void FightControl::AdsSucessToFightLoseContinue() {
   Fight* fight = GetFightViewObj();
   if (!fight) return;
   const FightResult* result = fight->GetFightResultViewObj();
@@ -478,7 +489,7 @@ void Fight::AdsSucessToFightLoseContinue() {
     fightState = FightState::MoveTime;
     PlayHeroWalkAnim();
   }
-  gameControl->PlayBgMusic(BgMusicType::Fight);
+  sound().PlayBgMusic(BgMusicType::Fight);
 }
 
 // --- Floating texts and bursts ---
@@ -500,8 +511,8 @@ void Fight::ShowHurt(Vec2 pos, const std::string& _str, HurtStyle style) {
   }
   const float height = HurtTextHeight(_str, style);
   lane = {bottom + height, now};
-  CreateHurtShow(scene(), hurtArea, {pos.x, bottom + height * 0.5f}, _str,
-                 gameControl->services().random, style);
+  CreateHurtShow(scene(), hurtArea, {pos.x, bottom + height * 0.5f}, _str, services().random,
+                 style);
 }
 
 void Fight::FlashPerfectHit() {
@@ -572,9 +583,9 @@ void Fight::ClickQuitSureVieCancelBtn() {
 
 void Fight::ClickQuitSureViewOkBtn() {
   if (Node* view = scene().Get(quitSureView)) view->active = false;
-  GameControl* owner = gameControl;
+  const GameParts& owner = *parts();
   Close();  // outside a frame this view is gone from here on
-  owner->PlayBgMusic(BgMusicType::Main);
+  owner.sound->PlayBgMusic(BgMusicType::Main);
 }
 
 void Fight::OnDestroy() {

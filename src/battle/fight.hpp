@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "battle/hurt_show.hpp"
-#include "core/game_control.hpp"
+#include "core/game_parts.hpp"
 #include "engine/scene.hpp"
+#include "growth/hero_property.hpp"
 #include "ui/view.hpp"
 
 namespace quorvel {
@@ -77,7 +78,7 @@ inline constexpr Vec2 kBattleOffset{40.0f, 25.0f};
 class Fight final : public View {
  public:
   // The fight keeps its own copy of the hero's attributes, taken as it opens.
-  void Init(GameControl* _gameControl, NodeHandle _fightResultViewArea, NodeHandle _effectArea,
+  void Init(const GameParts* _parts, NodeHandle _fightResultViewArea, NodeHandle _effectArea,
             NodeHandle _hurtArea, const HeroProperty& _heroProperty);
   void Start() override;
   void Update(float dt) override;

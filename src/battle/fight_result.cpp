@@ -7,11 +7,20 @@
 
 #include "art/art.hpp"
 #include "battle/fight.hpp"
+#include "battle/fight_control.hpp"
+#include "core/game_parts.hpp"
 #include "core/saturating.hpp"
+#include "core/save_ledger.hpp"
+#include "economy/ads_control.hpp"
+#include "economy/idle_income.hpp"
 #include "engine/builder.hpp"
+#include "growth/axe_control.hpp"
+#include "growth/skill_control.hpp"
 #include "growth/skill_ids.hpp"
 #include "text/formats.hpp"
 #include "ui/palette.hpp"
+#include "ui/screen.hpp"
+#include "ui/sound.hpp"
 
 namespace quorvel {
 
@@ -75,7 +84,7 @@ StageSkipBonus GetStageSkipBonus(int32_t stage, int32_t next, bool speedUp, floa
 
 AxeNews GetWinAxeNews(int32_t s) {
   constexpr int32_t kLast = kAxeCount - 1;
-  auto stageOf = [](int32_t row, int32_t k) { return GameControl::GetAxeUnlockStageTable(row, k); };
+  auto stageOf = [](int32_t row, int32_t k) { return AxeControl::GetAxeUnlockStageTable(row, k); };
   if (s <= stageOf(1, kLast)) {
     for (int32_t k = 1; k < kAxeCount; ++k) {
       if (s < stageOf(1, k)) break;
@@ -96,21 +105,20 @@ AxeNews GetWinAxeNews(int32_t s) {
 
 // --- The view ---
 
-void FightResult::Init(GameControl* _gameControl, Fight* _fight, bool _isResultWin,
+void FightResult::Init(const GameParts* _parts, Fight* _fight, bool _isResultWin,
                        bool _canAdsContinue) {
-  View::Init(_gameControl);
+  View::Init(_parts);
   fight = Ref<Fight>(&scene(), _fight->node());
   isResultWin = _isResultWin;
   canAdsContinue = _canAdsContinue;
-  gameControl->PlayBgMusic(BgMusicType::Empty);
-  gameControl->PlayEffectMusic(isResultWin ? EffectMusicType::FightWin
-                                           : EffectMusicType::FightLose);
+  sound().PlayBgMusic(BgMusicType::Empty);
+  sound().PlayEffectMusic(isResultWin ? EffectMusicType::FightWin : EffectMusicType::FightLose);
   scene().SetActive(fightWinView, isResultWin);
   scene().SetActive(fightLoseView, !isResultWin);
   scene().SetActive(fightLoseAdsBtnArea, canAdsContinue);
   scene().SetActive(fightLoseNormalBtnArea, !canAdsContinue);
-  skillJumpStage = GameControl::GetSkillValueAtLevel(kSkillStageJump,
-                                                     gameControl->GetSkillLevel(kSkillStageJump));
+  skillJumpStage =
+      SkillControl::GetSkillValueAtLevel(kSkillStageJump, skills().GetSkillLevel(kSkillStageJump));
 }
 
 void FightResult::Start() {
@@ -127,11 +135,11 @@ void FightResult::Start() {
 }
 
 bool FightResult::SpeedUpLeft() const {
-  return gameControl->GetAutoAddCoinLeftTime() >= 1;
+  return idle().GetAutoAddCoinLeftTime() >= 1;
 }
 
 void FightResult::WinSetUp() {
-  const int32_t s = gameControl->GetNowStage();
+  const int32_t s = save().GetNowStage();
   nowStage = s;
   const WinStageClass stageClass = GetWinStageClass(s);
   winCoinMinute = stageClass.winCoinMinute;
@@ -146,9 +154,9 @@ void FightResult::WinSetUp() {
                                    std::to_string(next * 5)));
 
   // The coin talent counts here at its stored level only.
-  rewardCoinNum = StageCoins(s, winCoinMinute, SpeedUpLeft(), gameControl->GetAutoAddCoinMul(),
-                             GameControl::GetSkillValueAtLevel(
-                                 kSkillCoinIncome, gameControl->GetSkillLevel(kSkillCoinIncome)));
+  rewardCoinNum = StageCoins(s, winCoinMinute, SpeedUpLeft(), idle().GetAutoAddCoinMul(),
+                             SkillControl::GetSkillValueAtLevel(
+                                 kSkillCoinIncome, skills().GetSkillLevel(kSkillCoinIncome)));
   scene().SetText(coinNumText, ChangeLongNumToStringK(static_cast<double>(rewardCoinNum)));
   scene().SetText(diamondNumText, ChangeLongNumToStringK(static_cast<double>(rewardDiamondNum)));
 
@@ -199,32 +207,31 @@ void FightResult::ClickWinNormalBtn(bool isAdsBtn) {
   }
   const int32_t s = nowStage;
   const int32_t next = NextStageAfterWin(s, skillJumpStage);
-  const StageSkipBonus bonus =
-      GetStageSkipBonus(s, next, SpeedUpLeft(), gameControl->GetAutoAddCoinMul(),
-                        gameControl->GetSkillValue(kSkillCoinIncome));
+  const StageSkipBonus bonus = GetStageSkipBonus(s, next, SpeedUpLeft(), idle().GetAutoAddCoinMul(),
+                                                 skills().GetSkillValue(kSkillCoinIncome));
   if (next - s - 1 > 0) {
-    gameControl->ShowMsg(Text("SkillJumpFightResultTips",
-                              ChangeLongNumToStringK(static_cast<double>(bonus.coins)),
-                              std::to_string(bonus.diamonds)));
+    screen().ShowMsg(Text("SkillJumpFightResultTips",
+                          ChangeLongNumToStringK(static_cast<double>(bonus.coins)),
+                          std::to_string(bonus.diamonds)));
   }
-  gameControl->UpdateNowStage(next - s);
-  gameControl->DropShow(DropType::Coin, SaturatingAdd(rewardCoinNum, bonus.coins), kWinCoinIcons,
-                        {0.0f, 0.0f}, kWinCoinRadius);
-  gameControl->DropShow(DropType::Diamond, SaturatingAdd(rewardDiamondNum, bonus.diamonds),
-                        kWinDiamondIcons, {0.0f, 0.0f}, kWinDiamondRadius);
+  save().UpdateNowStage(next - s);
+  battle().DropShow(DropType::Coin, SaturatingAdd(rewardCoinNum, bonus.coins), kWinCoinIcons,
+                    {0.0f, 0.0f}, kWinCoinRadius);
+  battle().DropShow(DropType::Diamond, SaturatingAdd(rewardDiamondNum, bonus.diamonds),
+                    kWinDiamondIcons, {0.0f, 0.0f}, kWinDiamondRadius);
   CloseFight();
 }
 
 void FightResult::ClickWinAdsBtn() {
   PlayClickSound();
-  gameControl->ClickAdsToFightWinRewardMul();
+  ads().ClickAdsToFightWinRewardMul();
 }
 
 void FightResult::AdsSucessToGetReward() {
   ClickWinNormalBtn(true);
 }
 
-void GameControl::AdsSucessToFightWinRewardMul() {
+void FightControl::AdsSucessToFightWinRewardMul() {
   Fight* fight = GetFightViewObj();
   if (!fight) return;
   if (FightResult* result = fight->GetFightResultViewObj()) result->ClickWinNormalBtn(true);
@@ -237,18 +244,18 @@ void FightResult::ClickLoseOkBtn() {
 
 void FightResult::ClickLoseAdsBtn() {
   PlayClickSound();
-  gameControl->ClickAdsToFightLoseContinue();
+  ads().ClickAdsToFightLoseContinue();
 }
 
 void FightResult::CloseFight() {
   // Outside a frame a destroy is immediate and takes this view with it: nothing of it is used
   // after the first.
   Scene& s = scene();
-  GameControl* owner = gameControl;
+  const GameParts& owner = *parts();
   const NodeHandle fightNode = fight.node();
   s.Destroy(node());
   s.Destroy(fightNode);
-  owner->PlayBgMusic(BgMusicType::Main);
+  owner.sound->PlayBgMusic(BgMusicType::Main);
 }
 
 // --- Template ---

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/game_control.hpp"
+#include "core/game_parts.hpp"
 #include "engine/scene.hpp"
 #include "ui/view.hpp"
 
@@ -53,7 +53,7 @@ AxeNews GetWinAxeNews(int32_t stage);
 
 class FightResult final : public View {
  public:
-  void Init(GameControl* _gameControl, Fight* _fight, bool _isResultWin, bool _canAdsContinue);
+  void Init(const GameParts* _parts, Fight* _fight, bool _isResultWin, bool _canAdsContinue);
   void Start() override;
   void Update(float dt) override;
 

@@ -7,8 +7,11 @@
 #include "art/art.hpp"
 #include "battle/enemy.hpp"
 #include "battle/fight.hpp"
+#include "core/services.hpp"
+#include "growth/skill_control.hpp"
 #include "growth/skill_ids.hpp"
 #include "text/formats.hpp"
+#include "ui/sound.hpp"
 
 namespace quorvel {
 
@@ -77,7 +80,7 @@ void Fight::HeroAttack() {
            critPrefix + White30("-" + ChangeLongNumToStringK(damage.dealt)) + "\n" + RatingText(d),
            perfect ? HurtStyle::Perfect : HurtStyle::Plain);
   if (perfect) {
-    gameControl->PlayEffectMusic(EffectMusicType::PerfectHit);
+    sound().PlayEffectMusic(EffectMusicType::PerfectHit);
     FlashPerfectHit();
   }
   enemy->UpdateEnemyHp(-damage.dealt);
@@ -117,7 +120,7 @@ Fight::SwingDamage Fight::RollSwingDamage(Enemy& enemy, int32_t d) {
   double h = heroProperty.propertyAtk * d / 100.0;
 
   // Critical: by chance, or the first swing at each enemy with axe 11.
-  Random& random = gameControl->services().random;
+  Random& random = services().random;
   const bool isCrit = random.Range(0, 100) < heroProperty.propertyCrit ||
                       (axeUsedId == 11 && heroAlreadyAttackTimes == 1);
   if (isCrit) {
@@ -133,7 +136,7 @@ Fight::SwingDamage Fight::RollSwingDamage(Enemy& enemy, int32_t d) {
 
 void Fight::TryStun(Enemy& enemy) {
   if (!enemy.GetEnemyIsAlive() || heroProperty.propertyStun == 0) return;
-  if (gameControl->services().random.Range(0, 100) >= heroProperty.propertyStun) return;
+  if (services().random.Range(0, 100) >= heroProperty.propertyStun) return;
   enemy.UpdateEnemyStunTimeLeft(1);
   ShowHurt(EnemyPosNow(), "<color=#EA6359><size=24>" + Text("fightStunShow") + "</size></color>",
            0.35f);
@@ -149,7 +152,7 @@ Fight::SwingDamage Fight::AxeRuleDamage(const Enemy& enemy, double h) {
     }
     case 2: {
       // A random factor from 1 to 10, shown above the enemy.
-      const float m = RandomHundredths(gameControl->services().random, 1.0f, 10.0f);
+      const float m = RandomHundredths(services().random, 1.0f, 10.0f);
       ShowHurt(EnemyPosNow(),
                "<color=#FFFFFF><size=24>X" + FormatHundredths(m) + " </size></color>", 0.2f);
       h *= static_cast<double>(m);
@@ -187,24 +190,24 @@ void Fight::StealLife(double damage, Vec2 textAt, int textSize, const std::strin
 
 void Fight::CastAttackTalents(Enemy& enemy, double base) {
   const Vec2 enemyAt = EnemyPosNow();
-  Random& random = gameControl->services().random;
+  Random& random = services().random;
 
   // Lightning, on every perfect hit once learnt.
-  if (gameControl->GetSkillLevel(kSkillLightning) != 0) {
+  if (skills().GetSkillLevel(kSkillLightning) != 0) {
     CreatSkillLightEffect(enemyAt.x, enemyAt.y + 150.0f);
     const float share = static_cast<float>(SkillValue(kSkillLightning)) * 0.01f;
     TalentHit(enemy, "SkillName1", std::max(base * static_cast<double>(share), 1.0), 110.0f);
   }
 
   // Tornado, by chance.
-  if (gameControl->GetSkillLevel(kSkillTornado) != 0 &&
+  if (skills().GetSkillLevel(kSkillTornado) != 0 &&
       random.Range(0, 100) < SkillValue(kSkillTornado)) {
     CreatSkillWindEffect(enemyAt.x, enemyAt.y);
     TalentHit(enemy, "SkillName4", std::max(base, 1.0), 140.0f);
   }
 
   // Wildfire, by chance; its damage steals life too.
-  if (gameControl->GetSkillLevel(kSkillWildfire) != 0 &&
+  if (skills().GetSkillLevel(kSkillWildfire) != 0 &&
       random.Range(0, 100) < SkillValue(kSkillWildfire)) {
     CreatSkillFireEffect(enemyAt.x, enemyAt.y);
     const double damage = std::max(base * 1.5, 1.0);

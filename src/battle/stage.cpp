@@ -1,44 +1,54 @@
 // Stage progress shown on the main screen: the next target, an axe to unlock or to evolve.
-#include "core/game_control.hpp"
+#include "battle/fight_control.hpp"
+#include "core/save_ledger.hpp"
+#include "growth/axe_control.hpp"
+#include "text/language.hpp"
+#include "ui/main_screen.hpp"
 
 namespace quorvel {
 
-void GameControl::UpdateStageTarget() {
-  Node* label = scene().Get(screen_.stageTargetText);
+void FightControl::UpdateStageTarget() {
+  Node* label = scene().Get(mainScreen().stageTargetText);
   if (!label) return;
-  const int32_t s = nowStage;
+  const int32_t s = save().GetNowStage();
   constexpr int32_t kLastAxe = kAxeCount - 1;
   label->active = true;
-  if (s <= GetAxeUnlockStageTable(1, kLastAxe)) {
+  if (s <= axes().GetAxeUnlockStageTable(1, kLastAxe)) {
     for (int32_t k = 1; k < kAxeCount; ++k) {
-      const int32_t unlock = GetAxeUnlockStageTable(1, k);
+      const int32_t unlock = axes().GetAxeUnlockStageTable(1, k);
       if (unlock >= s) {
-        label->label->text = language().GetLanguageText(
+        label->label->text = Language::Instance().GetLanguageText(
             "StageTargetUnlock", std::to_string(unlock),
-            language().GetLanguageText("AxeName" + std::to_string(k + 1)));
+            Language::Instance().GetLanguageText("AxeName" + std::to_string(k + 1)));
         return;
       }
     }
   }
-  if (s <= GetAxeUnlockStageTable(10, kLastAxe)) {
+  if (s <= axes().GetAxeUnlockStageTable(10, kLastAxe)) {
     // The smallest evolution stage not below s; on equal values the first in row, then axe order.
     int32_t best = INT32_MAX;
     int32_t bestAxe = 0;
     for (int32_t row = 2; row <= 10; ++row) {
       for (int32_t k = 0; k < kAxeCount; ++k) {
-        const int32_t t = GetAxeUnlockStageTable(row, k);
+        const int32_t t = axes().GetAxeUnlockStageTable(row, k);
         if (t >= s && t < best) {
           best = t;
           bestAxe = k;
         }
       }
     }
-    label->label->text = language().GetLanguageText(
+    label->label->text = Language::Instance().GetLanguageText(
         "StageTargetEvolve", std::to_string(best),
-        language().GetLanguageText("AxeName" + std::to_string(bestAxe + 1)));
+        Language::Instance().GetLanguageText("AxeName" + std::to_string(bestAxe + 1)));
     return;
   }
   label->active = false;
+}
+
+void FightControl::UpdateStageLabels() {
+  scene().SetText(mainScreen().stageText, Language::Instance().GetLanguageText(
+                                              "NowStage", std::to_string(save().GetNowStage())));
+  UpdateStageTarget();
 }
 
 }  // namespace quorvel

@@ -5,10 +5,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "core/game_control.hpp"
+#include "core/ledger_state.hpp"
 #include "core/save_access.hpp"
-#include "growth/skill_ids.hpp"
-#include "text/formats.hpp"
+#include "core/save_ledger.hpp"
 
 namespace quorvel {
 
@@ -162,8 +161,8 @@ namespace {
 // constant expression non-constant, and these checks must compile in every build.
 constexpr size_t kNoRow = SIZE_MAX;
 constexpr size_t SaveRowIndex(std::string_view key) {
-  for (size_t i = 0; i < std::size(SaveTableAccess::kRows); ++i) {
-    if (SaveTableAccess::kRows[i].key == key) return i;
+  for (size_t i = 0; i < std::size(kSaveRows); ++i) {
+    if (kSaveRows[i].key == key) return i;
   }
   return kNoRow;
 }
@@ -174,11 +173,9 @@ struct GuardedRows {
   size_t shadow;
   size_t shadow2;  // kNoRow when the value has one shadow
 
-  const SaveRow& Value() const { return SaveTableAccess::kRows[value]; }
-  const SaveRow& Shadow() const { return SaveTableAccess::kRows[shadow]; }
-  const SaveRow* Shadow2() const {
-    return shadow2 == kNoRow ? nullptr : &SaveTableAccess::kRows[shadow2];
-  }
+  const SaveRow& Value() const { return kSaveRows[value]; }
+  const SaveRow& Shadow() const { return kSaveRows[shadow]; }
+  const SaveRow* Shadow2() const { return shadow2 == kNoRow ? nullptr : &kSaveRows[shadow2]; }
 };
 constexpr std::array<GuardedRows, std::size(kGuarded)> kGuardedRows = [] {
   std::array<GuardedRows, std::size(kGuarded)> rows{};
@@ -196,7 +193,7 @@ constexpr std::array<GuardedRows, std::size(kGuarded)> kGuardedRows = [] {
 constexpr bool ShadowFits(size_t shadowIndex, const SaveRow& value, DefaultBase base,
                           bool multiplied) {
   if (shadowIndex == kNoRow) return false;
-  const SaveRow& shadow = SaveTableAccess::kRows[shadowIndex];
+  const SaveRow& shadow = kSaveRows[shadowIndex];
   return shadow.base == base && shadow.kind == value.kind && shadow.count == value.count &&
          shadow.defaultValue == value.defaultValue && (!multiplied || value.defaultValue == 0);
 }
@@ -205,7 +202,7 @@ constexpr bool GuardedKeysAreSaveRows() {
     const GuardedRule& rule = kGuarded[i];
     const GuardedRows& rows = kGuardedRows[i];
     if (rows.value == kNoRow) return false;
-    const SaveRow& value = SaveTableAccess::kRows[rows.value];
+    const SaveRow& value = kSaveRows[rows.value];
     if (value.base != DefaultBase::Zero || value.kind == StoredKind::String) return false;
     if (!ShadowFits(rows.shadow, value, DefaultBase::ShadowAdd, rule.multiplied)) return false;
     if (!rule.shadow2.empty() &&
@@ -232,7 +229,7 @@ constexpr bool ShadowRowsAreOneToOne() {
     }
   }
   size_t shadowRows = 0;
-  for (const SaveRow& row : SaveTableAccess::kRows) {
+  for (const SaveRow& row : kSaveRows) {
     if (row.base != DefaultBase::Zero) ++shadowRows;
   }
   return count == shadowRows;
@@ -245,24 +242,22 @@ const GuardedRows& RowsOf(Guarded which) {
 
 }  // namespace
 
-void GameControl::GuardedWrite(Guarded which, int32_t index, GuardedMode mode, int64_t amount,
-                               const std::function<void()>& afterWrites) {
+void SaveLedger::GuardedWrite(Guarded which, int32_t index, GuardedMode mode, int64_t amount,
+                              const std::function<void()>& afterWrites) {
   const GuardedRule& rule = kGuarded[static_cast<size_t>(which)];
   const GuardedRows& rows = RowsOf(which);
   const SaveRow& valueRow = rows.Value();
   const SaveRow& shadowRow = rows.Shadow();
   const SaveRow* shadow2Row = rows.Shadow2();
   const bool is64 = valueRow.kind == StoredKind::Long;
-  const int64_t a = cheatDataAddValue;
-  const int64_t b = cheatDoubleDataAddValue;
-  const int64_t m = rule.multiplied ? cheatDataMulValue : 1;
+  const int64_t a = cheatDataAddValue_;
+  const int64_t b = cheatDoubleDataAddValue_;
+  const int64_t m = rule.multiplied ? cheatDataMulValue_ : 1;
   const Bounds bounds = ValueBounds(rule, is64, m);
 
-  auto read = [&](const SaveRow& row) {
-    return std::get<int64_t>(SaveTableAccess::Read(*this, row, index));
-  };
+  auto read = [&](const SaveRow& row) { return std::get<int64_t>(ReadField(fields_, row, index)); };
   auto assign = [&](const SaveRow& row, int64_t v) {
-    SaveTableAccess::Assign(*this, row, index, SavedScalar{v});
+    AssignField(fields_, row, index, SavedScalar{v});
   };
   auto encode = [&](int64_t v) { return EncodeShadow(a, v, m, is64); };
   auto encode2 = [&](int64_t v) { return EncodeShadow(b, v, 1, is64); };
@@ -315,9 +310,9 @@ void GameControl::GuardedWrite(Guarded which, int32_t index, GuardedMode mode, i
 
   // Step 4: the writes.
   if (changed) {
-    WriteSaved(valueRow.key, index, valueRow);
-    WriteSaved(shadowRow.key, index, shadowRow);
-    if (shadow2Row) WriteSaved(shadow2Row->key, index, *shadow2Row);
+    WriteRow(valueRow, index);
+    WriteRow(shadowRow, index);
+    if (shadow2Row) WriteRow(*shadow2Row, index);
     if (afterWrites) afterWrites();
   }
 
@@ -328,7 +323,7 @@ void GameControl::GuardedWrite(Guarded which, int32_t index, GuardedMode mode, i
   s2 = shadow2Row ? read(*shadow2Row) : 0;
   const bool consistent = s == encode(v) && (!shadow2Row || s2 == encode2(v));
   if (!consistent) {
-    if (rule.punish == Punish::BeforeRepair) ShowCheatPunishView();
+    if (rule.punish == Punish::BeforeRepair) Tampered();
     const int64_t decoded = decode(s);
     int64_t repaired = rule.repair == Repair::ToMin ? std::min(v, decoded) : std::max(v, decoded);
     if (shadow2Row) {
@@ -338,188 +333,78 @@ void GameControl::GuardedWrite(Guarded which, int32_t index, GuardedMode mode, i
     }
     if (repaired != v) {
       assign(valueRow, repaired);
-      WriteSaved(valueRow.key, index, valueRow);
+      WriteRow(valueRow, index);
       repaired = read(valueRow);  // an int field holds what fits in it
     }
     if (s != encode(repaired)) {
       assign(shadowRow, encode(repaired));
-      WriteSaved(shadowRow.key, index, shadowRow);
+      WriteRow(shadowRow, index);
     }
     if (shadow2Row && s2 != encode2(repaired)) {
       assign(*shadow2Row, encode2(repaired));
-      WriteSaved(shadow2Row->key, index, *shadow2Row);
+      WriteRow(*shadow2Row, index);
     }
-    if (rule.punish == Punish::AfterRepair) ShowCheatPunishView();
+    if (rule.punish == Punish::AfterRepair) Tampered();
   }
 
   // Step 6: always commit.
   Commit();
 }
 
-int32_t GameControl::ShadowCheckedMin(Guarded which) const {
+int32_t SaveLedger::ShadowCheckedMin(Guarded which) const {
   const GuardedRule& rule = kGuarded[static_cast<size_t>(which)];
   const GuardedRows& rows = RowsOf(which);
-  const int64_t v = std::get<int64_t>(SaveTableAccess::Read(*this, rows.Value(), 0));
-  const int64_t s = std::get<int64_t>(SaveTableAccess::Read(*this, rows.Shadow(), 0));
-  const int64_t m = rule.multiplied ? cheatDataMulValue : 1;
+  const int64_t v = std::get<int64_t>(ReadField(fields_, rows.Value(), 0));
+  const int64_t s = std::get<int64_t>(ReadField(fields_, rows.Shadow(), 0));
+  const int64_t m = rule.multiplied ? cheatDataMulValue_ : 1;
   const bool is64 = rows.Value().kind == StoredKind::Long;
-  return SaturateTo32(std::min(v, DecodeShadow(cheatDataAddValue, s, m, is64)));
+  return SaturateTo32(std::min(v, DecodeShadow(cheatDataAddValue_, s, m, is64)));
 }
 
-int32_t GameControl::GetInfoTrueAdsTimesToday() const {
-  return ShadowCheckedMin(Guarded::InfoTrueAdsTimesToday);
-}
-int32_t GameControl::GetInfoTrueAdsTimesAfterV240() const {
-  return ShadowCheckedMin(Guarded::InfoTrueAdsTimesAfterV240);
-}
-int32_t GameControl::GetTimeFlyUsedTimesToday() const {
-  return ShadowCheckedMin(Guarded::TimeFlyUsedTimesToday);
-}
-int32_t GameControl::GetTimeFlyUsedTimesTotal() const {
-  return ShadowCheckedMin(Guarded::TimeFlyUsedTimesTotal);
-}
-int32_t GameControl::GetTimeFlyUsedFreeTimesTotal() const {
-  return ShadowCheckedMin(Guarded::TimeFlyUsedFreeTimesTotal);
-}
+// --- The ledger's guarded values: the write, then what the change means above ---
 
-// --- The setters: the guarded write, then what each value refreshes ---
-
-void GameControl::UpdateCoinNum(int64_t numAdd) {
+void SaveLedger::UpdateCoinNum(int64_t numAdd) {
   GuardedWrite(Guarded::CoinNum, 0, GuardedMode::Add, numAdd);
-  scene().SetText(screen_.coinNumText, ChangeLongNumToStringK(static_cast<double>(coinNum)));
-  UpdateAxeRedDot();
+  if (events_.coinsChanged) events_.coinsChanged();
 }
 
-void GameControl::UpdateDiamondNum(int64_t numAdd) {
+void SaveLedger::UpdateDiamondNum(int64_t numAdd) {
   GuardedWrite(Guarded::DiamondNum, 0, GuardedMode::Add, numAdd);
-  scene().SetText(screen_.diamondNumText, ChangeLongNumToStringK(static_cast<double>(diamondNum)));
+  if (events_.diamondsChanged) events_.diamondsChanged();
 }
 
-void GameControl::UpdateNowStage(int32_t stageAdd) {
-  const int32_t oldStage = nowStage;
-  const CommitBatch batch(*this);  // the stage and the talent points it earns together
+void SaveLedger::UpdateNowStage(int32_t stageAdd) {
+  const int32_t oldStage = state_.nowStage;
+  const CommitBatch batch(*this);  // the stage and what it earns together
   GuardedWrite(Guarded::NowStage, 0, GuardedMode::Add, stageAdd);
-  UpdateStageLabels();
-  UpdateAutoAddCoinNumShow();
-  UpdateAutoAddCoinBtnRedDotShow();
-  UpdateShopRedDotShow();
-  UpdateAxeUpgradeNeedCoinLeast();
-  const int32_t pointsAdd = GetSkillPointsEarned(nowStage) - GetSkillPointsEarned(oldStage);
-  if (pointsAdd != 0) UpdateSkillPointNum(pointsAdd);
+  if (events_.stageChanged) events_.stageChanged(oldStage);
 }
 
-void GameControl::UpdateAutoAddCoinLeftTime(int32_t addTime) {
-  const int32_t old = autoAddCoinLeftTime;
-  GuardedWrite(Guarded::AutoAddCoinLeftTime, 0, GuardedMode::Add, addTime);
-  scene().SetText(screen_.autoAddCoinLeftTimeText, ChangeIntToTimeShow(autoAddCoinLeftTime));
-  UpdateAutoAddCoinBtnRedDotShow();
-  // The last second of speed-up time used: the rate falls back to the plain one at once.
-  if (old > 0 && autoAddCoinLeftTime <= 0) UpdateAutoAddCoinNumShow();
-}
-
-void GameControl::UpdateAutoAddCoinMulLevel(int32_t addLv) {
-  GuardedWrite(Guarded::AutoAddCoinMulLevel, 0, GuardedMode::Add, addLv);
-  scene().SetText(
-      screen_.autoAddCoinMulText,
-      language().GetLanguageText("AutoAddCoinMul", FormatAtMostOneDecimal(GetAutoAddCoinMul())));
-}
-
-void GameControl::UpdateInfoTrueAdsTimesToday(int32_t addValue) {
-  GuardedWrite(Guarded::InfoTrueAdsTimesToday, 0, GuardedMode::Add, addValue);
-}
-
-void GameControl::UpdateInfoTrueAdsTimesAfterV240(int32_t addValue) {
-  GuardedWrite(Guarded::InfoTrueAdsTimesAfterV240, 0, GuardedMode::Add, addValue);
-  scene().SetActive(screen_.moreGameEnterBtn, infoTrueAdsTimesAfterV240 >= 5);
-}
-
-void GameControl::UpdateInfoFreeAdsTimes(int32_t addValue) {
-  GuardedWrite(Guarded::InfoFreeAdsTimes, 0, GuardedMode::Add, addValue);
-}
-
-void GameControl::UpdateFreeAdsNeedTimes(int32_t addValue) {
-  GuardedWrite(Guarded::FreeAdsNeedTimes, 0, GuardedMode::Add, addValue);
-}
-
-void GameControl::UpdateTimeFlyUsedTimesToday(int32_t addValue) {
-  GuardedWrite(Guarded::TimeFlyUsedTimesToday, 0, GuardedMode::Add, addValue);
-}
-
-void GameControl::UpdateTimeFlyUsedTimesTotal(int32_t addValue) {
-  GuardedWrite(Guarded::TimeFlyUsedTimesTotal, 0, GuardedMode::Add, addValue);
-}
-
-void GameControl::UpdateTimeFlyUsedFreeTimesTotal(int32_t addValue) {
-  GuardedWrite(Guarded::TimeFlyUsedFreeTimesTotal, 0, GuardedMode::Add, addValue);
-}
-
-void GameControl::UpdateShopDiamondLevel(int32_t addNum) {
-  GuardedWrite(Guarded::ShopDiamondLevel, 0, GuardedMode::Add, addNum);
-}
-
-void GameControl::UpdateShopDiamondTimeUsed(int32_t addNum) {
-  GuardedWrite(Guarded::ShopDiamondTimeUsed, 0, GuardedMode::Add, addNum,
-               [this] { UpdateShopRedDotShow(); });
-  UpdateShopRedDotShow();
-}
-
-void GameControl::UpdateShopBuffLevel(int32_t addNum) {
-  GuardedWrite(Guarded::ShopBuffLevel, 0, GuardedMode::Add, addNum);
-}
-
-void GameControl::UpdateShopBuffBuyTimes(int32_t addNum) {
-  GuardedWrite(Guarded::ShopBuffBuyTimes, 0, GuardedMode::Add, addNum);
-}
-
-void GameControl::UpdateShopCoinBuyTimes(int32_t addNum) {
-  GuardedWrite(Guarded::ShopCoinBuyTimes, 0, GuardedMode::Add, addNum);
-}
-
-void GameControl::UpdateAxeLevel(int32_t axeId, int32_t addNum) {
-  if (axeId < 0 || axeId >= kAxeCount) return;
-  GuardedWrite(Guarded::AxeLevel, axeId, GuardedMode::Add, addNum);
-}
-
-void GameControl::UpdateSkillLevel(int32_t skillId, int32_t addNum) {
-  if (skillId < 0 || skillId >= kSkillCount) return;
-  GuardedWrite(Guarded::SkillLevel, skillId, GuardedMode::Add, addNum);
-  if (skillId == kSkillCoinIncome) UpdateAutoAddCoinNumShow();
-}
-
-void GameControl::UpdateSkillPointNum(int32_t addNum) {
-  GuardedWrite(Guarded::SkillPointNum, 0, GuardedMode::Add, addNum,
-               [this] { UpdateSkillRedDot(); });
-}
-
-void GameControl::UpdateCheatTimes(int32_t addNum) {
+void SaveLedger::UpdateCheatTimes(int32_t addNum) {
   GuardedWrite(Guarded::CheatTimes, 0, GuardedMode::Add, addNum);
 }
 
-void GameControl::UpdateOfflineCoinNumSave(int64_t newValue) {
-  GuardedWrite(Guarded::OfflineCoinNumSave, 0, GuardedMode::SetValue, newValue);
-}
-
-void GameControl::UpdateInGameLastTime(int32_t newTime) {
+void SaveLedger::UpdateInGameLastTime(int32_t newTime) {
   GuardedWrite(Guarded::InGameLastTime, 0, GuardedMode::Advance, newTime);
 }
 
-void GameControl::CheatCheck() {
-  UpdateCoinNum(0);
-  UpdateDiamondNum(0);
-  UpdateNowStage(0);
-  UpdateAutoAddCoinLeftTime(0);
-  UpdateAutoAddCoinMulLevel(0);
-  UpdateFreeAdsNeedTimes(0);
-  UpdateShopDiamondLevel(0);
-  UpdateShopDiamondTimeUsed(0);
-  UpdateShopBuffLevel(0);
-  UpdateShopBuffBuyTimes(0);
-  UpdateShopCoinBuyTimes(0);
-  for (int32_t i = 0; i < kAxeCount; ++i) UpdateAxeLevel(i, 0);
-  for (int32_t i = 0; i < kSkillCount; ++i) UpdateSkillLevel(i, 0);
-  UpdateSkillPointNum(0);
-  UpdateCheatTimes(0);
-  if (isCheatPunish == 1) ShowCheatPunishView();
+int64_t SaveLedger::GetCoinNum() const {
+  return state_.coinNum;
+}
+int64_t SaveLedger::GetDiamondNum() const {
+  return state_.diamondNum;
+}
+int32_t SaveLedger::GetNowStage() const {
+  return state_.nowStage;
+}
+int32_t SaveLedger::GetCheatTimes() const {
+  return state_.cheatTimes;
+}
+int32_t SaveLedger::GetInGameLastTime() const {
+  return state_.inGameLastTime;
+}
+int32_t SaveLedger::GetInGameLastDay() const {
+  return state_.inGameLastDay;
 }
 
 }  // namespace quorvel

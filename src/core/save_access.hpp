@@ -1,113 +1,113 @@
-// Internal to core/: reading and writing GameControl's saved fields through the save table, and
+// Internal to core/: the save table, reading and writing the saved fields through it, and
 // the key helpers the save and the guarded values share; it brings the saturating arithmetic
 // that every core file uses.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "core/game_control.hpp"
+#include "core/game_facts.hpp"
 #include "core/saturating.hpp"
+#include "core/save_table.hpp"
+#include "platform/pref_store.hpp"
+#include "platform/settings.hpp"
 
 namespace quorvel {
 
-// The save table, and field access by its rows (numbers as int64, texts as strings).
-struct SaveTableAccess {
- private:
-  using GC = GameControl;
-  using K = StoredKind;
-  using D = DefaultBase;
-
- public:
-  // Every persisted key in load order: the values, then the shadows of the guarded ones.
-  static constexpr SaveRow kRows[] = {
-      {"infoTrueAdsTimesToday", K::Int, 1, D::Zero, 0, &GC::infoTrueAdsTimesToday},
-      {"timeFlyUsedTimesToday", K::Int, 1, D::Zero, 0, &GC::timeFlyUsedTimesToday},
-      {"timeFlyUsedTimesTotal", K::Int, 1, D::Zero, 0, &GC::timeFlyUsedTimesTotal},
-      {"timeFlyUsedFreeTimesTotal", K::Int, 1, D::Zero, 0, &GC::timeFlyUsedFreeTimesTotal},
-      {"isFirstStart", K::Int, 1, D::Zero, 1, &GC::isFirstStart},
-      {"startGameTimes", K::Int, 1, D::Zero, 0, &GC::startGameTimes},
-      {"userId", K::String, 1, D::Zero, 0, &GC::userId},
-      {"isAgeOver18", K::Int, 1, D::Zero, 0, &GC::isAgeOver18},
-      {"coinNum", K::Long, 1, D::Zero, 0, &GC::coinNum},
-      {"diamondNum", K::Long, 1, D::Zero, 0, &GC::diamondNum},
-      {"nowStage", K::Int, 1, D::Zero, 1, &GC::nowStage},
-      {"autoAddCoinLeftTime", K::Int, 1, D::Zero, 0, &GC::autoAddCoinLeftTime},
-      {"autoAddCoinMulLevel", K::Int, 1, D::Zero, 0, &GC::autoAddCoinMulLevel},
-      {"infoTrueAdsTimesAfterV240", K::Int, 1, D::Zero, 0, &GC::infoTrueAdsTimesAfterV240},
-      {"freeAdsNeedTimes", K::Int, 1, D::Zero, 1, &GC::freeAdsNeedTimes},
-      {"infoFreeAdsTimes", K::Int, 1, D::Zero, 0, &GC::infoFreeAdsTimes},
-      {"inGameLastTime", K::Int, 1, D::Zero, 0, &GC::inGameLastTime},
-      {"inGameLastDay", K::Int, 1, D::Zero, 0, &GC::inGameLastDay},
-      {"isPrivacyAgreed", K::Int, 1, D::Zero, 0, &GC::isPrivacyAgreed},
-      {"settingBgMusic", K::Int, 1, D::Zero, 1, &GC::settingBgMusic},
-      {"settingEffectMusic", K::Int, 1, D::Zero, 1, &GC::settingEffectMusic},
-      {"shopDiamondLevel", K::Int, 1, D::Zero, 0, &GC::shopDiamondLevel},
-      {"shopDiamondTimeUsed", K::Int, 1, D::Zero, 0, &GC::shopDiamondTimeUsed},
-      {"adsGetLastTime", K::Int, 1, D::Zero, 0, &GC::adsGetLastTime},
-      {"shopBuffLevel", K::Int, 1, D::Zero, 0, &GC::shopBuffLevel},
-      {"shopBuffBuyTimes", K::Int, 1, D::Zero, 0, &GC::shopBuffBuyTimes},
-      {"shopCoinBuyTimes", K::Int, 1, D::Zero, 0, &GC::shopCoinBuyTimes},
-      {"axeUpgradeLevel", K::Int, 1, D::Zero, 1, &GC::axeUpgradeLevel},
-      {"axeUsedId", K::Int, 1, D::Zero, 0, &GC::axeUsedId},
-      {"axeLevel", K::Int, kAxeCount, D::Zero, 1, &GC::axeLevel, true},
-      {"axeProperty", K::String, kAxeCount, D::Zero, 0, &GC::axeProperty, true},
-      {"axeLock", K::String, kAxeCount, D::Zero, 0, &GC::axeLock, true},
-      {"cheatTimes", K::Int, 1, D::Zero, 0, &GC::cheatTimes},
-      {"isCheatPunish", K::Int, 1, D::Zero, 0, &GC::isCheatPunish},
-      {"skillLevel", K::Int, kSkillCount, D::Zero, 0, &GC::skillLevel},
-      {"skillPointNum", K::Int, 1, D::Zero, 0, &GC::skillPointNum},
-      {"offlineCoinNumSave", K::Long, 1, D::Zero, 0, &GC::offlineCoinNumSave},
-      {"qqEgg1", K::Int, 1, D::Zero, 0, &GC::qqEgg1},
-      {"qqEgg2", K::Int, 1, D::Zero, 0, &GC::qqEgg2},
-      {"moreGameConnect", K::Int, kMoreGameCount, D::Zero, 0, &GC::moreGameConnect},
-      {"isBeforeVersion247", K::Int, 1, D::Zero, 1, &GC::isBeforeVersion247},
-      // Shadows: the encoding of each value's default.
-      {"infoCheatTrueCheckAdsTimesToday", K::Int, 1, D::ShadowAdd, 0,
-       &GC::infoCheatTrueCheckAdsTimesToday},
-      {"timeCheatFlyCheckUsedTimesToday", K::Int, 1, D::ShadowAdd, 0,
-       &GC::timeCheatFlyCheckUsedTimesToday},
-      {"timeCheatFlyCheckUsedTimesTotal", K::Int, 1, D::ShadowAdd, 0,
-       &GC::timeCheatFlyCheckUsedTimesTotal},
-      {"timeCheatFlyCheckUsedFreeTimesTotal", K::Int, 1, D::ShadowAdd, 0,
-       &GC::timeCheatFlyCheckUsedFreeTimesTotal},
-      {"coinCheatNumCheck", K::Long, 1, D::ShadowAdd, 0, &GC::coinCheatNumCheck},
-      {"diamondCheatNumCheck", K::Long, 1, D::ShadowAdd, 0, &GC::diamondCheatNumCheck},
-      {"nowCheatStageCheck", K::Int, 1, D::ShadowAdd, 1, &GC::nowCheatStageCheck},
-      {"autoCheatAddCheckCoinLeftTime", K::Int, 1, D::ShadowAdd, 0,
-       &GC::autoCheatAddCheckCoinLeftTime},
-      {"autoCheatAddCheckCoinMulLevel", K::Int, 1, D::ShadowAdd, 0,
-       &GC::autoCheatAddCheckCoinMulLevel},
-      {"infoCheatTrueCheckAdsTimesAfterV240", K::Int, 1, D::ShadowAdd, 0,
-       &GC::infoCheatTrueCheckAdsTimesAfterV240},
-      {"freeCheatAdsCheckNeedTimes", K::Int, 1, D::ShadowAdd, 1, &GC::freeCheatAdsCheckNeedTimes},
-      {"infoCheatFreeCheckAdsTimes", K::Int, 1, D::ShadowAdd, 0, &GC::infoCheatFreeCheckAdsTimes},
-      {"inCheatGameCheckLastTime", K::Int, 1, D::ShadowAdd, 0, &GC::inCheatGameCheckLastTime},
-      {"inCheatGameCheckLastDay", K::Int, 1, D::ShadowAdd, 0, &GC::inCheatGameCheckLastDay},
-      {"shopCheatDiamondCheckLevel", K::Int, 1, D::ShadowAdd, 0, &GC::shopCheatDiamondCheckLevel},
-      {"shopCheatDiamondCheckTimeUsed", K::Int, 1, D::ShadowAdd, 0,
-       &GC::shopCheatDiamondCheckTimeUsed},
-      {"shopCheatBuffCheckLevel", K::Int, 1, D::ShadowAdd, 0, &GC::shopCheatBuffCheckLevel},
-      {"shopCheatBuffCheckBuyTimes", K::Int, 1, D::ShadowAdd, 0, &GC::shopCheatBuffCheckBuyTimes},
-      {"shopCheatCoinCheckBuyTimes", K::Int, 1, D::ShadowAdd, 0, &GC::shopCheatCoinCheckBuyTimes},
-      {"axeCheatLevelCheck", K::Int, kAxeCount, D::ShadowAdd, 1, &GC::axeCheatLevelCheck},
-      {"cheatCheatTimesCheck", K::Int, 1, D::ShadowAdd, 0, &GC::cheatCheatTimesCheck},
-      {"skillCheatLevelCheck", K::Int, kSkillCount, D::ShadowAdd, 0, &GC::skillCheatLevelCheck},
-      {"skillCheatPointCheckNum", K::Int, 1, D::ShadowAdd, 0, &GC::skillCheatPointCheckNum},
-      {"offlineCheatCoinCheckNumSave", K::Long, 1, D::ShadowAdd, 0,
-       &GC::offlineCheatCoinCheckNumSave},
-      {"coinDoubleNumCheat", K::Long, 1, D::ShadowDoubleAdd, 0, &GC::coinDoubleNumCheat},
-      {"diamondDoubleNumCheat", K::Long, 1, D::ShadowDoubleAdd, 0, &GC::diamondDoubleNumCheat},
-      {"nowDoubleStageCheat", K::Int, 1, D::ShadowDoubleAdd, 1, &GC::nowDoubleStageCheat},
-  };
-
-  static SavedScalar Read(const GameControl& gc, const SaveRow& row, int32_t index);
-  static void Assign(GameControl& gc, const SaveRow& row, int32_t index, const SavedScalar& value);
-  static void ClearList(GameControl& gc, const SaveRow& row);
-  static void Append(GameControl& gc, const SaveRow& row, int32_t index, const SavedScalar& value);
+namespace save_rows {
+using K = StoredKind;
+using D = DefaultBase;
+// Every persisted key in load order: the values, then the shadows of the guarded ones.
+inline constexpr SaveRow kSaveRows[] = {
+    {"infoTrueAdsTimesToday", K::Int, 1, D::Zero, 0},
+    {"timeFlyUsedTimesToday", K::Int, 1, D::Zero, 0},
+    {"timeFlyUsedTimesTotal", K::Int, 1, D::Zero, 0},
+    {"timeFlyUsedFreeTimesTotal", K::Int, 1, D::Zero, 0},
+    {"isFirstStart", K::Int, 1, D::Zero, 1},
+    {"startGameTimes", K::Int, 1, D::Zero, 0},
+    {"userId", K::String, 1, D::Zero, 0},
+    {"isAgeOver18", K::Int, 1, D::Zero, 0},
+    {"coinNum", K::Long, 1, D::Zero, 0},
+    {"diamondNum", K::Long, 1, D::Zero, 0},
+    {"nowStage", K::Int, 1, D::Zero, 1},
+    {"autoAddCoinLeftTime", K::Int, 1, D::Zero, 0},
+    {"autoAddCoinMulLevel", K::Int, 1, D::Zero, 0},
+    {"infoTrueAdsTimesAfterV240", K::Int, 1, D::Zero, 0},
+    {"freeAdsNeedTimes", K::Int, 1, D::Zero, 1},
+    {"infoFreeAdsTimes", K::Int, 1, D::Zero, 0},
+    {"inGameLastTime", K::Int, 1, D::Zero, 0},
+    {"inGameLastDay", K::Int, 1, D::Zero, 0},
+    {"isPrivacyAgreed", K::Int, 1, D::Zero, 0},
+    {"settingBgMusic", K::Int, 1, D::Zero, 1},
+    {"settingEffectMusic", K::Int, 1, D::Zero, 1},
+    {"shopDiamondLevel", K::Int, 1, D::Zero, 0},
+    {"shopDiamondTimeUsed", K::Int, 1, D::Zero, 0},
+    {"adsGetLastTime", K::Int, 1, D::Zero, 0},
+    {"shopBuffLevel", K::Int, 1, D::Zero, 0},
+    {"shopBuffBuyTimes", K::Int, 1, D::Zero, 0},
+    {"shopCoinBuyTimes", K::Int, 1, D::Zero, 0},
+    {"axeUpgradeLevel", K::Int, 1, D::Zero, 1},
+    {"axeUsedId", K::Int, 1, D::Zero, 0},
+    {"axeLevel", K::Int, kAxeCount, D::Zero, 1, true},
+    {"axeProperty", K::String, kAxeCount, D::Zero, 0, true},
+    {"axeLock", K::String, kAxeCount, D::Zero, 0, true},
+    {"cheatTimes", K::Int, 1, D::Zero, 0},
+    {"isCheatPunish", K::Int, 1, D::Zero, 0},
+    {"skillLevel", K::Int, kSkillCount, D::Zero, 0},
+    {"skillPointNum", K::Int, 1, D::Zero, 0},
+    {"offlineCoinNumSave", K::Long, 1, D::Zero, 0},
+    {"qqEgg1", K::Int, 1, D::Zero, 0},
+    {"qqEgg2", K::Int, 1, D::Zero, 0},
+    {"moreGameConnect", K::Int, kMoreGameCount, D::Zero, 0},
+    {"isBeforeVersion247", K::Int, 1, D::Zero, 1},
+    {"infoCheatTrueCheckAdsTimesToday", K::Int, 1, D::ShadowAdd, 0},
+    {"timeCheatFlyCheckUsedTimesToday", K::Int, 1, D::ShadowAdd, 0},
+    {"timeCheatFlyCheckUsedTimesTotal", K::Int, 1, D::ShadowAdd, 0},
+    {"timeCheatFlyCheckUsedFreeTimesTotal", K::Int, 1, D::ShadowAdd, 0},
+    {"coinCheatNumCheck", K::Long, 1, D::ShadowAdd, 0},
+    {"diamondCheatNumCheck", K::Long, 1, D::ShadowAdd, 0},
+    {"nowCheatStageCheck", K::Int, 1, D::ShadowAdd, 1},
+    {"autoCheatAddCheckCoinLeftTime", K::Int, 1, D::ShadowAdd, 0},
+    {"autoCheatAddCheckCoinMulLevel", K::Int, 1, D::ShadowAdd, 0},
+    {"infoCheatTrueCheckAdsTimesAfterV240", K::Int, 1, D::ShadowAdd, 0},
+    {"freeCheatAdsCheckNeedTimes", K::Int, 1, D::ShadowAdd, 1},
+    {"infoCheatFreeCheckAdsTimes", K::Int, 1, D::ShadowAdd, 0},
+    {"inCheatGameCheckLastTime", K::Int, 1, D::ShadowAdd, 0},
+    {"inCheatGameCheckLastDay", K::Int, 1, D::ShadowAdd, 0},
+    {"shopCheatDiamondCheckLevel", K::Int, 1, D::ShadowAdd, 0},
+    {"shopCheatDiamondCheckTimeUsed", K::Int, 1, D::ShadowAdd, 0},
+    {"shopCheatBuffCheckLevel", K::Int, 1, D::ShadowAdd, 0},
+    {"shopCheatBuffCheckBuyTimes", K::Int, 1, D::ShadowAdd, 0},
+    {"shopCheatCoinCheckBuyTimes", K::Int, 1, D::ShadowAdd, 0},
+    {"axeCheatLevelCheck", K::Int, kAxeCount, D::ShadowAdd, 1},
+    {"cheatCheatTimesCheck", K::Int, 1, D::ShadowAdd, 0},
+    {"skillCheatLevelCheck", K::Int, kSkillCount, D::ShadowAdd, 0},
+    {"skillCheatPointCheckNum", K::Int, 1, D::ShadowAdd, 0},
+    {"offlineCheatCoinCheckNumSave", K::Long, 1, D::ShadowAdd, 0},
+    {"coinDoubleNumCheat", K::Long, 1, D::ShadowDoubleAdd, 0},
+    {"diamondDoubleNumCheat", K::Long, 1, D::ShadowDoubleAdd, 0},
+    {"nowDoubleStageCheat", K::Int, 1, D::ShadowDoubleAdd, 1},
 };
+}  // namespace save_rows
+using save_rows::kSaveRows;
+static_assert(std::size(kSaveRows) == kSaveRowCount, "one row per persisted key");
+
+// The place of `row` in the table.
+inline size_t RowIndexOf(const SaveRow& row) {
+  return static_cast<size_t>(&row - kSaveRows);
+}
+
+// Field access by rows (numbers as int64, texts as strings); a list row's element by `index`.
+SavedScalar ReadField(const SaveFields& fields, const SaveRow& row, int32_t index);
+void AssignField(const SaveFields& fields, const SaveRow& row, int32_t index,
+                 const SavedScalar& value);
+void ClearListField(const SaveFields& fields, const SaveRow& row);
+void AppendField(const SaveFields& fields, const SaveRow& row, int32_t index,
+                 const SavedScalar& value);
 
 // The shadow keys of a guarded value, by its plain value key.
 struct GuardedKeys {

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "core/game_control.hpp"
 #include "core/save_access.hpp"
 
 namespace quorvel {
@@ -110,7 +109,7 @@ bool GameCouldStore(std::string_view field, std::string_view value, std::string&
 
 bool TamperKey(PrefStore& store, const Settings& settings, std::string_view key,
                std::string_view value, std::string& error) {
-  for (const SaveRow& row : GameControl::SaveTable()) {
+  for (const SaveRow& row : SaveTable()) {
     for (int32_t i = 0; i < row.count; ++i) {
       if (IndexedOrPlain(row, i) != key) continue;
       return WriteAll(store, settings, {{&row, i, std::string(value), true}}, error);

@@ -6,7 +6,6 @@
 #include <optional>
 #include <vector>
 
-#include "core/game_control.hpp"
 #include "core/save_access.hpp"
 
 namespace quorvel {
@@ -32,7 +31,7 @@ class Fnv1a {
 };
 
 bool GuardedValuesAgree(const PrefStore& store, const Settings& settings) {
-  for (const SaveRow& row : GameControl::SaveTable()) {
+  for (const SaveRow& row : SaveTable()) {
     const std::optional<GuardedKeys> keys = GuardedKeysOf(row.key);
     if (!keys) continue;
     const bool is64 = row.kind == StoredKind::Long;
@@ -57,7 +56,7 @@ bool GuardedValuesAgree(const PrefStore& store, const Settings& settings) {
 
 bool EveryKeyIsTheSaves(const PrefStore& store, const Settings& settings) {
   std::vector<std::string> known;
-  for (const SaveRow& row : GameControl::SaveTable()) {
+  for (const SaveRow& row : SaveTable()) {
     for (int32_t i = 0; i < row.count; ++i) {
       known.push_back(ScrambleKey(settings, IndexedOrPlain(row, i)));
     }

@@ -1,13 +1,15 @@
 // The save: field access through the table of persisted keys (core/save_access.hpp), key
-// scrambling, loading, and the plain (unguarded) writers of GameControl.
+// scrambling, loading, batches of commits, and the ledger's plain (unguarded) writers.
 #include <charconv>
 #include <iterator>
 #include <limits>
 #include <optional>
 #include <utility>
 
-#include "core/game_control.hpp"
+#include "core/ledger_state.hpp"
 #include "core/save_access.hpp"
+#include "core/save_ledger.hpp"
+#include "core/services.hpp"
 #include "platform/log.hpp"
 
 namespace quorvel {
@@ -39,67 +41,69 @@ template <class... Fs>
 Overloaded(Fs...) -> Overloaded<Fs...>;
 }  // namespace
 
-SavedScalar SaveTableAccess::Read(const GameControl& gc, const SaveRow& row, int32_t index) {
+SavedScalar ReadField(const SaveFields& fields, const SaveRow& row, int32_t index) {
   return std::visit(
       Overloaded{
-          [&](int32_t GameControl::*f) -> SavedScalar { return int64_t{gc.*f}; },
-          [&](int64_t GameControl::*f) -> SavedScalar { return gc.*f; },
-          [&](std::string GameControl::*f) -> SavedScalar { return gc.*f; },
-          [&](std::vector<int32_t> GameControl::*f) -> SavedScalar {
-            return int64_t{(gc.*f)[index]};
-          },
-          [&](std::vector<std::string> GameControl::*f) -> SavedScalar { return (gc.*f)[index]; },
+          [](int32_t* f) -> SavedScalar { return int64_t{*f}; },
+          [](int64_t* f) -> SavedScalar { return *f; },
+          [](std::string* f) -> SavedScalar { return *f; },
+          [&](std::vector<int32_t>* f) -> SavedScalar { return int64_t{(*f)[index]}; },
+          [&](std::vector<std::string>* f) -> SavedScalar { return (*f)[index]; },
       },
-      row.field);
+      fields[RowIndexOf(row)]);
 }
 
-void SaveTableAccess::Assign(GameControl& gc, const SaveRow& row, int32_t index,
-                             const SavedScalar& value) {
-  std::visit(Overloaded{
-                 [&](int32_t GameControl::*f) { gc.*f = SaturateTo32(std::get<int64_t>(value)); },
-                 [&](int64_t GameControl::*f) { gc.*f = std::get<int64_t>(value); },
-                 [&](std::string GameControl::*f) { gc.*f = std::get<std::string>(value); },
-                 [&](std::vector<int32_t> GameControl::*f) {
-                   (gc.*f)[index] = SaturateTo32(std::get<int64_t>(value));
-                 },
-                 [&](std::vector<std::string> GameControl::*f) {
-                   (gc.*f)[index] = std::get<std::string>(value);
-                 },
-             },
-             row.field);
+void AssignField(const SaveFields& fields, const SaveRow& row, int32_t index,
+                 const SavedScalar& value) {
+  std::visit(
+      Overloaded{
+          [&](int32_t* f) { *f = SaturateTo32(std::get<int64_t>(value)); },
+          [&](int64_t* f) { *f = std::get<int64_t>(value); },
+          [&](std::string* f) { *f = std::get<std::string>(value); },
+          [&](std::vector<int32_t>* f) { (*f)[index] = SaturateTo32(std::get<int64_t>(value)); },
+          [&](std::vector<std::string>* f) { (*f)[index] = std::get<std::string>(value); },
+      },
+      fields[RowIndexOf(row)]);
 }
 
-void SaveTableAccess::ClearList(GameControl& gc, const SaveRow& row) {
+void ClearListField(const SaveFields& fields, const SaveRow& row) {
   if (!row.IsList()) return;
   std::visit(Overloaded{
-                 [&](std::vector<int32_t> GameControl::*f) { (gc.*f).clear(); },
-                 [&](std::vector<std::string> GameControl::*f) { (gc.*f).clear(); },
+                 [](std::vector<int32_t>* f) { f->clear(); },
+                 [](std::vector<std::string>* f) { f->clear(); },
                  [](auto) {},
              },
-             row.field);
+             fields[RowIndexOf(row)]);
 }
 
-void SaveTableAccess::Append(GameControl& gc, const SaveRow& row, int32_t index,
-                             const SavedScalar& value) {
-  std::visit(Overloaded{
-                 [&](std::vector<int32_t> GameControl::*f) {
-                   (gc.*f).push_back(SaturateTo32(std::get<int64_t>(value)));
-                 },
-                 [&](std::vector<std::string> GameControl::*f) {
-                   (gc.*f).push_back(std::get<std::string>(value));
-                 },
-                 [&](auto) { Assign(gc, row, index, value); },
-             },
-             row.field);
+void AppendField(const SaveFields& fields, const SaveRow& row, int32_t index,
+                 const SavedScalar& value) {
+  std::visit(
+      Overloaded{
+          [&](std::vector<int32_t>* f) { f->push_back(SaturateTo32(std::get<int64_t>(value))); },
+          [&](std::vector<std::string>* f) { f->push_back(std::get<std::string>(value)); },
+          [&](auto) { AssignField(fields, row, index, value); },
+      },
+      fields[RowIndexOf(row)]);
 }
 
-static_assert(std::size(SaveTableAccess::kRows) == kSaveRowCount, "one row per persisted key");
-
-std::span<const SaveRow> GameControl::SaveTable() {
-  return SaveTableAccess::kRows;
+std::span<const SaveRow> SaveTable() {
+  return kSaveRows;
 }
 
-std::string GameControl::ChangeNameAToB(std::string_view key) const {
+SaveLedger::SaveLedger(const Services& services, LedgerState& state, ShadowState& shadows,
+                       const SaveFields& fields)
+    : services_(services),
+      state_(state),
+      shadows_(shadows),
+      fields_(fields),
+      cheatDataMulValue_(services.settings.shadowMul),
+      cheatDataAddValue_(services.settings.shadowAdd),
+      cheatDoubleDataAddValue_(services.settings.shadowDoubleAdd) {
+  GetCustomData();
+}
+
+std::string SaveLedger::ChangeNameAToB(std::string_view key) const {
   return ScrambleKey(services_.settings, key);
 }
 
@@ -131,7 +135,7 @@ int64_t SaveDefault(const Settings& settings, const SaveRow& row) {
 }
 
 const SaveRow* FindSaveRow(std::string_view key) {
-  for (const SaveRow& row : SaveTableAccess::kRows) {
+  for (const SaveRow& row : kSaveRows) {
     if (row.key == key) return &row;
   }
   return nullptr;
@@ -149,13 +153,13 @@ std::optional<int64_t> StoredNumber(const PrefStore& store, const Settings& sett
   return std::nullopt;
 }
 
-void GameControl::GetCustomData() {
+void SaveLedger::GetCustomData() {
   const Settings& settings = services_.settings;
   const PrefStore& store = services_.store;
   auto load = [&](const SaveRow& row, int32_t index) {
     if (row.kind == StoredKind::String) {
       const std::string key = ChangeNameAToB(IndexedOrPlain(row, index));
-      SaveTableAccess::Append(*this, row, index, store.GetString(key, ""));
+      AppendField(fields_, row, index, store.GetString(key, ""));
       return;
     }
     std::string text;
@@ -165,11 +169,11 @@ void GameControl::GetCustomData() {
       LogLine("save: '" + IndexedOrPlain(row, index) + "' holds " + LogQuoted(text) +
               ", not a whole number; using " + std::to_string(*value));
     }
-    SaveTableAccess::Append(*this, row, index, *value);
+    AppendField(fields_, row, index, *value);
   };
 
   const std::span<const SaveRow> rows = SaveTable();
-  for (const SaveRow& row : rows) SaveTableAccess::ClearList(*this, row);
+  for (const SaveRow& row : rows) ClearListField(fields_, row);
   for (size_t r = 0; r < rows.size(); ++r) {
     if (rows[r].axeGroup) {
       size_t end = r;
@@ -184,25 +188,25 @@ void GameControl::GetCustomData() {
   }
 }
 
-void GameControl::VisitSavedFields(const SavedFieldVisitor& visitor) const {
+void SaveLedger::VisitSavedFields(const SavedFieldVisitor& visitor) const {
   for (const SaveRow& row : SaveTable()) {
     SavedField field{row.key, row.IsList(), row.base != DefaultBase::Zero, {}};
     for (int32_t i = 0; i < row.count; ++i) {
-      field.values.push_back(SaveTableAccess::Read(*this, row, i));
+      field.values.push_back(ReadField(fields_, row, i));
     }
     visitor(field);
   }
 }
 
-const SaveRow& GameControl::RowOf(std::string_view key) const {
+const SaveRow& SaveLedger::RowOf(std::string_view key) const {
   if (const SaveRow* row = FindSaveRow(key)) return *row;
   LogLine("save: no row for key " + std::string(key));
   std::abort();
 }
 
-void GameControl::WriteSaved(std::string_view key, int32_t index, const SaveRow& row) {
-  const std::string storeKey = ChangeNameAToB(row.IsList() ? IndexedKey(key, index) : key);
-  const SavedScalar value = SaveTableAccess::Read(*this, row, index);
+void SaveLedger::WriteRow(const SaveRow& row, int32_t index) {
+  const std::string storeKey = ChangeNameAToB(IndexedOrPlain(row, index));
+  const SavedScalar value = ReadField(fields_, row, index);
   switch (row.kind) {
     case StoredKind::Int:
       services_.store.SetInt(storeKey, static_cast<int32_t>(std::get<int64_t>(value)));
@@ -216,68 +220,64 @@ void GameControl::WriteSaved(std::string_view key, int32_t index, const SaveRow&
   }
 }
 
-void GameControl::Commit() {
-  if (commitBatchDepth > 0) {
-    commitDeferred = true;
+void SaveLedger::WriteSaved(std::string_view key, int32_t index) {
+  WriteRow(RowOf(key), index);
+}
+
+void SaveLedger::Commit() {
+  if (commitBatchDepth_ > 0) {
+    commitDeferred_ = true;
     return;
   }
   // A refused commit keeps its writes pending; the store reports it and the next commit retries.
   services_.store.Commit();
 }
 
-GameControl::CommitBatch::CommitBatch(GameControl& control) : control_(control) {
-  ++control_.commitBatchDepth;
+SaveLedger::CommitBatch::CommitBatch(SaveLedger& ledger) : ledger_(ledger) {
+  ++ledger_.commitBatchDepth_;
 }
 
-GameControl::CommitBatch::~CommitBatch() {
-  if (--control_.commitBatchDepth == 0 && std::exchange(control_.commitDeferred, false)) {
-    control_.Commit();
+SaveLedger::CommitBatch::~CommitBatch() {
+  if (--ledger_.commitBatchDepth_ == 0 && std::exchange(ledger_.commitDeferred_, false)) {
+    ledger_.Commit();
   }
 }
 
 // --- Plain writers ---
 
-void GameControl::UpdatePlain(std::string_view key, int32_t index, const SavedScalar& value,
-                              PlainWrite when) {
+void SaveLedger::UpdatePlain(std::string_view key, int32_t index, const SavedScalar& value,
+                             PlainWrite when) {
   const SaveRow& row = RowOf(key);
-  if (when == PlainWrite::OnChange && SaveTableAccess::Read(*this, row, index) == value) return;
-  SaveTableAccess::Assign(*this, row, index, value);
-  WriteSaved(key, index, row);
+  if (when == PlainWrite::OnChange && ReadField(fields_, row, index) == value) return;
+  AssignField(fields_, row, index, value);
+  WriteRow(row, index);
   Commit();
 }
 
-void GameControl::UpdateUserId(const std::string& v) {
+void SaveLedger::UpdateUserId(const std::string& v) {
   UpdatePlain("userId", 0, v, PlainWrite::OnChange);
 }
-void GameControl::UpdateIsAgeOver18(int32_t v) {
-  UpdatePlain("isAgeOver18", 0, int64_t{v}, PlainWrite::OnChange);
-}
-void GameControl::UpdateIsPrivacyAgreed(int32_t v) {
-  UpdatePlain("isPrivacyAgreed", 0, int64_t{v}, PlainWrite::OnChange);
-}
-void GameControl::UpdateIsCheatPunish(int32_t v) {
+void SaveLedger::UpdateIsCheatPunish(int32_t v) {
   UpdatePlain("isCheatPunish", 0, int64_t{v}, PlainWrite::OnChange);
 }
-// The hidden bonuses raise the coin talent's level, and with it the idle income.
-void GameControl::UpdateQqEgg1(int32_t v) {
-  UpdatePlain("qqEgg1", 0, int64_t{v}, PlainWrite::OnChange);
-  UpdateAutoAddCoinNumShow();
-}
-void GameControl::UpdateQqEgg2(int32_t v) {
-  UpdatePlain("qqEgg2", 0, int64_t{v}, PlainWrite::OnChange);
-  UpdateAutoAddCoinNumShow();
-}
-void GameControl::UpdateMoreGameConnect(int32_t gameId1toN, int32_t v) {
-  if (gameId1toN < 1 || gameId1toN > kMoreGameCount) return;
-  UpdatePlain("moreGameConnect", gameId1toN - 1, int64_t{v}, PlainWrite::OnChange);
-  UpdateMoreGameConnectNum();
-}
-void GameControl::UpdateIsFirstStart(int32_t v) {
-  UpdatePlain("isFirstStart", 0, int64_t{v}, PlainWrite::Always);
-}
-void GameControl::UpdateStartGameTimes(int32_t addValue) {
-  UpdatePlain("startGameTimes", 0, int64_t{SaturatingAdd32(startGameTimes, addValue)},
+void SaveLedger::UpdateStartGameTimes(int32_t addValue) {
+  UpdatePlain("startGameTimes", 0, int64_t{SaturatingAdd32(state_.startGameTimes, addValue)},
               PlainWrite::Always);
+}
+
+int32_t SaveLedger::GetStartGameTimes() const {
+  return state_.startGameTimes;
+}
+const std::string& SaveLedger::GetUserId() const {
+  return state_.userId;
+}
+int32_t SaveLedger::GetIsCheatPunish() const {
+  return state_.isCheatPunish;
+}
+
+std::string SaveLedger::MakeUserId() {
+  return std::to_string(services_.clock.UtcTicks()) +
+         std::to_string(services_.random.Range(1000, 9999));
 }
 
 }  // namespace quorvel

@@ -1,19 +1,20 @@
-// The save table's rows: every persisted key with its stored kind, default and field, in load
-// order (the table itself, SaveTableAccess::kRows, is in core/save_access.hpp). One table drives
-// loading, the runner's `state` and `set`, and the guarded-value keys.
+// The save table's rows: every persisted key with its stored kind and default, in load order (the
+// table itself, kSaveRows, is in core/save_access.hpp; where each row's value lives is bound by the
+// game's composition, app/save_fields.cpp). One table drives loading, the runner's `state` and
+// `set`, and the guarded-value keys.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
 namespace quorvel {
-
-class GameControl;
 
 // The persisted keys: 41 values and 27 shadows (one for each of the 24 guarded values, a second
 // one for coins, diamonds and the stage). A list counts as one key.
@@ -28,21 +29,25 @@ enum class StoredKind : uint8_t {
 // A default is an offset from zero or from one of the shadow addends, which come from settings.
 enum class DefaultBase : uint8_t { Zero, ShadowAdd, ShadowDoubleAdd };
 
-using FieldRef =
-    std::variant<int32_t GameControl::*, int64_t GameControl::*, std::string GameControl::*,
-                 std::vector<int32_t> GameControl::*, std::vector<std::string> GameControl::*>;
-
 struct SaveRow {
   std::string_view key;  // plain key; a list's element i is stored under key + decimal i
   StoredKind kind;
   int32_t count;  // 1 for a single value, else the list's length
   DefaultBase base;
-  int64_t defaultValue;  // added to the base; text rows default to ""
-  FieldRef field;
+  int64_t defaultValue;   // added to the base; text rows default to ""
   bool axeGroup = false;  // the three axe lists load together, index by index
 
-  bool IsList() const { return count > 1; }
+  constexpr bool IsList() const { return count > 1; }
 };
+
+// Every persisted key in load order.
+std::span<const SaveRow> SaveTable();
+
+// Where a row's value lives in memory: a single value, or the list of a list row.
+using FieldPtr = std::variant<int32_t*, int64_t*, std::string*, std::vector<int32_t>*,
+                              std::vector<std::string>*>;
+// The field of every save-table row, by the row's place in the table.
+using SaveFields = std::array<FieldPtr, kSaveRowCount>;
 
 // One saved field as the runner's `state` prints it.
 using SavedScalar = std::variant<int64_t, std::string>;

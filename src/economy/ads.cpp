@@ -1,9 +1,20 @@
 // The rewarded-ad flow: the ad service's set-up and listener, and the one request and the one
 // reward dispatcher that every ad of the game goes through, with the day's count, the cool-down
 // and the minimum watching time.
-#include "core/game_control.hpp"
+#include "battle/fight_control.hpp"
 #include "core/save_access.hpp"
+#include "core/save_ledger.hpp"
+#include "core/services.hpp"
+#include "economy/ads_control.hpp"
+#include "economy/ads_state.hpp"
+#include "economy/idle_income.hpp"
+#include "economy/shop_control.hpp"
 #include "economy/thanks.hpp"
+#include "extras/extras_control.hpp"
+#include "growth/skill_control.hpp"
+#include "text/language.hpp"
+#include "ui/main_screen.hpp"
+#include "ui/screen.hpp"
 
 namespace quorvel {
 
@@ -14,22 +25,28 @@ constexpr float kReloadDelaySeconds = 0.1f;   // after a video closed
 
 }  // namespace
 
-void GameControl::SetUpAds() {
-  adsGameID = services_.settings.adAppId;
-  adsGameSecret = services_.settings.adAppKey;
-  adsSceneID = services_.settings.adPlacementId;
+AdsControl::AdsControl(const GameParts* parts, AdsState& state) : GamePart(parts), state(state) {}
+
+AdsControl::~AdsControl() = default;
+
+void AdsControl::SetUpAds() {
+  adsGameID = services().settings.adAppId;
+  adsGameSecret = services().settings.adAppKey;
+  adsSceneID = services().settings.adPlacementId;
   SetChannel();
-  services_.ads.Initialise(adsGameID, adsGameSecret);
+  services().ads.Initialise(adsGameID, adsGameSecret);
   CreateAdListener();
   const int32_t today = GetInfoTrueAdsTimesToday();
-  if (today < infoTrueAdsTimesTodayMax && today >= shopDiamondTimeUsed) LoadAds();
+  if (today < infoTrueAdsTimesTodayMax && today >= shop().GetShopDiamondTimeUsed()) LoadAds();
 }
 
-void GameControl::SetChannel() {
-  services_.ads.SetChannel(!isInCN ? "google" : needCertification ? "taptap" : "mmy");
+void AdsControl::SetChannel() {
+  services().ads.SetChannel(!extras().GetIsInCN()             ? "google"
+                            : extras().GetNeedCertification() ? "taptap"
+                                                              : "mmy");
 }
 
-void GameControl::CreateAdListener() {
+void AdsControl::CreateAdListener() {
   AdListener listener;
   listener.onAdLoadFail = [this](const AdEvent& event) { adsErrorMsg = event.message; };
   listener.onAdVideoStartEvent = [this](const AdEvent&) { adsErrorMsg.clear(); };
@@ -37,24 +54,24 @@ void GameControl::CreateAdListener() {
   listener.onAdVideoPlayFail = [this](const AdEvent&) { isAdsVideoShowing = false; };
   listener.onReward = [this](const AdEvent&) { OnAdsRewarded(); };
   listener.onAdVideoClosedEvent = [this](const AdEvent&) { OnAdsVideoClosed(); };
-  services_.ads.Subscribe(std::move(listener));
+  services().ads.Subscribe(std::move(listener));
 }
 
-void GameControl::LoadAds() {
-  services_.ads.LoadRewardedVideo(adsSceneID, {});
+void AdsControl::LoadAds() {
+  services().ads.LoadRewardedVideo(adsSceneID, {});
 }
 
-bool GameControl::AdsisReady() const {
-  return services_.ads.IsReady(adsSceneID);
+bool AdsControl::AdsisReady() const {
+  return services().ads.IsReady(adsSceneID);
 }
 
-void GameControl::RequestAds(TouchAdsType type) {
+void AdsControl::RequestAds(TouchAdsType type) {
   if (isAdsVideoShowing || isAdsRewardPending || thanksObj) return;
   touchAdsType = type;
   ShowAds();
 }
 
-void GameControl::ShowAds() {
+void AdsControl::ShowAds() {
   if (touchAdsType == TouchAdsType::OffLine) {
     ShowThanks(GetInfoTrueAdsTimesAfterV240() <= 0);
     return;
@@ -63,38 +80,38 @@ void GameControl::ShowAds() {
     ShowThanks(true);
     return;
   }
-  adsStartTime = NowSeconds(services_.clock);
+  adsStartTime = NowSeconds(services().clock);
   if (AdsisReady()) {
     videoAdsType = touchAdsType;
     isAdsVideoShowing = true;
     isAdsVideoRewarded = false;
-    services_.ads.ShowRewardedVideo(adsSceneID);
+    services().ads.ShowRewardedVideo(adsSceneID);
     return;
   }
   LoadAds();
-  ShowMsg(language().GetLanguageText(services_.device.IsNetworkReachable()
-                                         ? "CommonNoAdsHaveNetworkTips"
-                                         : "CommonNoAdsNoNetworkTips"));
+  screen().ShowMsg(Language::Instance().GetLanguageText(services().device.IsNetworkReachable()
+                                                            ? "CommonNoAdsHaveNetworkTips"
+                                                            : "CommonNoAdsNoNetworkTips"));
 }
 
-void GameControl::OnAdsRewarded() {
+void AdsControl::OnAdsRewarded() {
   // One reward per shown video, for the type it was shown for.
   if (!isAdsVideoShowing || isAdsVideoRewarded) return;
   isAdsVideoRewarded = true;
   isAdsRewardPending = true;
   adsErrorMsg.clear();
-  ShowHoldingOnView();
+  screen().ShowHoldingOnView();
   After(
       kRewardDelaySeconds,
       [this] {
         isAdsRewardPending = false;
         RewardAds(true, videoAdsType);
-        DeleteHoldingOnView();
+        screen().DeleteHoldingOnView();
       },
       TimeKind::Unscaled);
 }
 
-void GameControl::OnAdsVideoClosed() {
+void AdsControl::OnAdsVideoClosed() {
   isAdsVideoShowing = false;
   adsErrorMsg.clear();
   After(
@@ -105,10 +122,11 @@ void GameControl::OnAdsVideoClosed() {
       TimeKind::Unscaled);
 }
 
-void GameControl::RewardAds(bool isTrueAds, TouchAdsType adsType) {
-  const CommitBatch batch(*this);  // the ad's counts, its cool-down and its reward together
+void AdsControl::RewardAds(bool isTrueAds, TouchAdsType adsType) {
+  const SaveLedger::CommitBatch batch(
+      save());  // the ad's counts, its cool-down and its reward together
   if (isTrueAds) {
-    const int32_t now = NowSeconds(services_.clock);
+    const int32_t now = NowSeconds(services().clock);
     adsEndTime = now;
     // Too soon after the request to have been watched: nothing is granted or counted.
     if (int64_t{now} - adsStartTime < adsTrueTimeNeed) return;
@@ -118,8 +136,8 @@ void GameControl::RewardAds(bool isTrueAds, TouchAdsType adsType) {
       UpdateAdsGetLastTime(0);
       isAdsCDFinished = false;
       UpdateAdsCoolDown();
-      UpdateAutoAddCoinBtnRedDotShow();
-      UpdateShopRedDotShow();
+      idle().UpdateAutoAddCoinBtnRedDotShow();
+      shop().UpdateShopRedDotShow();
     } else {
       // From the day's last real ad on, no cool-down follows.
       UpdateAdsGetLastTime(-adsCDTime);
@@ -131,59 +149,129 @@ void GameControl::RewardAds(bool isTrueAds, TouchAdsType adsType) {
     case TouchAdsType::Empty:
       break;
     case TouchAdsType::ShopDiamond:
-      AdsSucessToGetDiamond();
+      shop().AdsSucessToGetDiamond();
       break;
     case TouchAdsType::AutoAddCoinTime:
-      AdsSucessToAddAutoAddCoinTime();
+      idle().AdsSucessToAddAutoAddCoinTime();
       break;
     case TouchAdsType::FightWinRewardMul:
-      AdsSucessToFightWinRewardMul();
+      battle().AdsSucessToFightWinRewardMul();
       break;
     case TouchAdsType::FightLoseContinue:
-      AdsSucessToFightLoseContinue();
+      battle().AdsSucessToFightLoseContinue();
       break;
     case TouchAdsType::OffLine:
-      GetOffLineReward();
+      idle().GetOffLineReward();
       break;
     case TouchAdsType::SkillReset:
-      AdsSucessToSkillReset();
+      skills().AdsSucessToSkillReset();
       break;
   }
   if (touchAdsType == adsType) touchAdsType = TouchAdsType::Empty;
 }
 
-void GameControl::UpdateAdsGetLastTime(int32_t addValueToNowtime) {
-  UpdatePlain("adsGetLastTime", 0,
-              int64_t{SaturatingAdd32(NowSeconds(services_.clock), addValueToNowtime)},
-              PlainWrite::Always);
+void AdsControl::UpdateAdsGetLastTime(int32_t addValueToNowtime) {
+  save().UpdatePlain("adsGetLastTime", 0,
+                     int64_t{SaturatingAdd32(NowSeconds(services().clock), addValueToNowtime)},
+                     SaveLedger::PlainWrite::Always);
 }
 
-void GameControl::ClickAdsToFightWinRewardMul() {
+void AdsControl::ClickAdsToFightWinRewardMul() {
   RequestAds(TouchAdsType::FightWinRewardMul);
 }
 
-void GameControl::ClickAdsToFightLoseContinue() {
+void AdsControl::ClickAdsToFightLoseContinue() {
   RequestAds(TouchAdsType::FightLoseContinue);
 }
 
 // --- The thank-you letter ---
 
-void GameControl::ShowThanks(bool _needAutoClickGetBtn) {
-  const CommitBatch batch(*this);  // a self-claiming letter's reward and its count together
-  Thanks& view = CreateThanksView(scene(), screen_.thanksArea);
+void AdsControl::ShowThanks(bool _needAutoClickGetBtn) {
+  const SaveLedger::CommitBatch batch(
+      save());  // a self-claiming letter's reward and its count together
+  Thanks& view = CreateThanksView(scene(), mainScreen().thanksArea);
   thanksObj = Ref<Thanks>(&scene(), view.node());
-  view.Init(this, _needAutoClickGetBtn, touchAdsType);
+  view.Init(parts(), _needAutoClickGetBtn, touchAdsType);
   UpdateInfoFreeAdsTimes(1);
 }
 
-Thanks* GameControl::GetThanksView() const {
+Thanks* AdsControl::GetThanksView() const {
   return thanksObj.get();
 }
 
-void GameControl::CloseThanksView() {
+void AdsControl::CloseThanksView() {
   const NodeHandle letter = thanksObj.node();
   thanksObj.reset();
   scene().Destroy(letter);
+}
+
+int32_t AdsControl::GetInfoTrueAdsTimesToday() const {
+  return save().ShadowCheckedMin(Guarded::InfoTrueAdsTimesToday);
+}
+
+int32_t AdsControl::GetInfoTrueAdsTimesAfterV240() const {
+  return save().ShadowCheckedMin(Guarded::InfoTrueAdsTimesAfterV240);
+}
+
+void AdsControl::UpdateInfoTrueAdsTimesToday(int32_t addValue) {
+  save().GuardedWrite(Guarded::InfoTrueAdsTimesToday, 0, SaveLedger::GuardedMode::Add, addValue);
+}
+
+void AdsControl::UpdateInfoTrueAdsTimesAfterV240(int32_t addValue) {
+  save().GuardedWrite(Guarded::InfoTrueAdsTimesAfterV240, 0, SaveLedger::GuardedMode::Add,
+                      addValue);
+  scene().SetActive(mainScreen().moreGameEnterBtn, state.infoTrueAdsTimesAfterV240 >= 5);
+}
+
+void AdsControl::UpdateInfoFreeAdsTimes(int32_t addValue) {
+  save().GuardedWrite(Guarded::InfoFreeAdsTimes, 0, SaveLedger::GuardedMode::Add, addValue);
+}
+
+void AdsControl::UpdateFreeAdsNeedTimes(int32_t addValue) {
+  save().GuardedWrite(Guarded::FreeAdsNeedTimes, 0, SaveLedger::GuardedMode::Add, addValue);
+}
+
+void AdsControl::UpdateAdsRedDotShow() {
+  idle().UpdateAutoAddCoinBtnRedDotShow();
+  shop().UpdateShopRedDotShow();
+}
+
+void AdsControl::OnNewDay() {
+  UpdateAdsRedDotShow();
+  if (!AdsisReady()) LoadAds();
+}
+
+void AdsControl::OldVesionBefore247() {
+  if (state.isBeforeVersion247 != 1) return;
+  UpdateInfoTrueAdsTimesToday(shop().GetShopDiamondTimeUsed() / 3);
+  state.isBeforeVersion247 = 0;
+  // Written without a commit of its own: the next commit carries it.
+  save().WriteSaved("isBeforeVersion247", 0);
+}
+
+void AdsControl::UpdateAdsCoolDown() {
+  if (isAdsCDFinished) return;
+  // A start in the future (a clock that was ahead, an edit) restarts the cool-down now: one whole
+  // cool-down at most, never years of it.
+  if (state.adsGetLastTime > NowSeconds(services().clock)) UpdateAdsGetLastTime(0);
+  const int64_t left =
+      int64_t{adsCDTime} + int64_t{state.adsGetLastTime} - int64_t{NowSeconds(services().clock)};
+  adsCDTimeLeft = SaturateTo32(std::clamp<int64_t>(left, 0, adsCDTime));
+  if (adsCDTimeLeft == 0) {
+    isAdsCDFinished = true;
+    idle().UpdateAutoAddCoinBtnRedDotShow();
+    shop().UpdateShopRedDotShow();
+  }
+}
+
+int32_t AdsControl::GetInfoFreeAdsTimes() const {
+  return state.infoFreeAdsTimes;
+}
+int32_t AdsControl::GetAdsGetLastTime() const {
+  return state.adsGetLastTime;
+}
+bool AdsControl::IsFreeAds() const {
+  return state.freeAdsNeedTimes <= 0;
 }
 
 }  // namespace quorvel

@@ -5,12 +5,24 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/clock_check.hpp"
+#include "core/game_parts.hpp"
 #include "core/saturating.hpp"
+#include "core/save_ledger.hpp"
+#include "core/services.hpp"
+#include "economy/ads_control.hpp"
+#include "economy/idle_income.hpp"
+#include "economy/idle_income_state.hpp"
 #include "engine/builder.hpp"
+#include "growth/skill_control.hpp"
 #include "growth/skill_ids.hpp"
 #include "platform/clock.hpp"
 #include "text/formats.hpp"
+#include "text/language.hpp"
+#include "ui/main_screen.hpp"
 #include "ui/palette.hpp"
+#include "ui/screen.hpp"
+#include "ui/sound.hpp"
 #include "ui/view_frame.hpp"
 
 namespace quorvel {
@@ -59,78 +71,80 @@ std::string AutoAddCoinRateShow(float rate) {
 
 // --- The controller's side ---
 
-float GameControl::GetAutoAddCoinMul() const {
-  return GetAutoAddCoinMulAtLevel(autoAddCoinFirstMul, autoAddCoinAddMul, autoAddCoinMulLevel);
+float IdleIncome::GetAutoAddCoinMul() const {
+  return GetAutoAddCoinMulAtLevel(autoAddCoinFirstMul, autoAddCoinAddMul,
+                                  state.autoAddCoinMulLevel);
 }
 
-void GameControl::ActiveAutoAddCoin() {
-  const int32_t now = NowSeconds(services_.clock);
-  const int32_t last = inGameLastTime;
+void IdleIncome::ActiveAutoAddCoin() {
+  const int32_t now = NowSeconds(services().clock);
+  const int32_t last = save().GetInGameLastTime();
   if (last != 0 && last >= now) return;  // the same second, or a clock set back: nothing yet
   // The second's coins (or the pending offline reward), the speed-up time it used and the play
   // clock's stamp: one commit.
-  const CommitBatch second(*this);
+  const SaveLedger::CommitBatch second(save());
   if (last != 0) {
-    const AutoAddCoinPay pay =
-        GetAutoAddCoinPay(int64_t{now} - last, autoAddCoinLeftTime, nowStage, GetAutoAddCoinMul(),
-                          GetAutoAddCoinTalentFactor(GetSkillValue(kSkillCoinIncome)));
+    const AutoAddCoinPay pay = GetAutoAddCoinPay(
+        int64_t{now} - last, state.autoAddCoinLeftTime, save().GetNowStage(), GetAutoAddCoinMul(),
+        GetAutoAddCoinTalentFactor(skills().GetSkillValue(kSkillCoinIncome)));
     if (pay.elapsed <= kAutoAddCoinSilentSeconds) {
-      UpdateCoinNum(pay.coins);
+      save().UpdateCoinNum(pay.coins);
     } else {
       ShowOffLineView(pay.elapsed, pay.coins);
       // The clock is checked before an absence is paid for: it may have been set ahead.
-      needGetWebTimeToCheatCheck = true;
+      clockCheck().RequestWebTimeCheck();
     }
     UpdateAutoAddCoinLeftTime(-pay.boosted);
   }
-  UpdateInGameLastTime(now);
+  save().UpdateInGameLastTime(now);
 }
 
-void GameControl::UpdateAutoAddCoinNumShow() {
+void IdleIncome::UpdateAutoAddCoinNumShow() {
   const float rate =
-      GetAutoAddCoinRate(nowStage, autoAddCoinLeftTime > 0, GetAutoAddCoinMul(),
-                         GetAutoAddCoinTalentFactor(GetSkillValue(kSkillCoinIncome)));
-  scene().SetText(screen_.autoAddCoinNumText, AutoAddCoinRateShow(rate));
+      GetAutoAddCoinRate(save().GetNowStage(), state.autoAddCoinLeftTime > 0, GetAutoAddCoinMul(),
+                         GetAutoAddCoinTalentFactor(skills().GetSkillValue(kSkillCoinIncome)));
+  scene().SetText(mainScreen().autoAddCoinNumText, AutoAddCoinRateShow(rate));
 }
 
-AutoAddCoin* GameControl::GetAutoAddCoinView() const {
+AutoAddCoin* IdleIncome::GetAutoAddCoinView() const {
   return autoAddCoinViewObj.get();
 }
 
-void GameControl::ClickToShowAutoAddCoinView() {
-  PlayEffectMusic(EffectMusicType::ClickBtn);
+void IdleIncome::ClickToShowAutoAddCoinView() {
+  sound().PlayEffectMusic(EffectMusicType::ClickBtn);
   CloseAutoAddCoinView();
-  AutoAddCoin& view = CreateAutoAddCoinView(scene(), screen_.autoAddCoinViewArea);
+  AutoAddCoin& view = CreateAutoAddCoinView(scene(), mainScreen().autoAddCoinViewArea);
   autoAddCoinViewObj = Ref<AutoAddCoin>(&scene(), view.node());
-  view.Init(this);
+  view.Init(parts());
 }
 
-void GameControl::CloseAutoAddCoinView() {
+void IdleIncome::CloseAutoAddCoinView() {
   const NodeHandle open = autoAddCoinViewObj.node();
   autoAddCoinViewObj.reset();
   if (scene().Alive(open)) scene().Destroy(open);
 }
 
-void GameControl::ClickAdsToAddAutoAddCoinTime() {
-  RequestAds(TouchAdsType::AutoAddCoinTime);
+void IdleIncome::ClickAdsToAddAutoAddCoinTime() {
+  ads().RequestAds(TouchAdsType::AutoAddCoinTime);
 }
 
-void GameControl::AdsSucessToAddAutoAddCoinTime() {
-  const CommitBatch grant(*this);  // the time and the level together
+void IdleIncome::AdsSucessToAddAutoAddCoinTime() {
+  const SaveLedger::CommitBatch grant(save());  // the time and the level together
   CloseAutoAddCoinView();
-  ShowMsg(language().GetLanguageText("AutoAddCoinSucessAddTimeTips"));
+  screen().ShowMsg(Language::Instance().GetLanguageText("AutoAddCoinSucessAddTimeTips"));
   UpdateAutoAddCoinLeftTime(kAutoAddCoinAdsSeconds);
   UpdateAutoAddCoinMulLevel(1);
   UpdateAutoAddCoinNumShow();
   // Once the day's real ads are used up the ads are free: the view opens again for the next.
-  if (GetInfoTrueAdsTimesToday() >= infoTrueAdsTimesTodayMax) ClickToShowAutoAddCoinView();
+  if (ads().GetInfoTrueAdsTimesToday() >= ads().GetInfoTrueAdsTimesTodayMax())
+    ClickToShowAutoAddCoinView();
 }
 
 // --- The view ---
 
-void AutoAddCoin::Init(GameControl* _gameControl) {
-  View::Init(_gameControl);
-  autoAddCoinMulLevel = gameControl->GetAutoAddCoinMulLevel();
+void AutoAddCoin::Init(const GameParts* _parts) {
+  View::Init(_parts);
+  autoAddCoinMulLevel = idle().GetAutoAddCoinMulLevel();
 }
 
 void AutoAddCoin::Start() {
@@ -147,42 +161,40 @@ void AutoAddCoin::Update(float dt) {
 
 void AutoAddCoin::InitUITextLanguage() {
   scene().SetText(titleText, Text("AutoAddCoinTitle"));
-  scene().SetText(desText, Text("AutoAddCoinDes",
-                                ChangeFloatToPlainString(gameControl->GetAutoAddCoinAddMul())));
-  scene().SetText(tipsText, Text("CommonAdsFreeTips",
-                                 std::to_string(gameControl->GetInfoTrueAdsTimesTodayMax())));
+  scene().SetText(desText,
+                  Text("AutoAddCoinDes", ChangeFloatToPlainString(idle().GetAutoAddCoinAddMul())));
+  scene().SetText(tipsText,
+                  Text("CommonAdsFreeTips", std::to_string(ads().GetInfoTrueAdsTimesTodayMax())));
 }
 
 void AutoAddCoin::UpdateBtnShow() {
-  leftCDTime = gameControl->GetAdsCDTimeLeft();
-  const bool adsFree =
-      gameControl->GetInfoTrueAdsTimesToday() >= gameControl->GetInfoTrueAdsTimesTodayMax();
+  leftCDTime = ads().GetAdsCDTimeLeft();
+  const bool adsFree = ads().GetInfoTrueAdsTimesToday() >= ads().GetInfoTrueAdsTimesTodayMax();
   if (!adsFree && leftCDTime > 0) {
     scene().SetText(autoAddCoinMulText,
                     Text("CommonCDLeftDes", ChangeIntToShortTimeShow(leftCDTime)));
     return;
   }
   if (adsFree) leftCDTime = 0;
-  const float mul =
-      GetAutoAddCoinMulAtLevel(gameControl->GetAutoAddCoinFirstMul(),
-                               gameControl->GetAutoAddCoinAddMul(), autoAddCoinMulLevel);
+  const float mul = GetAutoAddCoinMulAtLevel(idle().GetAutoAddCoinFirstMul(),
+                                             idle().GetAutoAddCoinAddMul(), autoAddCoinMulLevel);
   scene().SetText(autoAddCoinMulText, Text("AutoAddCoinMul", FormatAtMostOneDecimal(mul)));
 }
 
 void AutoAddCoin::ClickAdsBtn() {
   PlayClickSound();
   if (leftCDTime > 0) {
-    gameControl->ShowMsg(Text("CommonCDTips"));
-  } else if (gameControl->GetAutoAddCoinLeftTime() <= kAutoAddCoinAdsMaxLeftTime) {
-    gameControl->ClickAdsToAddAutoAddCoinTime();
+    screen().ShowMsg(Text("CommonCDTips"));
+  } else if (idle().GetAutoAddCoinLeftTime() <= kAutoAddCoinAdsMaxLeftTime) {
+    idle().ClickAdsToAddAutoAddCoinTime();
   } else {
-    gameControl->ShowMsg(Text("AutoAddCoinLeftTimeMaxTips"));
+    screen().ShowMsg(Text("AutoAddCoinLeftTimeMaxTips"));
   }
 }
 
 void AutoAddCoin::ClickCloseBtn() {
   PlayClickSound();
-  gameControl->CloseAutoAddCoinView();
+  idle().CloseAutoAddCoinView();
 }
 
 // --- The template ---
@@ -213,6 +225,36 @@ AutoAddCoin& CreateAutoAddCoinView(Scene& scene, NodeHandle parent) {
   view.tipsText =
       panel.Child("tipsText").At(0, -250).Size(540, 80).Text("", 26, palette::kAccentText).handle();
   return view;
+}
+
+void IdleIncome::UpdateAutoAddCoinLeftTime(int32_t addTime) {
+  const int32_t old = state.autoAddCoinLeftTime;
+  save().GuardedWrite(Guarded::AutoAddCoinLeftTime, 0, SaveLedger::GuardedMode::Add, addTime);
+  scene().SetText(mainScreen().autoAddCoinLeftTimeText,
+                  ChangeIntToTimeShow(state.autoAddCoinLeftTime));
+  UpdateAutoAddCoinBtnRedDotShow();
+  // The last second of speed-up time used: the rate falls back to the plain one at once.
+  if (old > 0 && state.autoAddCoinLeftTime <= 0) UpdateAutoAddCoinNumShow();
+}
+
+void IdleIncome::UpdateAutoAddCoinMulLevel(int32_t addLv) {
+  save().GuardedWrite(Guarded::AutoAddCoinMulLevel, 0, SaveLedger::GuardedMode::Add, addLv);
+  scene().SetText(mainScreen().autoAddCoinMulText,
+                  Language::Instance().GetLanguageText(
+                      "AutoAddCoinMul", FormatAtMostOneDecimal(GetAutoAddCoinMul())));
+}
+
+void IdleIncome::UpdateAutoAddCoinBtnRedDotShow() {
+  scene().SetActive(mainScreen().autoAddCoinRedDotObj, state.autoAddCoinLeftTime <= 86399 &&
+                                                           save().GetNowStage() >= 3 &&
+                                                           ads().GetIsAdsCDFinished());
+}
+
+int32_t IdleIncome::GetAutoAddCoinLeftTime() const {
+  return state.autoAddCoinLeftTime;
+}
+int32_t IdleIncome::GetAutoAddCoinMulLevel() const {
+  return state.autoAddCoinMulLevel;
 }
 
 }  // namespace quorvel

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/game_control.hpp"
+#include "core/game_parts.hpp"
 #include "ui/view.hpp"
 
 namespace quorvel {
@@ -47,7 +47,7 @@ std::string AutoAddCoinRateShow(float rate);
 
 class AutoAddCoin final : public View {
  public:
-  void Init(GameControl* _gameControl);
+  void Init(const GameParts* _parts);
   void Start() override;
   void Update(float dt) override;
   void InitUITextLanguage();

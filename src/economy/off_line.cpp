@@ -6,12 +6,21 @@
 #include <string>
 #include <utility>
 
+#include "battle/fight_control.hpp"
+#include "core/game_parts.hpp"
 #include "core/saturating.hpp"
+#include "core/save_ledger.hpp"
+#include "core/services.hpp"
+#include "economy/ads_control.hpp"
 #include "economy/auto_add_coin.hpp"
+#include "economy/idle_income.hpp"
+#include "economy/idle_income_state.hpp"
 #include "engine/builder.hpp"
 #include "platform/clock.hpp"
 #include "text/formats.hpp"
+#include "ui/main_screen.hpp"
 #include "ui/palette.hpp"
+#include "ui/screen.hpp"
 #include "ui/view_frame.hpp"
 
 namespace quorvel {
@@ -30,11 +39,11 @@ void CloseOffLineView(Scene& scene, Ref<OffLine>& view) {
 
 }  // namespace
 
-OffLine* GameControl::GetOffLineView() const {
+OffLine* IdleIncome::GetOffLineView() const {
   return offLineObj.get();
 }
 
-void GameControl::ShowOffLineView(int32_t _offLineTime, int64_t _coinNum) {
+void IdleIncome::ShowOffLineView(int32_t _offLineTime, int64_t _coinNum) {
   // A view still open is replaced by one with both amounts and the longer absence; the amount
   // already waits in the save, so a closed game offers it again at its next start.
   int32_t offLineTime = _offLineTime;
@@ -44,49 +53,51 @@ void GameControl::ShowOffLineView(int32_t _offLineTime, int64_t _coinNum) {
   CloseOffLineView(scene(), offLineObj);
   const int64_t earned = std::max<int64_t>(_coinNum, 0);
   offlineCoinsUnchecked = SaturatingAdd(offlineCoinsUnchecked, earned);
-  UpdateOfflineCoinNumSave(SaturatingAdd(std::max<int64_t>(offlineCoinNumSave, 0), earned));
-  OffLine& view = CreateOffLineView(scene(), screen_.offLineArea);
+  UpdateOfflineCoinNumSave(SaturatingAdd(std::max<int64_t>(state.offlineCoinNumSave, 0), earned));
+  OffLine& view = CreateOffLineView(scene(), mainScreen().offLineArea);
   offLineObj = Ref<OffLine>(&scene(), view.node());
-  view.Init(this, std::clamp(offLineTime, 0, kAutoAddCoinMaxSeconds), offlineCoinNumSave);
+  view.Init(parts(), std::clamp(offLineTime, 0, kAutoAddCoinMaxSeconds), state.offlineCoinNumSave);
 }
 
-void GameControl::ReOpenPendingOffLineView() {
-  UpdateOfflineCoinNumSave(offlineCoinNumSave);  // changes nothing: the tamper test alone
-  if (offlineCoinNumSave <= 0) return;
+void IdleIncome::ReOpenPendingOffLineView() {
+  UpdateOfflineCoinNumSave(state.offlineCoinNumSave);  // changes nothing: the tamper test alone
+  if (state.offlineCoinNumSave <= 0) return;
   // The length of the absence that earned it is not kept: the view shows the time since the
   // game last ran.
-  const int64_t away = int64_t{NowSeconds(services_.clock)} - inGameLastTime;
+  const int64_t away = int64_t{NowSeconds(services().clock)} - save().GetInGameLastTime();
   ShowOffLineView(static_cast<int32_t>(std::clamp<int64_t>(away, 0, kAutoAddCoinMaxSeconds)), 0);
 }
 
-void GameControl::WithdrawUncheckedOfflineCoins() {
+void IdleIncome::WithdrawUncheckedOfflineCoins() {
   const int64_t withdrawn = std::exchange(offlineCoinsUnchecked, 0);
   if (withdrawn == 0) return;
   const OffLine* open = offLineObj.get();
   const int32_t shownTime = open ? open->GetOffLineTime() : 0;
   CloseOffLineView(scene(), offLineObj);
-  UpdateOfflineCoinNumSave(std::max<int64_t>(SaturatingSub(offlineCoinNumSave, withdrawn), 0));
+  UpdateOfflineCoinNumSave(
+      std::max<int64_t>(SaturatingSub(state.offlineCoinNumSave, withdrawn), 0));
   // What an earlier, true absence earned is still offered.
-  if (offlineCoinNumSave > 0) ShowOffLineView(shownTime, 0);
+  if (state.offlineCoinNumSave > 0) ShowOffLineView(shownTime, 0);
 }
 
-void GameControl::ClickAdsToDoubleOffLineReward() {
-  RequestAds(TouchAdsType::OffLine);
+void IdleIncome::ClickAdsToDoubleOffLineReward() {
+  ads().RequestAds(TouchAdsType::OffLine);
 }
 
-void GameControl::GetOffLineReward() {
+void IdleIncome::GetOffLineReward() {
   const OffLine* view = offLineObj.get();
   if (!view) return;
   const int64_t coins = view->GetOffLineCoinNum();
   CloseOffLineView(scene(), offLineObj);
   UpdateOfflineCoinNumSave(0);
-  if (coins != 0) DropShow(DropType::Coin, coins, kRewardIcons, {0.0f, 0.0f}, kRewardRadius);
+  if (coins != 0)
+    battle().DropShow(DropType::Coin, coins, kRewardIcons, {0.0f, 0.0f}, kRewardRadius);
 }
 
 // --- The view ---
 
-void OffLine::Init(GameControl* _gameControl, int32_t _offLineTime, int64_t _coinNum) {
-  View::Init(_gameControl);
+void OffLine::Init(const GameParts* _parts, int32_t _offLineTime, int64_t _coinNum) {
+  View::Init(_parts);
   offLineTime = _offLineTime;
   coinNum = _coinNum;
 }
@@ -106,12 +117,12 @@ void OffLine::InitUITextLanguage() {
 
 void OffLine::ClickOffLineNormalBtn() {
   PlayClickSound();
-  gameControl->ShowMsg(Text("OffLineClickNormalBtnTips"));
+  screen().ShowMsg(Text("OffLineClickNormalBtnTips"));
 }
 
 void OffLine::ClickOffLineBtn() {
   PlayClickSound();
-  gameControl->ClickAdsToDoubleOffLineReward();
+  idle().ClickAdsToDoubleOffLineReward();
 }
 
 // --- The template ---
@@ -154,6 +165,10 @@ OffLine& CreateOffLineView(Scene& scene, NodeHandle parent) {
   view.offLineAdsBtnText =
       ads.Child("offLineAdsBtnText").Size(220, 104).Text("", 32, palette::kButtonLabel).handle();
   return view;
+}
+
+void IdleIncome::UpdateOfflineCoinNumSave(int64_t newValue) {
+  save().GuardedWrite(Guarded::OfflineCoinNumSave, 0, SaveLedger::GuardedMode::SetValue, newValue);
 }
 
 }  // namespace quorvel

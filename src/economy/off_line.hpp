@@ -5,14 +5,14 @@
 
 #include <cstdint>
 
-#include "core/game_control.hpp"
+#include "core/game_parts.hpp"
 #include "ui/view.hpp"
 
 namespace quorvel {
 
 class OffLine final : public View {
  public:
-  void Init(GameControl* _gameControl, int32_t _offLineTime, int64_t _coinNum);
+  void Init(const GameParts* _parts, int32_t _offLineTime, int64_t _coinNum);
   void Start() override;
   void InitUITextLanguage();
   int64_t GetOffLineCoinNum() const { return coinNum; }

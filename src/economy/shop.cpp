@@ -7,10 +7,20 @@
 #include <string>
 #include <utility>
 
+#include "battle/fight_control.hpp"
 #include "core/saturating.hpp"
+#include "core/save_ledger.hpp"
+#include "economy/ads_control.hpp"
+#include "economy/idle_income.hpp"
+#include "economy/shop_control.hpp"
+#include "economy/shop_state.hpp"
 #include "engine/builder.hpp"
+#include "growth/skill_control.hpp"
 #include "text/formats.hpp"
+#include "ui/main_screen.hpp"
 #include "ui/palette.hpp"
+#include "ui/screen.hpp"
+#include "ui/sound.hpp"
 #include "ui/view_frame.hpp"
 
 namespace quorvel {
@@ -64,36 +74,36 @@ std::string Percent(int64_t n) {
 
 // --- The controller's side ---
 
-void GameControl::ClickToShowShopView() {
-  PlayEffectMusic(EffectMusicType::ClickBtn);
+void ShopControl::ClickToShowShopView() {
+  sound().PlayEffectMusic(EffectMusicType::ClickBtn);
   if (shopViewObj) {
     const NodeHandle open = shopViewObj.node();
     SetShopViewObjToNull();
     scene().Destroy(open);
   }
-  Shop& view = CreateShopView(scene(), screen_.shopViewArea);
+  Shop& view = CreateShopView(scene(), mainScreen().shopViewArea);
   shopViewObj = Ref<Shop>(&scene(), view.node());
-  view.Init(this);
+  view.Init(parts());
 }
 
-void GameControl::SetShopViewObjToNull() {
+void ShopControl::SetShopViewObjToNull() {
   shopViewObj.reset();
 }
 
-Shop* GameControl::GetShopView() const {
+Shop* ShopControl::GetShopView() const {
   return shopViewObj.get();
 }
 
-void GameControl::ClickAdsToGetDiamond() {
-  RequestAds(TouchAdsType::ShopDiamond);
+void ShopControl::ClickAdsToGetDiamond() {
+  ads().RequestAds(TouchAdsType::ShopDiamond);
 }
 
-void GameControl::AdsSucessToGetDiamond() {
-  if (shopDiamondTimeUsed >= shopDiamondTimeDailyMax) return;
-  const CommitBatch claim(*this);
+void ShopControl::AdsSucessToGetDiamond() {
+  if (state.shopDiamondTimeUsed >= shopDiamondTimeDailyMax) return;
+  const SaveLedger::CommitBatch claim(save());
   UpdateShopDiamondLevel(0);
-  DropShow(DropType::Diamond, GetShopDiamondRewardNum(), kDiamondIcons, kDiamondDropPos,
-           kDiamondDropRadius);
+  battle().DropShow(DropType::Diamond, GetShopDiamondRewardNum(), kDiamondIcons, kDiamondDropPos,
+                    kDiamondDropRadius);
   UpdateShopDiamondLevel(1);
   UpdateShopDiamondTimeUsed(1);
   if (Shop* shop = GetShopView()) {
@@ -103,30 +113,34 @@ void GameControl::AdsSucessToGetDiamond() {
   }
 }
 
-int32_t GameControl::GetShopDiamondLeftTimes() const {
-  return SaturateTo32(std::max<int64_t>(int64_t{shopDiamondTimeDailyMax} - shopDiamondTimeUsed, 0));
+int32_t ShopControl::GetShopDiamondLeftTimes() const {
+  return SaturateTo32(
+      std::max<int64_t>(int64_t{shopDiamondTimeDailyMax} - state.shopDiamondTimeUsed, 0));
 }
 
-int64_t GameControl::GetShopDiamondRewardNum() const {
-  return kDiamondRewardFirst + kDiamondRewardStep * std::max<int64_t>(shopDiamondLevel, 0);
+int64_t ShopControl::GetShopDiamondRewardNum() const {
+  return kDiamondRewardFirst + kDiamondRewardStep * std::max<int64_t>(state.shopDiamondLevel, 0);
 }
 
-int64_t GameControl::GetShopBuffCostNum() const {
-  return kShopBuffCostNumTable[std::clamp(shopBuffBuyTimes, 0, kShopBuffCostLastIndex)];
+int64_t ShopControl::GetShopBuffCostNum() const {
+  return kShopBuffCostNumTable[std::clamp(state.shopBuffBuyTimes, 0, kShopBuffCostLastIndex)];
 }
 
-int64_t GameControl::GetShopCoinRewardNum() const {
-  const int64_t base = kCoinRewardPerStage * std::max<int64_t>(nowStage, 0);
-  const int64_t amount =
-      autoAddCoinLeftTime > 0 ? WholeCount(static_cast<float>(base) * GetAutoAddCoinMul()) : base;
-  const float talent = 1.0f + static_cast<float>(GetSkillValue(kCoinIncomeSkillId)) * 0.01f;
+int64_t ShopControl::GetShopCoinRewardNum() const {
+  const int64_t base = kCoinRewardPerStage * std::max<int64_t>(save().GetNowStage(), 0);
+  const int64_t amount = idle().GetAutoAddCoinLeftTime() > 0
+                             ? WholeCount(static_cast<float>(base) * idle().GetAutoAddCoinMul())
+                             : base;
+  const float talent =
+      1.0f + static_cast<float>(skills().GetSkillValue(kCoinIncomeSkillId)) * 0.01f;
   return WholeCount(talent * static_cast<float>(amount));
 }
 
-int64_t GameControl::GetShopCoinBuyCostNum(int32_t purchases) const {
+int64_t ShopControl::GetShopCoinBuyCostNum(int32_t purchases) const {
   // The sum of the next `purchases` single prices: ten cost 10 x the single price + 4500.
   const int64_t n = std::max(purchases, 0);
-  const int64_t single = kCoinPriceFirst + kCoinPriceStep * std::max<int64_t>(shopCoinBuyTimes, 0);
+  const int64_t single =
+      kCoinPriceFirst + kCoinPriceStep * std::max<int64_t>(state.shopCoinBuyTimes, 0);
   return n * single + kCoinPriceStep * n * (n - 1) / 2;
 }
 
@@ -155,7 +169,7 @@ void Shop::InitUITextLanguage() {
   scene().SetText(
       shopDiamondTipsText,
       Text("ShopDiamondTips") + "\n" +
-          Text("CommonAdsFreeTips", std::to_string(gameControl->GetInfoTrueAdsTimesTodayMax())));
+          Text("CommonAdsFreeTips", std::to_string(ads().GetInfoTrueAdsTimesTodayMax())));
   scene().SetText(shopBuffDesText, Text("ShopBuffDes"));
   scene().SetText(shopBuffTipsText, Text("ShopBuffTips"));
   scene().SetText(shopBuffBtnText, Text("ShopBuffBtn"));
@@ -170,18 +184,18 @@ void Shop::InitUITextLanguage() {
 
 void Shop::ClickCloseBtn() {
   // Forgotten at once: the view stays reachable until the end of the frame.
-  if (gameControl->GetShopView() == this) gameControl->SetShopViewObjToNull();
+  if (shop().GetShopView() == this) shop().SetShopViewObjToNull();
   Close();
 }
 
 void Shop::UpdateShopDiamondNum() {
-  scene().SetText(shopDiamondNumText, BigNumber(gameControl->GetShopDiamondRewardNum()));
+  scene().SetText(shopDiamondNumText, BigNumber(shop().GetShopDiamondRewardNum()));
 }
 
 void Shop::UpdateShopDiamondBtn() {
-  leftCDTime = gameControl->GetAdsCDTimeLeft();
+  leftCDTime = ads().GetAdsCDTimeLeft();
   // Once the day's real ads are used up every ad is a letter, with no cool-down to wait for.
-  if (gameControl->GetInfoTrueAdsTimesToday() >= gameControl->GetInfoTrueAdsTimesTodayMax()) {
+  if (ads().GetInfoTrueAdsTimesToday() >= ads().GetInfoTrueAdsTimesTodayMax()) {
     leftCDTime = 0;
   }
   scene().SetText(shopDiamondBtnText,
@@ -190,35 +204,34 @@ void Shop::UpdateShopDiamondBtn() {
 }
 
 void Shop::UpdateShopDiamondLeftTimes() {
-  scene().SetText(
-      shopDiamondLeftTimesText,
-      Text("ShopDiamondLeftTimes", std::to_string(gameControl->GetShopDiamondLeftTimes())));
+  scene().SetText(shopDiamondLeftTimesText,
+                  Text("ShopDiamondLeftTimes", std::to_string(shop().GetShopDiamondLeftTimes())));
 }
 
 void Shop::ClickAdsToGetDiamond() {
   PlayClickSound();
   UpdateShopDiamondBtn();  // the cool-down as it stands now
-  if (gameControl->GetShopDiamondLeftTimes() <= 0) {
-    gameControl->ShowMsg(Text("ShopDiamondNoTimesTips"));
+  if (shop().GetShopDiamondLeftTimes() <= 0) {
+    screen().ShowMsg(Text("ShopDiamondNoTimesTips"));
   } else if (leftCDTime > 0) {
-    gameControl->ShowMsg(Text("CommonCDTips"));
+    screen().ShowMsg(Text("CommonCDTips"));
   } else {
-    gameControl->ClickAdsToGetDiamond();
+    shop().ClickAdsToGetDiamond();
   }
 }
 
 void Shop::UpdateBuffShow() {
-  const int64_t level = gameControl->GetShopBuffLevel();
+  const int64_t level = shop().GetShopBuffLevel();
   scene().SetText(shopBuffTitleText, Text("ShopBuffTitle", std::to_string(level)));
   scene().SetText(shopBuffNowText, Percent(level * kShopBuffPercentPerLevel));
   scene().SetText(shopBuffNextText, Percent((level + 1) * kShopBuffPercentPerLevel));
-  scene().SetText(shopBuffCostText, BigNumber(gameControl->GetShopBuffCostNum()));
+  scene().SetText(shopBuffCostText, BigNumber(shop().GetShopBuffCostNum()));
 }
 
 void Shop::ClickToUpgradeBuffLevel() {
   PlayClickSound();
-  if (gameControl->GetDiamondNum() < gameControl->GetShopBuffCostNum()) {
-    gameControl->ShowMsg(Text("CommonNoDiamondTips"));
+  if (save().GetDiamondNum() < shop().GetShopBuffCostNum()) {
+    screen().ShowMsg(Text("CommonNoDiamondTips"));
     return;
   }
   ShowBuffUpgradeSureView();
@@ -226,7 +239,7 @@ void Shop::ClickToUpgradeBuffLevel() {
 
 void Shop::ShowBuffUpgradeSureView() {
   scene().SetText(sureViewDesText,
-                  Text("ShopBuffSureViewDes", BigNumber(gameControl->GetShopBuffCostNum())));
+                  Text("ShopBuffSureViewDes", BigNumber(shop().GetShopBuffCostNum())));
   scene().SetActive(buffSureView, true);
 }
 
@@ -244,24 +257,24 @@ void Shop::ClickOKBtnInSureView() {
   scene().SetActive(buffSureView, false);
   // The price and the diamonds as they are now: a new day or anything else since the panel
   // opened may have changed either.
-  const int64_t price = gameControl->GetShopBuffCostNum();
-  if (gameControl->GetDiamondNum() < price) {
-    gameControl->ShowMsg(Text("CommonNoDiamondTips"));
+  const int64_t price = shop().GetShopBuffCostNum();
+  if (save().GetDiamondNum() < price) {
+    screen().ShowMsg(Text("CommonNoDiamondTips"));
     UpdateBuffShow();
     return;
   }
-  const GameControl::CommitBatch purchase(*gameControl);
-  gameControl->ShowMsg(Text("CommonUpgradeSucessTips"));
-  gameControl->UpdateDiamondNum(-price);
-  gameControl->UpdateShopBuffLevel(1);
-  gameControl->UpdateShopBuffBuyTimes(1);
+  const SaveLedger::CommitBatch purchase(save());
+  screen().ShowMsg(Text("CommonUpgradeSucessTips"));
+  save().UpdateDiamondNum(-price);
+  shop().UpdateShopBuffLevel(1);
+  shop().UpdateShopBuffBuyTimes(1);
   UpdateBuffShow();
 }
 
 void Shop::UpdateShopCoinArea() {
-  scene().SetText(shopCoinNumText, BigNumber(gameControl->GetShopCoinRewardNum()));
-  scene().SetText(shopCoinCostText, BigNumber(gameControl->GetShopCoinBuyCostNum(1)));
-  scene().SetText(shopCoinTenTimesCostText, BigNumber(gameControl->GetShopCoinBuyCostNum(10)));
+  scene().SetText(shopCoinNumText, BigNumber(shop().GetShopCoinRewardNum()));
+  scene().SetText(shopCoinCostText, BigNumber(shop().GetShopCoinBuyCostNum(1)));
+  scene().SetText(shopCoinTenTimesCostText, BigNumber(shop().GetShopCoinBuyCostNum(10)));
 }
 
 void Shop::ClickToGetCoinBtn() {
@@ -274,16 +287,16 @@ void Shop::ClickToGetCoinTenTimesBtn() {
 
 void Shop::BuyCoins(int32_t purchases) {
   PlayClickSound();
-  const int64_t price = gameControl->GetShopCoinBuyCostNum(purchases);
-  if (gameControl->GetDiamondNum() < price) {
-    gameControl->ShowMsg(Text("CommonNoDiamondTips"));
+  const int64_t price = shop().GetShopCoinBuyCostNum(purchases);
+  if (save().GetDiamondNum() < price) {
+    screen().ShowMsg(Text("CommonNoDiamondTips"));
     return;
   }
-  const int64_t coins = SaturatingMul(gameControl->GetShopCoinRewardNum(), purchases);
-  const GameControl::CommitBatch purchase(*gameControl);
-  gameControl->UpdateShopCoinBuyTimes(purchases);
-  gameControl->UpdateDiamondNum(-price);
-  gameControl->DropShow(DropType::Coin, coins, kCoinIcons, kCoinDropPos, kCoinDropRadius);
+  const int64_t coins = SaturatingMul(shop().GetShopCoinRewardNum(), purchases);
+  const SaveLedger::CommitBatch purchase(save());
+  shop().UpdateShopCoinBuyTimes(purchases);
+  save().UpdateDiamondNum(-price);
+  battle().DropShow(DropType::Coin, coins, kCoinIcons, kCoinDropPos, kCoinDropRadius);
   UpdateShopCoinArea();
 }
 
@@ -447,6 +460,58 @@ Shop& CreateShopView(Scene& scene, NodeHandle parent) {
   BuildCoinCard(panel, view);
   BuildBuffSureView(root, view);
   return view;
+}
+
+void ShopControl::UpdateShopDiamondLevel(int32_t addNum) {
+  save().GuardedWrite(Guarded::ShopDiamondLevel, 0, SaveLedger::GuardedMode::Add, addNum);
+}
+
+void ShopControl::UpdateShopDiamondTimeUsed(int32_t addNum) {
+  save().GuardedWrite(Guarded::ShopDiamondTimeUsed, 0, SaveLedger::GuardedMode::Add, addNum,
+                      [this] { UpdateShopRedDotShow(); });
+  UpdateShopRedDotShow();
+}
+
+void ShopControl::UpdateShopBuffLevel(int32_t addNum) {
+  save().GuardedWrite(Guarded::ShopBuffLevel, 0, SaveLedger::GuardedMode::Add, addNum);
+}
+
+void ShopControl::UpdateShopBuffBuyTimes(int32_t addNum) {
+  save().GuardedWrite(Guarded::ShopBuffBuyTimes, 0, SaveLedger::GuardedMode::Add, addNum);
+}
+
+void ShopControl::UpdateShopCoinBuyTimes(int32_t addNum) {
+  save().GuardedWrite(Guarded::ShopCoinBuyTimes, 0, SaveLedger::GuardedMode::Add, addNum);
+}
+
+void ShopControl::UpdateShopRedDotShow() {
+  scene().SetActive(mainScreen().shopRedDotObj,
+                    int64_t{shopDiamondTimeDailyMax} - state.shopDiamondTimeUsed >= 1 &&
+                        ads().GetIsAdsCDFinished() && save().GetNowStage() >= 4);
+}
+
+void ShopControl::OnNewDay() {
+  if (Shop* shop = GetShopView()) {
+    shop->UpdateShopDiamondLeftTimes();
+    shop->UpdateBuffShow();
+    shop->UpdateShopCoinArea();
+  }
+}
+
+int32_t ShopControl::GetShopDiamondLevel() const {
+  return state.shopDiamondLevel;
+}
+int32_t ShopControl::GetShopDiamondTimeUsed() const {
+  return state.shopDiamondTimeUsed;
+}
+int32_t ShopControl::GetShopBuffLevel() const {
+  return state.shopBuffLevel;
+}
+int32_t ShopControl::GetShopBuffBuyTimes() const {
+  return state.shopBuffBuyTimes;
+}
+int32_t ShopControl::GetShopCoinBuyTimes() const {
+  return state.shopCoinBuyTimes;
 }
 
 }  // namespace quorvel

@@ -4,7 +4,6 @@
 // what the player sees; every press reads counts, prices and amounts afresh from the controller.
 #pragma once
 
-#include "core/game_control.hpp"
 #include "ui/view.hpp"
 
 namespace quorvel {

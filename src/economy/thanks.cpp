@@ -2,8 +2,12 @@
 // spot.
 #include "economy/thanks.hpp"
 
+#include "core/game_parts.hpp"
+#include "core/services.hpp"
 #include "engine/builder.hpp"
+#include "extras/extras_control.hpp"
 #include "ui/palette.hpp"
+#include "ui/screen.hpp"
 #include "ui/view_frame.hpp"
 
 namespace quorvel {
@@ -12,9 +16,9 @@ namespace {
 constexpr int32_t kQqExpEggBtnNeedClickTimes = 10;
 }  // namespace
 
-void Thanks::Init(GameControl* _gameControl, bool _needAutoClickGetBtn, TouchAdsType adsType) {
-  View::Init(_gameControl);
-  isInCN = gameControl->GetIsInCN();
+void Thanks::Init(const GameParts* _parts, bool _needAutoClickGetBtn, TouchAdsType adsType) {
+  View::Init(_parts);
+  isInCN = extras().GetIsInCN();
   rewardAdsType = adsType;
   if (_needAutoClickGetBtn) ClickGetBtn();
 }
@@ -26,8 +30,7 @@ void Thanks::Start() {
 
 void Thanks::InitUITextLanguage() {
   scene().SetText(thanksTitleText, Text("ThanksTitle"));
-  scene().SetText(thanksDesText,
-                  Text("ThanksDes") + gameControl->services().settings.chatGroupNumber);
+  scene().SetText(thanksDesText, Text("ThanksDes") + services().settings.chatGroupNumber);
   scene().SetText(thanksBtnText, Text("ThanksBtn"));
 }
 
@@ -40,22 +43,22 @@ void Thanks::ClickGetBtn() {
   isClaimed = true;
   PlayClickSound();
   // Outside a frame the close takes this view with it at once: nothing of it is used after.
-  GameControl* owner = gameControl;
+  const GameParts& owner = *parts();
   const TouchAdsType adsType = rewardAdsType;
-  owner->CloseThanksView();
-  owner->RewardAds(false, adsType);
+  owner.ads->CloseThanksView();
+  owner.ads->RewardAds(false, adsType);
 }
 
 void Thanks::ClickEnterQQBtn() {
   PlayClickSound();
-  gameControl->OpenLink(gameControl->services().settings.chatGroupLink);
+  extras().OpenLink(services().settings.chatGroupLink);
 }
 
 void Thanks::ClickQQExpEggBtn() {
   ++qqExpEggBtnClickTimes;
   if (qqExpEggBtnClickTimes < kQqExpEggBtnNeedClickTimes) return;
-  gameControl->ShowMsg(Text("QQEgg1Tips"));
-  if (gameControl->GetQqEgg1() != 1) gameControl->UpdateQqEgg1(1);
+  screen().ShowMsg(Text("QQEgg1Tips"));
+  if (extras().GetQqEgg1() != 1) extras().UpdateQqEgg1(1);
 }
 
 Thanks& CreateThanksView(Scene& scene, NodeHandle parent) {

@@ -3,7 +3,8 @@
 // an unmarked spot on it unlocks the first hidden bonus.
 #pragma once
 
-#include "core/game_control.hpp"
+#include "core/game_parts.hpp"
+#include "economy/ads_control.hpp"
 #include "ui/view.hpp"
 
 namespace quorvel {
@@ -11,7 +12,7 @@ namespace quorvel {
 class Thanks final : public View {
  public:
   // `adsType` is what the letter pays; with `_needAutoClickGetBtn` it claims at once.
-  void Init(GameControl* _gameControl, bool _needAutoClickGetBtn, TouchAdsType adsType);
+  void Init(const GameParts* _parts, bool _needAutoClickGetBtn, TouchAdsType adsType);
   void Start() override;
   void InitUITextLanguage();
   void UpdateEnterQQBtnShow();

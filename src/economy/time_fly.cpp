@@ -5,8 +5,16 @@
 #include <algorithm>
 #include <string>
 
+#include "core/clock_check.hpp"
+#include "core/save_ledger.hpp"
+#include "economy/idle_income.hpp"
+#include "economy/shop_control.hpp"
+#include "economy/time_fly_control.hpp"
 #include "engine/builder.hpp"
+#include "ui/main_screen.hpp"
 #include "ui/palette.hpp"
+#include "ui/screen.hpp"
+#include "ui/sound.hpp"
 #include "ui/view_frame.hpp"
 
 namespace quorvel {
@@ -19,23 +27,23 @@ constexpr int32_t kTimeFlySpeedUpCost = 86400;  // seconds of speed-up time a sk
 
 // --- The controller's side ---
 
-void GameControl::ClickMainTimeFlyBtn() {
-  PlayEffectMusic(EffectMusicType::ClickBtn);
+void TimeFlyControl::ClickMainTimeFlyBtn() {
+  sound().PlayEffectMusic(EffectMusicType::ClickBtn);
   if (timeFlyViewObj) {
     const NodeHandle open = timeFlyViewObj.node();
     SetTimeFlyViewObjToNull();
     scene().Destroy(open);
   }
-  TimeFly& view = CreateTimeFlyView(scene(), screen_.msgArea);
+  TimeFly& view = CreateTimeFlyView(scene(), mainScreen().msgArea);
   timeFlyViewObj = Ref<TimeFly>(&scene(), view.node());
-  view.Init(this);
+  view.Init(parts());
 }
 
-TimeFly* GameControl::GetTimeFlyView() const {
+TimeFly* TimeFlyControl::GetTimeFlyView() const {
   return timeFlyViewObj.get();
 }
 
-void GameControl::SetTimeFlyViewObjToNull() {
+void TimeFlyControl::SetTimeFlyViewObjToNull() {
   timeFlyViewObj.reset();
 }
 
@@ -47,49 +55,47 @@ void TimeFly::Start() {
 }
 
 void TimeFly::UpdateShow() {
-  const int64_t paidLeft =
-      std::max<int64_t>(int64_t{gameControl->GetTimeFlyCanUsedTimesTotalMax()} -
-                            gameControl->GetTimeFlyUsedTimesTotal(),
-                        0);
+  const int64_t paidLeft = std::max<int64_t>(
+      int64_t{timeFly().GetTimeFlyCanUsedTimesTotalMax()} - timeFly().GetTimeFlyUsedTimesTotal(),
+      0);
   scene().SetText(desText, Text("TimeFlyViewDes", std::to_string(paidLeft),
-                                std::to_string(gameControl->GetTimeFlyCanUsedTimesTodayMax())));
-  scene().SetText(btnText, Text(gameControl->GetTimeFlyUsedTimesToday() == 0 ? "TimeFlyViewBtnFree"
-                                                                             : "TimeFlyViewBtn"));
+                                std::to_string(timeFly().GetTimeFlyCanUsedTimesTodayMax())));
+  scene().SetText(btnText, Text(timeFly().GetTimeFlyUsedTimesToday() == 0 ? "TimeFlyViewBtnFree"
+                                                                          : "TimeFlyViewBtn"));
 }
 
 void TimeFly::ClickOKBtn() {
   PlayClickSound();
-  GameControl& control = *gameControl;
-  const int32_t today = control.GetTimeFlyUsedTimesToday();
-  const int32_t total = control.GetTimeFlyUsedTimesTotal();
-  if (total >= control.GetTimeFlyCanUsedTimesTotalMax() && today != 0) {
-    control.ShowMsg(Text("TimeFlyViewTipsNoTotalTimes"));
+  const int32_t today = timeFly().GetTimeFlyUsedTimesToday();
+  const int32_t total = timeFly().GetTimeFlyUsedTimesTotal();
+  if (total >= timeFly().GetTimeFlyCanUsedTimesTotalMax() && today != 0) {
+    screen().ShowMsg(Text("TimeFlyViewTipsNoTotalTimes"));
     return;
   }
-  if (today >= control.GetTimeFlyCanUsedTimesTodayMax()) {
-    control.ShowMsg(Text("TimeFlyViewTipsNoTodayTimes"));
+  if (today >= timeFly().GetTimeFlyCanUsedTimesTodayMax()) {
+    screen().ShowMsg(Text("TimeFlyViewTipsNoTodayTimes"));
     return;
   }
-  if (control.GetShopDiamondLeftTimes() > 0) {
-    control.ShowMsg(Text("TimeFlyViewTipsNoNeed"));
+  if (shop().GetShopDiamondLeftTimes() > 0) {
+    screen().ShowMsg(Text("TimeFlyViewTipsNoNeed"));
     return;
   }
-  const GameControl::CommitBatch skip(control);
-  control.UpdateAutoAddCoinLeftTime(-kTimeFlySpeedUpCost);
-  control.ShowMsg(Text("TimeFlyViewTipsSucess"));
+  const SaveLedger::CommitBatch skip(save());
+  idle().UpdateAutoAddCoinLeftTime(-kTimeFlySpeedUpCost);
+  screen().ShowMsg(Text("TimeFlyViewTipsSucess"));
   if (today != 0) {
-    control.UpdateTimeFlyUsedTimesTotal(1);
+    timeFly().UpdateTimeFlyUsedTimesTotal(1);
   } else {
-    control.UpdateTimeFlyUsedFreeTimesTotal(1);
+    timeFly().UpdateTimeFlyUsedFreeTimesTotal(1);
   }
-  control.UpdateTimeFlyUsedTimesToday(1);
-  control.UpdateInGameLastDay(true);  // the day's reset without a new day
+  timeFly().UpdateTimeFlyUsedTimesToday(1);
+  clockCheck().UpdateInGameLastDay(true);  // the day's reset without a new day
   UpdateShow();
 }
 
 void TimeFly::ClickCloseBtn() {
   // Forgotten at once: the view stays reachable until the end of the frame.
-  if (gameControl->GetTimeFlyView() == this) gameControl->SetTimeFlyViewObjToNull();
+  if (timeFly().GetTimeFlyView() == this) timeFly().SetTimeFlyViewObjToNull();
   Close();
 }
 
@@ -113,6 +119,31 @@ TimeFly& CreateTimeFlyView(Scene& scene, NodeHandle parent) {
   ok.node().image->sliced = true;
   view.btnText = ok.Child("btnText").Size(360, 100).Text("", 42, palette::kButtonLabel);
   return view;
+}
+
+int32_t TimeFlyControl::GetTimeFlyUsedTimesToday() const {
+  return save().ShadowCheckedMin(Guarded::TimeFlyUsedTimesToday);
+}
+
+int32_t TimeFlyControl::GetTimeFlyUsedTimesTotal() const {
+  return save().ShadowCheckedMin(Guarded::TimeFlyUsedTimesTotal);
+}
+
+int32_t TimeFlyControl::GetTimeFlyUsedFreeTimesTotal() const {
+  return save().ShadowCheckedMin(Guarded::TimeFlyUsedFreeTimesTotal);
+}
+
+void TimeFlyControl::UpdateTimeFlyUsedTimesToday(int32_t addValue) {
+  save().GuardedWrite(Guarded::TimeFlyUsedTimesToday, 0, SaveLedger::GuardedMode::Add, addValue);
+}
+
+void TimeFlyControl::UpdateTimeFlyUsedTimesTotal(int32_t addValue) {
+  save().GuardedWrite(Guarded::TimeFlyUsedTimesTotal, 0, SaveLedger::GuardedMode::Add, addValue);
+}
+
+void TimeFlyControl::UpdateTimeFlyUsedFreeTimesTotal(int32_t addValue) {
+  save().GuardedWrite(Guarded::TimeFlyUsedFreeTimesTotal, 0, SaveLedger::GuardedMode::Add,
+                      addValue);
 }
 
 }  // namespace quorvel

@@ -3,7 +3,6 @@
 // It is offered only once the day's shop diamond claims are used up.
 #pragma once
 
-#include "core/game_control.hpp"
 #include "ui/view.hpp"
 
 namespace quorvel {

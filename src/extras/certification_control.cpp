@@ -3,36 +3,40 @@
 #include <memory>
 #include <string>
 
-#include "core/game_control.hpp"
+#include "core/save_ledger.hpp"
+#include "core/services.hpp"
+#include "extras/extras_control.hpp"
+#include "extras/extras_state.hpp"
 #include "platform/log.hpp"
 
 namespace quorvel {
 
-void GameControl::ShowTapCertificationView(bool _needTapFastCertification) {
+void ExtrasControl::ShowTapCertificationView(bool _needTapFastCertification) {
   if (!isInCN || !needCertification) return;
   // A player once allowed is never asked again; one never certified only while still on the
   // first stage; one refused at the last check at every start.
-  const bool due = isAgeOver18 == -1 || (isAgeOver18 == 0 && nowStage == 1);
+  const bool due = state.isAgeOver18 == -1 || (state.isAgeOver18 == 0 && save().GetNowStage() == 1);
   if (!due) return;
-  if (userId.empty()) UpdateUserId(MakeUserId());
-  AntiAddiction& service = services_.antiAddiction;
-  const std::string& clientId = services_.settings.storeClientId;
+  if (save().GetUserId().empty()) save().UpdateUserId(save().MakeUserId());
+  AntiAddiction& service = services().antiAddiction;
+  const std::string& clientId = services().settings.storeClientId;
   service.InitLoginClient(clientId);
-  if (!certificationSelf) certificationSelf = std::make_shared<GameControl*>(this);
+  if (!certificationSelf) certificationSelf = std::make_shared<ExtrasControl*>(this);
   const AntiAddictionConfig config{clientId, false, _needTapFastCertification};
-  service.Init(config, [self = std::weak_ptr<GameControl*>(certificationSelf),
+  service.Init(config, [self = std::weak_ptr<ExtrasControl*>(certificationSelf),
                         _needTapFastCertification](int32_t code, std::string_view message) {
-    if (const std::shared_ptr<GameControl*> control = self.lock()) {
+    if (const std::shared_ptr<ExtrasControl*> control = self.lock()) {
       (*control)->OnCertificationResult(code, message, _needTapFastCertification);
     }
   });
-  service.StartUp(userId, _needTapFastCertification);
+  service.StartUp(save().GetUserId(), _needTapFastCertification);
 }
 
-void GameControl::OnCertificationResult(int32_t code, std::string_view message, bool useTapLogin) {
+void ExtrasControl::OnCertificationResult(int32_t code, std::string_view message,
+                                          bool useTapLogin) {
   switch (code) {
     case kAntiAddictionLoginSuccess:
-      services_.antiAddiction.EnterGame();
+      services().antiAddiction.EnterGame();
       UpdateIsAgeOver18(1);
       CloseFirstStartView();
       break;
@@ -45,7 +49,7 @@ void GameControl::OnCertificationResult(int32_t code, std::string_view message, 
       break;
     case kAntiAddictionRealNameStop:
       // Closing the certification unfinished does not let the player past it.
-      services_.antiAddiction.StartUp(userId, useTapLogin);
+      services().antiAddiction.StartUp(save().GetUserId(), useTapLogin);
       break;
     default:
       break;

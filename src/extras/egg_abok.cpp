@@ -6,8 +6,15 @@
 #include <functional>
 #include <utility>
 
+#include "core/game_parts.hpp"
 #include "engine/builder.hpp"
+#include "extras/extras_control.hpp"
+#include "extras/extras_state.hpp"
+#include "growth/skill_control.hpp"
+#include "text/language.hpp"
+#include "ui/main_screen.hpp"
 #include "ui/palette.hpp"
+#include "ui/screen.hpp"
 #include "ui/view_frame.hpp"
 
 namespace quorvel {
@@ -21,16 +28,16 @@ static_assert(std::max({kPosA, kPosB, kPosC, kPosE, kPosF}) < kShownDigits);
 
 }  // namespace
 
-void GameControl::ShowEggABOKView() {
+void ExtrasControl::ShowEggABOKView() {
   if (eggABOKObj) scene().Destroy(eggABOKObj.node());
   eggABOKObj.reset();
-  if (qqEgg2 != 0) return;
-  EggABOK& view = CreateEggABOKView(scene(), screen_.msgArea);
+  if (state.qqEgg2 != 0) return;
+  EggABOK& view = CreateEggABOKView(scene(), mainScreen().msgArea);
   eggABOKObj = Ref<EggABOK>(&scene(), view.node());
-  view.Init(this);
+  view.Init(parts());
 }
 
-EggABOK* GameControl::GetEggABOKView() const {
+EggABOK* ExtrasControl::GetEggABOKView() const {
   return eggABOKObj.get();
 }
 
@@ -41,7 +48,7 @@ void EggABOK::Start() {
 void EggABOK::UpdateShow() {
   // An edited id with too few digits, or with anything but digits where the code reads them,
   // counts as too short.
-  const std::string_view shown = gameControl->GetUserIdDigits(kShownDigits);
+  const std::string_view shown = extras().GetUserIdDigits(kShownDigits);
   if (shown.empty()) {
     isClosed = true;
     scene().Destroy(node());
@@ -82,7 +89,7 @@ void EggABOK::ClickEggViewBtnOK() {
   if (isClosed) return;
   isClosed = true;
   PlayClickSound();
-  GameControl* owner = gameControl;
+  const GameParts& owner = *parts();
   // Before the view has started it shows no digits, and no code matches.
   const std::optional<std::string> expected = ExpectedCode(userId);
   const bool matches = expected && eggInputStr == *expected;
@@ -90,9 +97,9 @@ void EggABOK::ClickEggViewBtnOK() {
   // Outside a frame the view goes at once: nothing of it is used after.
   scene().Destroy(node());
   if (!matches) return;  // a wrong code closes without a word
-  owner->UpdateQqEgg2(1);
-  owner->ShowMsg(Language::Instance().GetLanguageText("QQEgg2Tips"));
-  owner->ReOpenSkillView();
+  owner.extras->UpdateQqEgg2(1);
+  owner.screen->ShowMsg(Language::Instance().GetLanguageText("QQEgg2Tips"));
+  owner.skills->ReOpenSkillView();
 }
 
 EggABOK& CreateEggABOKView(Scene& scene, NodeHandle parent) {

@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/game_control.hpp"
 #include "ui/view.hpp"
 
 namespace quorvel {

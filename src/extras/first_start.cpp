@@ -2,26 +2,30 @@
 // show and close it.
 #include "extras/first_start.hpp"
 
+#include "core/game_parts.hpp"
 #include "engine/builder.hpp"
+#include "extras/extras_control.hpp"
+#include "extras/extras_state.hpp"
+#include "ui/main_screen.hpp"
 #include "ui/palette.hpp"
 #include "ui/view_frame.hpp"
 
 namespace quorvel {
 
-void GameControl::ShowFirstStartView() {
-  if (isFirstStart != 1 || !needCertification) return;
+void ExtrasControl::ShowFirstStartView() {
+  if (state.isFirstStart != 1 || !needCertification) return;
   CloseFirstStartView();
-  FirstStart& view = CreateFirstStartView(scene(), screen_.msgArea);
+  FirstStart& view = CreateFirstStartView(scene(), mainScreen().msgArea);
   firstStartObj = Ref<FirstStart>(&scene(), view.node());
-  view.Init(this);
+  view.Init(parts());
 }
 
-void GameControl::CloseFirstStartView() {
+void ExtrasControl::CloseFirstStartView() {
   if (FirstStart* view = firstStartObj.get()) view->ClickOKBtn(false);
   firstStartObj.reset();
 }
 
-FirstStart* GameControl::GetFirstStartView() const {
+FirstStart* ExtrasControl::GetFirstStartView() const {
   return firstStartObj.get();
 }
 
@@ -40,9 +44,9 @@ void FirstStart::ClickOKBtn(bool needSound) {
   isClosed = true;
   if (needSound) PlayClickSound();
   // Outside a frame the view goes at once: nothing of it is used after.
-  GameControl* owner = gameControl;
+  const GameParts& owner = *parts();
   scene().Destroy(node());
-  owner->UpdateIsFirstStart(0);
+  owner.extras->UpdateIsFirstStart(0);
 }
 
 FirstStart& CreateFirstStartView(Scene& scene, NodeHandle parent) {

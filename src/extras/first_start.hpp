@@ -2,7 +2,6 @@
 // until the player presses its start button or the certification lets the player in.
 #pragma once
 
-#include "core/game_control.hpp"
 #include "ui/view.hpp"
 
 namespace quorvel {

@@ -8,10 +8,18 @@
 #include <functional>
 #include <utility>
 
+#include "core/game_parts.hpp"
+#include "core/save_ledger.hpp"
+#include "core/services.hpp"
 #include "engine/builder.hpp"
+#include "extras/extras_control.hpp"
 #include "extras/more_game_icon.hpp"
+#include "growth/skill_control.hpp"
 #include "platform/log.hpp"
+#include "ui/main_screen.hpp"
 #include "ui/palette.hpp"
+#include "ui/screen.hpp"
+#include "ui/sound.hpp"
 #include "ui/view_frame.hpp"
 
 namespace quorvel {
@@ -164,33 +172,34 @@ std::string MakeLinkCode(const Settings& settings, int32_t gameId, std::string_v
 
 // --- The controller's side ---
 
-void GameControl::ClickMoreGameBtn() {
-  PlayEffectMusic(EffectMusicType::ClickBtn);
+void ExtrasControl::ClickMoreGameBtn() {
+  sound().PlayEffectMusic(EffectMusicType::ClickBtn);
   if (moreGameViewObj) scene().Destroy(moreGameViewObj.node());
-  MoreGame& view = CreateMoreGameView(scene(), screen_.msgArea);
+  MoreGame& view = CreateMoreGameView(scene(), mainScreen().msgArea);
   moreGameViewObj = Ref<MoreGame>(&scene(), view.node());
-  view.Init(this, moreGameNowGameID, moreGameIDListForAndroid);
+  view.Init(parts(), moreGameNowGameID, moreGameIDListForAndroid);
 }
 
-std::string_view GameControl::GetUserIdDigits(size_t count) const {
-  if (userId.size() < count) return {};
-  const std::string_view tail = std::string_view(userId).substr(userId.size() - count);
+std::string_view ExtrasControl::GetUserIdDigits(size_t count) const {
+  if (save().GetUserId().size() < count) return {};
+  const std::string_view tail =
+      std::string_view(save().GetUserId()).substr(save().GetUserId().size() - count);
   return AllAsciiDigits(tail) ? tail : std::string_view{};
 }
 
-void GameControl::OpenLink(const std::string& link) {
+void ExtrasControl::OpenLink(const std::string& link) {
   if (!IsHttpsLink(link)) {
     LogLine("links: refused to open a link that is not an https:// address");
     return;
   }
-  services_.device.OpenUrl(link);
+  services().device.OpenUrl(link);
 }
 
-MoreGame* GameControl::GetMoreGameView() const {
+MoreGame* ExtrasControl::GetMoreGameView() const {
   return moreGameViewObj.get();
 }
 
-int32_t GameControl::GetMoreGameNoticeTargetGameID() const {
+int32_t ExtrasControl::GetMoreGameNoticeTargetGameID() const {
   for (int32_t id : moreGameIDListForAndroid) {
     if (id != moreGameNowGameID) return id;
   }
@@ -199,9 +208,9 @@ int32_t GameControl::GetMoreGameNoticeTargetGameID() const {
 
 // --- The view ---
 
-void MoreGame::Init(GameControl* _gameControl, int32_t _nowGameID,
+void MoreGame::Init(const GameParts* _parts, int32_t _nowGameID,
                     std::vector<int32_t> _moreGameIdList) {
-  View::Init(_gameControl);
+  View::Init(_parts);
   nowGameID = _nowGameID;
   moreGameIdList = std::move(_moreGameIdList);
 }
@@ -242,16 +251,16 @@ void MoreGame::CreateMoreGameIcon() {
   for (size_t i = 0; i < moreGameIdList.size(); ++i) {
     MoreGameIcon& icon = quorvel::CreateMoreGameIcon(scene(), moreGameIconArea, moreGameIdList[i]);
     scene().At(icon.node()).position = {0.0f, 160.0f};
-    icon.Init(gameControl, this, moreGameIdList[i], 90.0f - step * static_cast<float>(i));
+    icon.Init(parts(), this, moreGameIdList[i], 90.0f - step * static_cast<float>(i));
   }
 }
 
 void MoreGame::UpdateConnectDesShow() {
-  const int32_t bonus = gameControl->GetMoreGameConnectNum(false) * kAimLevelsPerLinkedGame;
-  const int32_t bonusMax = gameControl->GetMoreGameConnectNumMax() * kAimLevelsPerLinkedGame;
+  const int32_t bonus = skills().GetMoreGameConnectNum(false) * kAimLevelsPerLinkedGame;
+  const int32_t bonusMax = skills().GetMoreGameConnectNumMax() * kAimLevelsPerLinkedGame;
   scene().SetText(mainAreaConnectDesText,
                   Bracketed(nowGameID) + "\n当前联动游戏数：" +
-                      std::to_string(gameControl->GetMoreGameConnectNum(true)) +
+                      std::to_string(skills().GetMoreGameConnectNum(true)) +
                       "\n\n联动效果\n每联动一款我们工作室其余的游戏\n【天赋-瞄准】等级永久+" +
                       std::to_string(kAimLevelsPerLinkedGame) + "\n当前联动加成：" +
                       std::to_string(bonus) + "，<size=22>（最高加成" + std::to_string(bonusMax) +
@@ -262,7 +271,7 @@ void MoreGame::UpdateNowGameShow() {
   const int32_t target = nowGameConnectTargetGameID;
   // An edited id with too few digits, or with anything but digits in the part shown, counts as
   // too short: there is no game ID to show.
-  const std::string_view tail = gameControl->GetUserIdDigits(kUserIdDigitsShown);
+  const std::string_view tail = extras().GetUserIdDigits(kUserIdDigitsShown);
   if (tail.empty()) {
     scene().Destroy(node());
     return;
@@ -285,8 +294,7 @@ void MoreGame::UpdateNowGameShow() {
 }
 
 void MoreGame::UpdateNowGameInputPasswordShow() {
-  const int64_t prefix =
-      int64_t{nowGameConnectTargetGameID} + gameControl->services().settings.linkPrefixAdd;
+  const int64_t prefix = int64_t{nowGameConnectTargetGameID} + services().settings.linkPrefixAdd;
   scene().SetText(nowGameInputPasswordText, "<size=22>" + std::to_string(prefix) +
                                                 "开头的联动码：</size>" + nowGameInputPasswordStr);
 }
@@ -317,7 +325,7 @@ void MoreGame::UpdateOtherGameOutputPasswordShow() {
 
 void MoreGame::UpdateNoticeShow() {
   const std::string n = Bracketed(nowGameID);
-  const std::string e = Bracketed(gameControl->GetMoreGameNoticeTargetGameID());
+  const std::string e = Bracketed(extras().GetMoreGameNoticeTargetGameID());
   scene().SetText(
       noticeDesText,
       "<b><color=#107E22>一句话说明：在其他游戏中输入本游戏的ID获取联动码，再将联动码填回本游戏就"
@@ -363,8 +371,8 @@ void MoreGame::ClickBackBtn() {
 
 void MoreGame::ClickSelectNowGame(int32_t _targetGameId, MoreGameIcon* _targetGameIconObj) {
   PlayClickSound();
-  if (gameControl->GetMoreGameConnect(_targetGameId) == 1) {
-    gameControl->ShowMsg("已经联动过了");
+  if (extras().GetMoreGameConnect(_targetGameId) == 1) {
+    screen().ShowMsg("已经联动过了");
     return;
   }
   nowGameConnectTargetGameID = _targetGameId;
@@ -390,7 +398,7 @@ void MoreGame::ClickLookTargetURLBtn() {
   PlayClickSound();
   const int32_t target = nowGameConnectTargetGameID;
   if (target < 1 || target > kCatalogueGameCount) return;
-  gameControl->OpenLink(gameControl->services().settings.catalogueLinksAndroid[target - 1]);
+  extras().OpenLink(services().settings.catalogueLinksAndroid[target - 1]);
 }
 
 void MoreGame::ClickNowGameNumBtn(int32_t num) {
@@ -411,14 +419,14 @@ void MoreGame::ClickNowGameOKBtn() {
   const int32_t target = nowGameConnectTargetGameID;
   if (nowGameInputPasswordStr.size() != kGameIdDigits ||
       GetPasswordStr(target, userId) != nowGameInputPasswordStr) {
-    gameControl->ShowMsg("输入的联动码错误");
+    screen().ShowMsg("输入的联动码错误");
     return;
   }
-  gameControl->UpdateMoreGameConnect(target, 1);
+  extras().UpdateMoreGameConnect(target, 1);
   UpdateConnectDesShow();
   if (MoreGameIcon* icon = nowGameConnectTargetGameIconObj.get()) icon->UpdateShow();
   ShowPanel(Panel::Main);
-  gameControl->ShowMsg("联动成功");
+  screen().ShowMsg("联动成功");
 }
 
 void MoreGame::ClickOtherGameNumBtn(int32_t num) {
@@ -439,24 +447,24 @@ void MoreGame::ClickOtherGameCleanBtn() {
 void MoreGame::ClickOtherGameOKBtn() {
   PlayClickSound();
   if (otherGameInputIDStr.size() != kGameIdDigits) {
-    gameControl->ShowMsg("输入的ID错误");
+    screen().ShowMsg("输入的ID错误");
     return;
   }
   if (otherGameInputIDStr.substr(0, 2) == TwoDigits(nowGameID)) {
-    gameControl->ShowMsg("请勿输入本游戏的ID\n您需要输入的是联动的另外一款游戏内的ID");
+    screen().ShowMsg("请勿输入本游戏的ID\n您需要输入的是联动的另外一款游戏内的ID");
     return;
   }
   // A code is made even for an ID of a game this version does not know.
   otherGameOutputPasswordStr = GetPasswordStr(nowGameID, otherGameInputIDStr);
   UpdateOtherGameOutputPasswordShow();
-  gameControl->ShowMsg(ListedGameOf(otherGameInputIDStr) != 0
-                           ? "联动码获取成功"
-                           : "联动码获取成功\n但您输入的ID无法识别属于哪款游戏\n如没有输错，"
-                             "建议更新本游戏到最新版本");
+  screen().ShowMsg(ListedGameOf(otherGameInputIDStr) != 0
+                       ? "联动码获取成功"
+                       : "联动码获取成功\n但您输入的ID无法识别属于哪款游戏\n如没有输错，"
+                         "建议更新本游戏到最新版本");
 }
 
 std::string MoreGame::GetPasswordStr(int32_t _nowGameID, std::string_view _idStr) const {
-  return MakeLinkCode(gameControl->services().settings, _nowGameID, _idStr);
+  return MakeLinkCode(services().settings, _nowGameID, _idStr);
 }
 
 // --- Template ---

@@ -8,7 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/game_control.hpp"
+#include "core/game_parts.hpp"
+#include "platform/settings.hpp"
 #include "ui/view.hpp"
 
 namespace quorvel {
@@ -32,7 +33,7 @@ class MoreGame final : public View {
  public:
   enum class Panel : uint8_t { Main, NowGame, OtherGame, Notice };
 
-  void Init(GameControl* _gameControl, int32_t _nowGameID, std::vector<int32_t> _moreGameIdList);
+  void Init(const GameParts* _parts, int32_t _nowGameID, std::vector<int32_t> _moreGameIdList);
   void Start() override;
   void UpdateConnectDesShow();
   void CreateMoreGameIcon();

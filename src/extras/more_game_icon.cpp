@@ -3,15 +3,17 @@
 
 #include <string>
 
+#include "core/game_parts.hpp"
 #include "engine/builder.hpp"
+#include "extras/extras_control.hpp"
 #include "extras/more_game.hpp"
 #include "ui/palette.hpp"
 
 namespace quorvel {
 
-void MoreGameIcon::Init(GameControl* _gameControl, MoreGame* _moreGame, int32_t _gameId1toN,
+void MoreGameIcon::Init(const GameParts* _parts, MoreGame* _moreGame, int32_t _gameId1toN,
                         float _angle) {
-  ViewBehaviour::Init(_gameControl);
+  ViewBehaviour::Init(_parts);
   moreGame = Ref<MoreGame>(&scene(), _moreGame->node());
   gameId1toN = _gameId1toN;
   angle = _angle;
@@ -24,7 +26,7 @@ void MoreGameIcon::Start() {
 void MoreGameIcon::UpdateShow() {
   scene().At(iconObj).image->sprite = CatalogueIconSprite(gameId1toN);
   scene().SetText(nameText, std::string(CatalogueTitle(gameId1toN)));
-  activeFlag = gameControl->GetMoreGameConnect(gameId1toN);
+  activeFlag = extras().GetMoreGameConnect(gameId1toN);
   scene().SetText(activeFlagText, activeFlag == 1 ? "<color=#5EFF51>已联动</color>"
                                                   : "<color=#717171>点击去联动</color>");
   // The linked state's light green needs an outline to read on the cream panel.

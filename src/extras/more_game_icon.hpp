@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/game_control.hpp"
+#include "core/game_parts.hpp"
 #include "ui/view.hpp"
 
 namespace quorvel {
@@ -17,7 +17,7 @@ inline constexpr float kMoreGameRingRadius = 200.0f;
 
 class MoreGameIcon final : public ViewBehaviour {
  public:
-  void Init(GameControl* _gameControl, MoreGame* _moreGame, int32_t _gameId1toN, float _angle);
+  void Init(const GameParts* _parts, MoreGame* _moreGame, int32_t _gameId1toN, float _angle);
   void Start() override;
   void UpdateShow();
   void ClickGameIconBtn();

@@ -2,8 +2,13 @@
 // controller's operation that shows it or goes on to the certification.
 #include "extras/privacy_agree.hpp"
 
+#include "core/game_parts.hpp"
 #include "engine/builder.hpp"
+#include "extras/extras_control.hpp"
+#include "extras/extras_state.hpp"
+#include "ui/main_screen.hpp"
 #include "ui/palette.hpp"
+#include "ui/screen.hpp"
 #include "ui/view_frame.hpp"
 
 namespace quorvel {
@@ -24,25 +29,25 @@ constexpr const char* kCancelTips = "请先同意该隐私保护政策后才可�
 
 }  // namespace
 
-void GameControl::ShowIosPrivacyAgreeView() {
-  if (!isInCN || isPrivacyAgreed == 1) {
+void ExtrasControl::ShowIosPrivacyAgreeView() {
+  if (!isInCN || state.isPrivacyAgreed == 1) {
     ShowTapCertificationView(false);
     return;
   }
   if (privacyAgreeObj) return;  // one agreement at a time
-  PrivacyAgree& view = CreatePrivacyAgreeView(scene(), screen_.msgArea);
+  PrivacyAgree& view = CreatePrivacyAgreeView(scene(), mainScreen().msgArea);
   privacyAgreeObj = Ref<PrivacyAgree>(&scene(), view.node());
-  view.Init(this);
+  view.Init(parts());
 }
 
-void PrivacyAgree::Init(GameControl* _gameControl) {
-  View::Init(_gameControl);
-  gameControl->UpdateGamePause(GameControl::PauseReason::PrivacyAgree, true);
+void PrivacyAgree::Init(const GameParts* _parts) {
+  View::Init(_parts);
+  pause().UpdateGamePause(GamePause::Reason::PrivacyAgree, true);
 }
 
 void PrivacyAgree::ClickCancelBtn() {
   PlayClickSound();
-  gameControl->ShowMsg(kCancelTips);
+  screen().ShowMsg(kCancelTips);
 }
 
 void PrivacyAgree::ClickOkBtn() {
@@ -50,11 +55,11 @@ void PrivacyAgree::ClickOkBtn() {
   isAgreed = true;
   PlayClickSound();
   // Outside a frame the view goes at once: nothing of it is used after.
-  GameControl* owner = gameControl;
+  const GameParts& owner = *parts();
   scene().Destroy(node());
   // Only the agreement's own pause is lifted: an erase under way keeps the game still.
-  owner->UpdateGamePause(GameControl::PauseReason::PrivacyAgree, false);
-  owner->UpdateIsPrivacyAgreed(1);
+  owner.pause->UpdateGamePause(GamePause::Reason::PrivacyAgree, false);
+  owner.extras->UpdateIsPrivacyAgreed(1);
 }
 
 PrivacyAgree& CreatePrivacyAgreeView(Scene& scene, NodeHandle parent) {

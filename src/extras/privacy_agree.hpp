@@ -2,7 +2,7 @@
 // the player agrees. Declining only repeats that agreeing is needed.
 #pragma once
 
-#include "core/game_control.hpp"
+#include "core/game_parts.hpp"
 #include "ui/view.hpp"
 
 namespace quorvel {
@@ -10,7 +10,7 @@ namespace quorvel {
 class PrivacyAgree final : public View {
  public:
   // Keeps the controller and pauses the game.
-  void Init(GameControl* _gameControl);
+  void Init(const GameParts* _parts);
   void ClickCancelBtn();
   void ClickOkBtn();
 

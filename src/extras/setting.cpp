@@ -6,9 +6,16 @@
 #include <string>
 #include <utility>
 
+#include "core/game_parts.hpp"
+#include "core/save_ledger.hpp"
+#include "core/services.hpp"
 #include "engine/builder.hpp"
+#include "extras/extras_control.hpp"
 #include "extras/more_game.hpp"
+#include "ui/main_screen.hpp"
 #include "ui/palette.hpp"
+#include "ui/screen.hpp"
+#include "ui/sound.hpp"
 #include "ui/view_frame.hpp"
 
 namespace quorvel {
@@ -38,25 +45,25 @@ NodeBuilder SwitchFace(NodeBuilder& panel, const char* name, float y, Color colo
 
 }  // namespace
 
-void GameControl::ClickToShowSettingView() {
-  PlayEffectMusic(EffectMusicType::ClickBtn);
+void ExtrasControl::ClickToShowSettingView() {
+  sound().PlayEffectMusic(EffectMusicType::ClickBtn);
   if (settingViewObj) scene().Destroy(settingViewObj.node());
-  Setting& view = CreateSettingView(scene(), screen_.settingViewArea);
+  Setting& view = CreateSettingView(scene(), mainScreen().settingViewArea);
   settingViewObj = Ref<Setting>(&scene(), view.node());
-  view.Init(this);
+  view.Init(parts());
 }
 
-void Setting::Init(GameControl* _gameControl) {
-  View::Init(_gameControl);
-  isInCN = gameControl->GetIsInCN();
-  needCertification = gameControl->GetNeedCertification();
+void Setting::Init(const GameParts* _parts) {
+  View::Init(_parts);
+  isInCN = extras().GetIsInCN();
+  needCertification = extras().GetNeedCertification();
 }
 
 void Setting::Start() {
   InitUITextLanguage();
-  scene().At(gameIconObj).image->sprite = CatalogueIconSprite(gameControl->GetMoreGameNowGameID());
-  settingBgMusic = gameControl->GetSettingBgMusic();
-  settingEffectMusic = gameControl->GetSettingEffectMusic();
+  scene().At(gameIconObj).image->sprite = CatalogueIconSprite(extras().GetMoreGameNowGameID());
+  settingBgMusic = sound().GetSettingBgMusic();
+  settingEffectMusic = sound().GetSettingEffectMusic();
   UpdateBgMusicBtn();
   UpdateEffectMusicBtn();
   UpdateCleanAdsCacheBtnShow(true);
@@ -86,14 +93,14 @@ void Setting::ClickCloseBtn() {
 void Setting::ClickBgMusicBtn() {
   settingBgMusic = settingBgMusic == 0 ? 1 : 0;
   UpdateBgMusicBtn();
-  gameControl->UpdateSettingBgMusic(settingBgMusic);
+  sound().UpdateSettingBgMusic(settingBgMusic);
   PlayClickSound();
 }
 
 void Setting::ClickEffectMusicBtn() {
   settingEffectMusic = settingEffectMusic == 0 ? 1 : 0;
   UpdateEffectMusicBtn();
-  gameControl->UpdateSettingEffectMusic(settingEffectMusic);
+  sound().UpdateSettingEffectMusic(settingEffectMusic);
   // Last, so that switching effects off is silent and switching them on clicks.
   PlayClickSound();
 }
@@ -110,30 +117,30 @@ void Setting::UpdateEffectMusicBtn() {
 
 void Setting::UpdateCleanAdsCacheBtnShow(bool isShow) {
   scene().SetActive(settingTabCleanAdsCacheBtn,
-                    isShow && gameControl->GetStartGameTimes() >= kCleanAdsCacheNeedStartTimes);
+                    isShow && save().GetStartGameTimes() >= kCleanAdsCacheNeedStartTimes);
 }
 
 void Setting::ClickToCleanAdsCache() {
   UpdateCleanAdsCacheBtnShow(false);
-  Device& device = gameControl->services().device;
+  Device& device = services().device;
   // Both folders are tried; a missing folder counts as cleared. A folder that could not be
   // deleted has been logged by the device, and no success is claimed.
   const bool dataCleared = device.DeletePersistentDataFolder();
   const bool cacheCleared = device.DeleteTemporaryCacheFolder();
-  if (dataCleared && cacheCleared) gameControl->ShowMsg(Text("SettingCleanAdsCacheSucessTips"));
+  if (dataCleared && cacheCleared) screen().ShowMsg(Text("SettingCleanAdsCacheSucessTips"));
 }
 
 void Setting::ClickEggBtn() {
   ++clickEggBtnTimes;
   if (clickEggBtnTimes < kEggBtnNeedClickTimes) return;
-  gameControl->ShowMsg(AboutText(gameControl->services().settings, isInCN));
+  screen().ShowMsg(AboutText(services().settings, isInCN));
 }
 
 void Setting::ClickEggABOKBtn() {
-  gameControl->ShowEggABOKView();
+  extras().ShowEggABOKView();
   // The code view takes this view's place, so that the talents it may open are not hidden
   // under it.
-  if (gameControl->GetEggABOKView()) scene().Destroy(node());
+  if (extras().GetEggABOKView()) scene().Destroy(node());
 }
 
 Setting& CreateSettingView(Scene& scene, NodeHandle parent) {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/game_control.hpp"
+#include "core/game_parts.hpp"
 #include "ui/view.hpp"
 
 namespace quorvel {
@@ -14,7 +14,7 @@ class Setting final : public View {
  public:
   // Keeps the controller and copies the build flags it shows: the mainland build's about text, the
   // store build's channel.
-  void Init(GameControl* _gameControl);
+  void Init(const GameParts* _parts);
   void Start() override;
   void InitUITextLanguage();
   void ClickCloseBtn();

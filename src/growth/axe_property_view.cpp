@@ -6,10 +6,15 @@
 #include <functional>
 
 #include "art/art.hpp"
+#include "core/game_parts.hpp"
+#include "core/save_ledger.hpp"
+#include "core/services.hpp"
 #include "engine/builder.hpp"
+#include "growth/axe_control.hpp"
 #include "growth/axe_view.hpp"
 #include "text/formats.hpp"
 #include "ui/palette.hpp"
+#include "ui/screen.hpp"
 #include "ui/view_frame.hpp"
 
 namespace quorvel {
@@ -30,15 +35,15 @@ struct PropertyText {
   bool hundredths;  // the table holds hundredths of a percent
 };
 constexpr PropertyText kPropertyTexts[] = {
-    {PropertyType::HpAndAtk, "PropertyDesHpAndAtk", &GameControl::GetPropertyHpTable, false},
-    {PropertyType::Vampiric, "PropertyDesVampiric", &GameControl::GetPropertyVampiricTable, true},
-    {PropertyType::Dodge, "PropertyDesDodge", &GameControl::GetPropertyDodgeTable, false},
-    {PropertyType::DmgReduce, "PropertyDesDmgReduce", &GameControl::GetPropertyDmgReduceTable,
+    {PropertyType::HpAndAtk, "PropertyDesHpAndAtk", &AxeControl::GetPropertyHpTable, false},
+    {PropertyType::Vampiric, "PropertyDesVampiric", &AxeControl::GetPropertyVampiricTable, true},
+    {PropertyType::Dodge, "PropertyDesDodge", &AxeControl::GetPropertyDodgeTable, false},
+    {PropertyType::DmgReduce, "PropertyDesDmgReduce", &AxeControl::GetPropertyDmgReduceTable,
      false},
-    {PropertyType::FinalHurt, "PropertyDesFinalHurt", &GameControl::GetPropertyFinalHurtTable,
+    {PropertyType::FinalHurt, "PropertyDesFinalHurt", &AxeControl::GetPropertyFinalHurtTable,
      false},
-    {PropertyType::Stun, "PropertyDesStun", &GameControl::GetPropertyStunTable, false},
-    {PropertyType::HpAndAtkHelp, "PropertyDesHpAndAtkHelp", &GameControl::GetPropertyHpHelpTable,
+    {PropertyType::Stun, "PropertyDesStun", &AxeControl::GetPropertyStunTable, false},
+    {PropertyType::HpAndAtkHelp, "PropertyDesHpAndAtkHelp", &AxeControl::GetPropertyHpHelpTable,
      false},
 };
 
@@ -62,30 +67,30 @@ std::string BaseValueText(float factor, int64_t axeLevelTotal) {
 
 // --- Opening ---
 
-void AxePropertyView::Init(GameControl* _gameControl, AxeView* _axeView, AxeState* _axeState,
+void AxePropertyView::Init(const GameParts* _parts, AxeView* _axeView, AxeState* _axeState,
                            int32_t _axeId, int32_t _axeLevel, int32_t _nowPropertyStage) {
-  View::Init(_gameControl);
+  View::Init(_parts);
   axeView = Ref<AxeView>(&scene(), _axeView->node());
   axeState = Ref<AxeState>(&scene(), _axeState->node());
   axeId = _axeId;
   axeLevel = _axeLevel;
   nowPropertyStage = _nowPropertyStage;
-  isUsed = axeId == gameControl->GetAxeUsedId();
+  isUsed = axeId == axes().GetAxeUsedId();
 
   // Slots the level has opened since the properties were last written get their entries now.
-  const int32_t open = GameControl::GetAxeOpenPropertyNum(axeLevel);
-  if (CountedPropertyEntries(gameControl->GetAxeProperty(axeId)) < open) {
+  const int32_t open = AxeControl::GetAxeOpenPropertyNum(axeLevel);
+  if (CountedPropertyEntries(axes().GetAxeProperty(axeId)) < open) {
     _axeView->FillPropertySlots(axeId, open);
-    gameControl->InitHeroProperty();
+    axes().InitHeroProperty();
     _axeView->UpdateHelpPropertyShow();
   }
-  propertyStr = gameControl->GetAxeProperty(axeId);
+  propertyStr = axes().GetAxeProperty(axeId);
   propertyNum = CountedPropertyEntries(propertyStr);
 
-  std::string lock = gameControl->GetAxeLock(axeId);
+  std::string lock = axes().GetAxeLock(axeId);
   if (lock.size() < kMaxPropertySlots) {
     lock.resize(kMaxPropertySlots, '0');
-    gameControl->UpdateAxeLock(axeId, lock);
+    axes().UpdateAxeLock(axeId, lock);
   }
   // A lock on a slot not yet open (only an edited save has one) counts for nothing: a reroll
   // needs an open slot that is not locked.
@@ -127,14 +132,14 @@ void AxePropertyView::UpdateAxeNameIcon() {
   if (Node* text = scene().Get(qualityText))
     text->label->color = QualityColor(nowPropertyStage + 2);
   scene().SetText(axeDesText, Text("AxeDes" + id));
-  if (Node* icon = scene().Get(axeIconObj)) icon->image->sprite = gameControl->GetAxeSprite(axeId);
+  if (Node* icon = scene().Get(axeIconObj)) icon->image->sprite = axes().GetAxeSprite(axeId);
 }
 
 void AxePropertyView::UpdateAxeLevelAndNormalProperty() {
   scene().SetText(levelText, Text("AxeLevel", std::to_string(axeLevel)));
-  const float hpFactor = GameControl::GetPropertyHpFactorTable(axeId);
-  const float atkFactor = GameControl::GetPropertyAtkFactorTable(axeId);
-  const int64_t total = gameControl->GetAxeLevelTotal();
+  const float hpFactor = AxeControl::GetPropertyHpFactorTable(axeId);
+  const float atkFactor = AxeControl::GetPropertyAtkFactorTable(axeId);
+  const int64_t total = axes().GetAxeLevelTotal();
   scene().SetText(
       normalPropertyText,
       Text("PropertyNormalDes", BaseValueText(hpFactor, total), ChangeFloatToPlainString(hpFactor),
@@ -154,35 +159,35 @@ void AxePropertyView::ClickUseBtn() {
   PlayClickSound();
   if (isUsed) return;
   isUsed = true;
-  gameControl->UpdateAxeUsedId(axeId);
-  gameControl->UpdateMainAxeInHeroSprite();
+  axes().UpdateAxeUsedId(axeId);
+  axes().UpdateMainAxeInHeroSprite();
   UpdateUseShow();
   if (AxeView* view = axeView.get()) view->UpdateAllAxeUsedShow();
-  gameControl->InitHeroProperty();
+  axes().InitHeroProperty();
 }
 
 // --- Upgrade ---
 
 void AxePropertyView::UpdateUpgradeBtnShow() {
   scene().SetText(upgradeBtnText,
-                  Text("AxeUpgradeBtn", std::to_string(gameControl->GetAxeUpgradeLevel())));
+                  Text("AxeUpgradeBtn", std::to_string(axes().GetAxeUpgradeLevel())));
   if (AxeState* row = axeState.get()) upgradeCostNum = row->GetUpgradeCostNum();
   scene().SetText(upgradeCostText, ChangeLongNumToStringK(static_cast<double>(upgradeCostNum)));
-  isEnoughCoin = gameControl->GetCoinNum() >= upgradeCostNum;
+  isEnoughCoin = save().GetCoinNum() >= upgradeCostNum;
   if (Node* button = scene().Get(upgradeBtn)) {
     button->image->sprite = isEnoughCoin ? "button" : "button_gray";
   }
 }
 
 void AxePropertyView::Update(float) {
-  if ((gameControl->GetCoinNum() >= upgradeCostNum) != isEnoughCoin) UpdateUpgradeBtnShow();
+  if ((save().GetCoinNum() >= upgradeCostNum) != isEnoughCoin) UpdateUpgradeBtnShow();
 }
 
 void AxePropertyView::ClickUpgradeBtn() {
   AxeState* row = axeState.get();
   if (row == nullptr) return;
   row->ClickUpgradeBtn();
-  const int32_t level = gameControl->GetAxeLevel(axeId);
+  const int32_t level = axes().GetAxeLevel(axeId);
   if (level == axeLevel) return;
   axeLevel = level;
   UpdateUpgradeBtnShow();
@@ -190,7 +195,7 @@ void AxePropertyView::ClickUpgradeBtn() {
   // The row's press may have opened slots.
   if (row->GetPropertyNum() != propertyNum) {
     propertyNum = row->GetPropertyNum();
-    propertyStr = gameControl->GetAxeProperty(axeId);
+    propertyStr = axes().GetAxeProperty(axeId);
     UpdateRandPropertyShow(true, 0);
     UpdateLockShow(true, 0);  // the new slots' locks are no longer dimmed
   }
@@ -221,7 +226,7 @@ void AxePropertyView::UpdateRandPropertyShow(bool isUpdateAll, int32_t orderIfNo
     text->label->text =
         open ? ChangeARandPropertyToShowText(propertyStr.substr(static_cast<size_t>(k) * 4, 4))
              : Text("PropertyNotUnlockDes",
-                    std::to_string(GameControl::GetAxeUnlockPropertyTable(k)));
+                    std::to_string(AxeControl::GetAxeUnlockPropertyTable(k)));
     text->label->color = open ? palette::kCounterText : palette::kButtonMuted;
   }
 }
@@ -243,15 +248,15 @@ void AxePropertyView::UpdateLockShow(bool isUpdateAll, int32_t orderIfNotUpdateA
 void AxePropertyView::ClickLockBtn(int32_t order) {
   PlayClickSound();
   if (order < 0 || order >= propertyNum) {
-    gameControl->ShowMsg(Text("PropertyLockNotUnlockTips"));
+    screen().ShowMsg(Text("PropertyLockNotUnlockTips"));
     return;
   }
   isLock[order] = isLock[order] ? 0 : 1;
   UpdateLockShow(false, order);
   lockNum += isLock[order] ? 1 : -1;
-  std::string lock = gameControl->GetAxeLock(axeId);
+  std::string lock = axes().GetAxeLock(axeId);
   lock[order] = isLock[order] ? '1' : '0';  // the string holds five characters since opening
-  gameControl->UpdateAxeLock(axeId, lock);
+  axes().UpdateAxeLock(axeId, lock);
   UpdateRandCost();
 }
 
@@ -265,16 +270,16 @@ void AxePropertyView::UpdateRandCost() {
 void AxePropertyView::ClickRandBtn() {
   PlayClickSound();
   if (propertyNum == 0) {
-    gameControl->ShowMsg(Text("PropertyRandNoPropertyTips",
-                              std::to_string(GameControl::GetAxeUnlockPropertyTable(0))));
+    screen().ShowMsg(Text("PropertyRandNoPropertyTips",
+                          std::to_string(AxeControl::GetAxeUnlockPropertyTable(0))));
     return;
   }
   if (propertyNum == lockNum) {
-    gameControl->ShowMsg(Text("PropertyRandAllLockTips"));
+    screen().ShowMsg(Text("PropertyRandAllLockTips"));
     return;
   }
-  if (gameControl->GetDiamondNum() < randCostNum) {
-    gameControl->ShowMsg(Text("CommonNoDiamondTips"));
+  if (save().GetDiamondNum() < randCostNum) {
+    screen().ShowMsg(Text("CommonNoDiamondTips"));
     return;
   }
   AxeView* view = axeView.get();
@@ -286,7 +291,7 @@ void AxePropertyView::ClickRandBtn() {
   for (int32_t k = 0; k < propertyNum; ++k) {
     if (!isLock[k]) candidates[candidateNum++] = k;
   }
-  Random& random = gameControl->services().random;
+  Random& random = services().random;
   newRandPropertyOrder = candidates[random.Range(0, candidateNum)];
   const std::string old = propertyStr.substr(static_cast<size_t>(newRandPropertyOrder) * 4, 4);
   do {
@@ -294,7 +299,7 @@ void AxePropertyView::ClickRandBtn() {
   } while (newRandPropertyStr == old);
 
   scene().SetText(newPropertyText, ChangeARandPropertyToShowText(newRandPropertyStr));
-  gameControl->UpdateDiamondNum(-randCostNum);
+  save().UpdateDiamondNum(-randCostNum);
   SetPendingShow(true);
 }
 
@@ -319,9 +324,9 @@ void AxePropertyView::ClickNewPropertySaveBtn() {
   propertyStr =
       propertyStr.substr(0, at) + newRandPropertyStr + propertyStr.substr(at + 4, end - at - 4);
   newRandPropertyStr.clear();
-  gameControl->UpdateAxeProperty(axeId, propertyStr);
+  axes().UpdateAxeProperty(axeId, propertyStr);
   UpdateRandPropertyShow(false, newRandPropertyOrder);
-  gameControl->InitHeroProperty();
+  axes().InitHeroProperty();
   if (AxeView* view = axeView.get()) view->UpdateHelpPropertyShow();
 }
 

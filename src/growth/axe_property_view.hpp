@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "core/game_control.hpp"
+#include "core/game_parts.hpp"
 #include "growth/axe_facts.hpp"
 #include "ui/view.hpp"
 
@@ -19,7 +19,7 @@ class AxePropertyView final : public View {
  public:
   // Fills the slots the axe's level has opened and pads the lock string; the texts follow in
   // Start().
-  void Init(GameControl* _gameControl, AxeView* _axeView, AxeState* _axeState, int32_t _axeId,
+  void Init(const GameParts* _parts, AxeView* _axeView, AxeState* _axeState, int32_t _axeId,
             int32_t _axeLevel, int32_t _nowPropertyStage);
   void Start() override;
   void Update(float dt) override;  // swaps the upgrade button's picture when coins pass the cost

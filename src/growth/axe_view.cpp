@@ -7,11 +7,19 @@
 #include <array>
 
 #include "art/art.hpp"
+#include "core/game_parts.hpp"
+#include "core/save_ledger.hpp"
+#include "core/services.hpp"
 #include "engine/builder.hpp"
+#include "growth/axe_control.hpp"
 #include "growth/axe_facts.hpp"
 #include "growth/axe_property_view.hpp"
+#include "growth/axes_state.hpp"
 #include "text/formats.hpp"
+#include "ui/main_screen.hpp"
 #include "ui/palette.hpp"
+#include "ui/screen.hpp"
+#include "ui/sound.hpp"
 #include "ui/view_frame.hpp"
 
 namespace quorvel {
@@ -51,9 +59,9 @@ std::string TwoDigits(int32_t value) {
 
 }  // namespace
 
-void GameControl::ClickToShowAxeView() {
-  PlayEffectMusic(EffectMusicType::ClickBtn);
-  CreateAxeView(scene(), screen_.axeViewArea).Init(this, axeUpgradeLevel);
+void AxeControl::ClickToShowAxeView() {
+  sound().PlayEffectMusic(EffectMusicType::ClickBtn);
+  CreateAxeView(scene(), mainScreen().axeViewArea).Init(parts(), state.axeUpgradeLevel);
 }
 
 // --- The row ---
@@ -62,20 +70,20 @@ std::string AxeState::ChangeQualityIntToString(int32_t quality) {
   return QualityName(quality);
 }
 
-void AxeState::Init(GameControl* _gameControl, AxeView* _axeView, int32_t _axeId,
+void AxeState::Init(const GameParts* _parts, AxeView* _axeView, int32_t _axeId,
                     NodeHandle _axePropertyViewArea) {
-  ViewBehaviour::Init(_gameControl);
+  ViewBehaviour::Init(_parts);
   axeView = Ref<AxeView>(&scene(), _axeView->node());
   axeId = _axeId;
   axePropertyViewArea = _axePropertyViewArea;
-  axeLevel = gameControl->GetAxeLevel(axeId);
-  isUnlock = IsAxeUnlocked(gameControl->GetNowStage(), axeId);
-  if (Node* icon = scene().Get(iconObj)) icon->image->sprite = gameControl->GetAxeSprite(axeId);
-  const int32_t stage = gameControl->GetNowStage();
+  axeLevel = axes().GetAxeLevel(axeId);
+  isUnlock = IsAxeUnlocked(save().GetNowStage(), axeId);
+  if (Node* icon = scene().Get(iconObj)) icon->image->sprite = axes().GetAxeSprite(axeId);
+  const int32_t stage = save().GetNowStage();
   for (int32_t r = 2; r <= maxDesignPropertyStage && stage > AxeUnlockStage(r, axeId); ++r) {
     nowPropertyStage = r;
   }
-  propertyNum = CountedPropertyEntries(gameControl->GetAxeProperty(axeId));
+  propertyNum = CountedPropertyEntries(axes().GetAxeProperty(axeId));
 }
 
 void AxeState::Start() {
@@ -88,7 +96,7 @@ void AxeState::Start() {
 }
 
 void AxeState::Update(float) {
-  const bool enough = gameControl->GetCoinNum() >= upgradeCostNum;
+  const bool enough = save().GetCoinNum() >= upgradeCostNum;
   if (enough == isEnoughCoin) return;
   isEnoughCoin = enough;
   UpdateUpgradeBtnColor();
@@ -102,7 +110,7 @@ void AxeState::UpdateAxePropertyQualityShow() {
   qualityMax = nowPropertyStage + 2;
   // The lowest quality held, at most the cap. An edited entry without a quality (00, or not
   // digits) holds nothing; with no quality held the text starts at B.
-  const std::string& properties = gameControl->GetAxeProperty(axeId);
+  const std::string& properties = axes().GetAxeProperty(axeId);
   qualityNow = 0;
   for (int32_t i = 0; i < CountedPropertyEntries(properties); ++i) {
     const int32_t quality = std::min(PropertyEntryAt(properties, i).quality, qualityMax);
@@ -115,7 +123,7 @@ void AxeState::UpdateAxePropertyQualityShow() {
 }
 
 void AxeState::UpdateAxeUsedShow() {
-  scene().SetActive(usedObj, gameControl->GetAxeUsedId() == axeId);
+  scene().SetActive(usedObj, axes().GetAxeUsedId() == axeId);
 }
 
 void AxeState::UpdateAxeUnlockShow() {
@@ -133,11 +141,11 @@ void AxeState::UpdateAxeUnlockShow() {
 }
 
 void AxeState::UpdateUpgradeBtnShow() {
-  axeUpgradeLevel = gameControl->GetAxeUpgradeLevel();
+  axeUpgradeLevel = axes().GetAxeUpgradeLevel();
   scene().SetText(upgradeBtnText, Text("AxeUpgradeBtn", std::to_string(axeUpgradeLevel)));
-  upgradeCostNum = GameControl::GetAxeUpgradeCost(axeLevel, axeUpgradeLevel);
+  upgradeCostNum = AxeControl::GetAxeUpgradeCost(axeLevel, axeUpgradeLevel);
   scene().SetText(upgradeCostText, ChangeLongNumToStringK(static_cast<double>(upgradeCostNum)));
-  isEnoughCoin = gameControl->GetCoinNum() >= upgradeCostNum;
+  isEnoughCoin = save().GetCoinNum() >= upgradeCostNum;
   UpdateUpgradeBtnColor();
 }
 
@@ -149,28 +157,28 @@ void AxeState::UpdateUpgradeBtnColor() {
 
 void AxeState::ClickUpgradeBtn() {
   PlayClickSound();
-  if (gameControl->GetCoinNum() < upgradeCostNum) {
-    gameControl->ShowMsg(Text("CommonNoCoinTips"));
+  if (save().GetCoinNum() < upgradeCostNum) {
+    screen().ShowMsg(Text("CommonNoCoinTips"));
     return;
   }
   const int64_t cost = upgradeCostNum;
   // The levels, their price and the property slots they open are saved together.
-  const GameControl::CommitBatch purchase(*gameControl);
-  gameControl->UpdateAxeLevel(axeId, axeUpgradeLevel);
-  axeLevel = gameControl->GetAxeLevel(axeId);  // the level stops at its limit
-  gameControl->UpdateCoinNum(-cost);
+  const SaveLedger::CommitBatch purchase(save());
+  axes().UpdateAxeLevel(axeId, axeUpgradeLevel);
+  axeLevel = axes().GetAxeLevel(axeId);  // the level stops at its limit
+  save().UpdateCoinNum(-cost);
   UpdateAxeLevelShow();
   UpdateUpgradeBtnShow();
 
-  const int32_t open = GameControl::GetAxeOpenPropertyNum(axeLevel);
+  const int32_t open = AxeControl::GetAxeOpenPropertyNum(axeLevel);
   if (propertyNum < open) {
     if (AxeView* view = axeView.get()) view->FillPropertySlots(axeId, open);
-    propertyNum = CountedPropertyEntries(gameControl->GetAxeProperty(axeId));
+    propertyNum = CountedPropertyEntries(axes().GetAxeProperty(axeId));
     UpdateAxePropertyQualityShow();
   }
-  gameControl->InitHeroProperty();
+  axes().InitHeroProperty();
   if (AxeView* view = axeView.get()) view->UpdateHelpPropertyShow();
-  gameControl->UpdateAxeUpgradeNeedCoinLeast();
+  axes().UpdateAxeUpgradeNeedCoinLeast();
 }
 
 void AxeState::ClickToOpenAxePropertyView() {
@@ -178,18 +186,18 @@ void AxeState::ClickToOpenAxePropertyView() {
   if (isUnlock) {
     if (AxeView* view = axeView.get()) {
       CreateAxePropertyView(scene(), axePropertyViewArea)
-          .Init(gameControl, view, this, axeId, axeLevel, nowPropertyStage);
+          .Init(parts(), view, this, axeId, axeLevel, nowPropertyStage);
     }
     return;
   }
-  gameControl->ShowMsg(Text("AxeUnlockTips", std::to_string(AxeUnlockStage(1, axeId)),
-                            Text("AxeName" + std::to_string(axeId + 1))));
+  screen().ShowMsg(Text("AxeUnlockTips", std::to_string(AxeUnlockStage(1, axeId)),
+                        Text("AxeName" + std::to_string(axeId + 1))));
 }
 
 // --- The list ---
 
-void AxeView::Init(GameControl* _gameControl, int32_t _axeUpgradeLevel) {
-  View::Init(_gameControl);
+void AxeView::Init(const GameParts* _parts, int32_t _axeUpgradeLevel) {
+  View::Init(_parts);
   axeUpgradeLevel = _axeUpgradeLevel;
 }
 
@@ -197,7 +205,7 @@ void AxeView::Start() {
   scene().SetText(axeViewTitleText, Text("AxeViewTitle"));
   for (int32_t id = 0; id < kAxeCount; ++id) {
     AxeState& row = CreateAxeState(scene(), axeStateArea, id);
-    row.Init(gameControl, this, id, axePropertyViewArea);
+    row.Init(parts(), this, id, axePropertyViewArea);
     axeStateArray[id] = Ref<AxeState>(&scene(), row.node());
   }
   scene().SetText(upgradeLevelBtnText, "X" + std::to_string(axeUpgradeLevel));
@@ -211,19 +219,19 @@ AxeState* AxeView::GetAxeState(int32_t axeId) const {
 void AxeView::ClickUpgradeLevelBtn() {
   PlayClickSound();
   axeUpgradeLevel = NextUpgradeLevel(axeUpgradeLevel);
-  gameControl->UpdateAxeUpgradeLevel(axeUpgradeLevel);
+  axes().UpdateAxeUpgradeLevel(axeUpgradeLevel);
   scene().SetText(upgradeLevelBtnText, "X" + std::to_string(axeUpgradeLevel));
   for (const Ref<AxeState>& row : axeStateArray) {
     if (row) row->UpdateUpgradeBtnShow();
   }
-  gameControl->UpdateAxeUpgradeNeedCoinLeast();
-  gameControl->UpdateAxeRedDot();
+  axes().UpdateAxeUpgradeNeedCoinLeast();
+  axes().UpdateAxeRedDot();
 }
 
 void AxeView::UpdateHelpPropertyShow() {
   scene().SetText(helpPropertyText,
-                  Text("AxeHelpPropertyTotal", std::to_string(gameControl->GetPropertyHpHelp()),
-                       std::to_string(gameControl->GetPropertyAtkHelp())));
+                  Text("AxeHelpPropertyTotal", std::to_string(axes().GetPropertyHpHelp()),
+                       std::to_string(axes().GetPropertyAtkHelp())));
 }
 
 void AxeView::SetAxeHelpPropertyViewActive(bool isShow) {
@@ -237,8 +245,8 @@ void AxeView::UpdateAllAxeUsedShow() {
 }
 
 std::string AxeView::CreatAProperty(int32_t axeId) {
-  const int32_t cap = AxeQualityCap(gameControl->GetNowStage(), axeId);
-  Random& random = gameControl->services().random;
+  const int32_t cap = AxeQualityCap(save().GetNowStage(), axeId);
+  Random& random = services().random;
   const float r = random.Range(0.0f, 1.0f);
   int32_t quality = 1;
   float sum = 0.0f;
@@ -255,12 +263,12 @@ std::string AxeView::CreatAProperty(int32_t axeId) {
 }
 
 void AxeView::FillPropertySlots(int32_t axeId, int32_t openNum) {
-  std::string properties = gameControl->GetAxeProperty(axeId);
+  std::string properties = axes().GetAxeProperty(axeId);
   const int32_t have = CountedPropertyEntries(properties);
   if (have >= openNum) return;
   properties.resize(static_cast<size_t>(have) * 4);
   for (int32_t slot = have; slot < openNum; ++slot) properties += CreatAProperty(axeId);
-  gameControl->UpdateAxeProperty(axeId, properties);
+  axes().UpdateAxeProperty(axeId, properties);
 }
 
 // --- Templates ---

@@ -5,7 +5,8 @@
 #include <array>
 #include <string>
 
-#include "core/game_control.hpp"
+#include "core/game_facts.hpp"
+#include "core/game_parts.hpp"
 #include "ui/view.hpp"
 
 namespace quorvel {
@@ -15,7 +16,7 @@ class AxeView;
 // One axe's row in the list.
 class AxeState final : public ViewBehaviour {
  public:
-  void Init(GameControl* _gameControl, AxeView* _axeView, int32_t _axeId,
+  void Init(const GameParts* _parts, AxeView* _axeView, int32_t _axeId,
             NodeHandle _axePropertyViewArea);
   void Start() override;
   void Update(float dt) override;  // swaps the button picture when coins pass the cost
@@ -57,7 +58,7 @@ class AxeState final : public ViewBehaviour {
 class AxeView final : public View {
  public:
   // The controller and the purchase multiplier the list starts with.
-  void Init(GameControl* _gameControl, int32_t _axeUpgradeLevel);
+  void Init(const GameParts* _parts, int32_t _axeUpgradeLevel);
   void Start() override;
   void ClickUpgradeLevelBtn();
   void UpdateHelpPropertyShow();

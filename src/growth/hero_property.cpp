@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <array>
 
-#include "core/game_control.hpp"
+#include "core/save_ledger.hpp"
+#include "economy/shop_control.hpp"
+#include "growth/axe_control.hpp"
 #include "growth/axe_facts.hpp"
+#include "growth/axes_state.hpp"
 
 namespace quorvel {
 
@@ -45,13 +48,13 @@ struct AttributeProperty {
 };
 constexpr AttributeProperty kAttributeProperties[] = {
     {PropertyType::Vampiric, &HeroProperty::propertyVampiric,
-     &GameControl::GetPropertyVampiricTable},
-    {PropertyType::Dodge, &HeroProperty::propertyDodge, &GameControl::GetPropertyDodgeTable},
+     &AxeControl::GetPropertyVampiricTable},
+    {PropertyType::Dodge, &HeroProperty::propertyDodge, &AxeControl::GetPropertyDodgeTable},
     {PropertyType::DmgReduce, &HeroProperty::propertyDmgReduce,
-     &GameControl::GetPropertyDmgReduceTable},
+     &AxeControl::GetPropertyDmgReduceTable},
     {PropertyType::FinalHurt, &HeroProperty::propertyFinalHurt,
-     &GameControl::GetPropertyFinalHurtTable},
-    {PropertyType::Stun, &HeroProperty::propertyStun, &GameControl::GetPropertyStunTable},
+     &AxeControl::GetPropertyFinalHurtTable},
+    {PropertyType::Stun, &HeroProperty::propertyStun, &AxeControl::GetPropertyStunTable},
 };
 
 int32_t QualityEntry(const std::array<int32_t, 13>& table, int32_t quality) {
@@ -66,53 +69,53 @@ float Percent(int32_t value) {
 
 }  // namespace
 
-int32_t GameControl::GetAxeUnlockStageTable(int32_t propertyStage, int32_t axeId) {
+int32_t AxeControl::GetAxeUnlockStageTable(int32_t propertyStage, int32_t axeId) {
   return AxeUnlockStage(propertyStage, axeId);
 }
-int32_t GameControl::GetPropertyHpTable(int32_t q) {
+int32_t AxeControl::GetPropertyHpTable(int32_t q) {
   return QualityEntry(kPropertyHpTable, q);
 }
-int32_t GameControl::GetPropertyAtkTable(int32_t q) {
+int32_t AxeControl::GetPropertyAtkTable(int32_t q) {
   return QualityEntry(kPropertyHpTable, q);
 }
-int32_t GameControl::GetPropertyVampiricTable(int32_t q) {
+int32_t AxeControl::GetPropertyVampiricTable(int32_t q) {
   return QualityEntry(kPropertyVampiricTable, q);
 }
-int32_t GameControl::GetPropertyDodgeTable(int32_t q) {
+int32_t AxeControl::GetPropertyDodgeTable(int32_t q) {
   return QualityEntry(kPropertySmallTable, q);
 }
-int32_t GameControl::GetPropertyDmgReduceTable(int32_t q) {
+int32_t AxeControl::GetPropertyDmgReduceTable(int32_t q) {
   return QualityEntry(kPropertySmallTable, q);
 }
-int32_t GameControl::GetPropertyFinalHurtTable(int32_t q) {
+int32_t AxeControl::GetPropertyFinalHurtTable(int32_t q) {
   return QualityEntry(kPropertySmallTable, q);
 }
-int32_t GameControl::GetPropertyStunTable(int32_t q) {
+int32_t AxeControl::GetPropertyStunTable(int32_t q) {
   return QualityEntry(kPropertySmallTable, q);
 }
-int32_t GameControl::GetPropertyHpHelpTable(int32_t q) {
+int32_t AxeControl::GetPropertyHpHelpTable(int32_t q) {
   return QualityEntry(kPropertyHelpTable, q);
 }
-int32_t GameControl::GetPropertyAtkHelpTable(int32_t q) {
+int32_t AxeControl::GetPropertyAtkHelpTable(int32_t q) {
   return QualityEntry(kPropertyHelpTable, q);
 }
-float GameControl::GetPropertyHpFactorTable(int32_t axeId) {
+float AxeControl::GetPropertyHpFactorTable(int32_t axeId) {
   return FactorEntry(kHpFactor, axeId);
 }
-float GameControl::GetPropertyAtkFactorTable(int32_t axeId) {
+float AxeControl::GetPropertyAtkFactorTable(int32_t axeId) {
   return FactorEntry(kAtkFactor, axeId);
 }
 
-void GameControl::InitHeroProperty() {
+void AxeControl::InitHeroProperty() {
   HeroProperty h;
 
   // Levels of unlocked axes, and help properties wherever they sit.
   for (int32_t id = 0; id < kAxeCount; ++id) {
-    if (!IsAxeUnlocked(nowStage, id)) continue;
-    h.axeLevelTotal += axeLevel[id];
-    const int32_t cap = AxeQualityCap(nowStage, id);
-    for (int32_t i = 0; i < CountedPropertyEntries(axeProperty[id]); ++i) {
-      const PropertyEntry entry = PropertyEntryAt(axeProperty[id], i);
+    if (!IsAxeUnlocked(save().GetNowStage(), id)) continue;
+    h.axeLevelTotal += state.axeLevel[id];
+    const int32_t cap = AxeQualityCap(save().GetNowStage(), id);
+    for (int32_t i = 0; i < CountedPropertyEntries(state.axeProperty[id]); ++i) {
+      const PropertyEntry entry = PropertyEntryAt(state.axeProperty[id], i);
       if (entry.type() != PropertyType::HpAndAtkHelp) continue;
       const int32_t q = std::min(entry.quality, cap);
       h.propertyHpHelp += GetPropertyHpHelpTable(q);
@@ -121,7 +124,7 @@ void GameControl::InitHeroProperty() {
   }
 
   // Base values of the axe in use, each product in single precision.
-  const int32_t u = std::clamp(axeUsedId, 0, kAxeCount - 1);
+  const int32_t u = std::clamp(state.axeUsedId, 0, kAxeCount - 1);
   const float levels = static_cast<float>(h.axeLevelTotal);
   const double baseHp = GetPropertyHpFactorTable(u) * levels;
   const double baseAtk = GetPropertyAtkFactorTable(u) * levels;
@@ -134,9 +137,9 @@ void GameControl::InitHeroProperty() {
   }
 
   // The in-use axe's own properties (its help properties were counted above).
-  const int32_t cap = AxeQualityCap(nowStage, u);
-  for (int32_t i = 0; i < CountedPropertyEntries(axeProperty[u]); ++i) {
-    const PropertyEntry entry = PropertyEntryAt(axeProperty[u], i);
+  const int32_t cap = AxeQualityCap(save().GetNowStage(), u);
+  for (int32_t i = 0; i < CountedPropertyEntries(state.axeProperty[u]); ++i) {
+    const PropertyEntry entry = PropertyEntryAt(state.axeProperty[u], i);
     const int32_t q = std::min(entry.quality, cap);
     if (entry.type() == PropertyType::HpAndAtk) {
       h.propertyHp += baseHp * Percent(GetPropertyHpTable(q));
@@ -148,7 +151,7 @@ void GameControl::InitHeroProperty() {
   }
 
   // Help totals, then the shop buff multiplies everything.
-  const float m = 1.0f + 0.05f * static_cast<float>(shopBuffLevel);
+  const float m = 1.0f + 0.05f * static_cast<float>(shop().GetShopBuffLevel());
   h.propertyHp = (h.propertyHp + baseHp * Percent(h.propertyHpHelp)) * m;
   h.propertyAtk = (h.propertyAtk + baseAtk * Percent(h.propertyAtkHelp)) * m;
   heroProperty = h;

@@ -1,5 +1,5 @@
 // The hero attribute block: what the axes (their levels and properties, the axe in use) and the
-// shop buff give the hero. GameControl::InitHeroProperty recomputes it; a fight copies it when it
+// shop buff give the hero. AxeControl::InitHeroProperty recomputes it; a fight copies it when it
 // opens and fights with that copy.
 #pragma once
 

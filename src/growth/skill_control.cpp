@@ -4,8 +4,17 @@
 #include <algorithm>
 #include <array>
 
-#include "core/game_control.hpp"
 #include "core/saturating.hpp"
+#include "core/save_ledger.hpp"
+#include "economy/ads_control.hpp"
+#include "economy/idle_income.hpp"
+#include "extras/extras_control.hpp"
+#include "growth/skill_control.hpp"
+#include "growth/skill_ids.hpp"
+#include "growth/skills_state.hpp"
+#include "text/language.hpp"
+#include "ui/main_screen.hpp"
+#include "ui/screen.hpp"
 
 namespace quorvel {
 
@@ -38,112 +47,138 @@ int32_t Entry(const std::array<int32_t, kSkillCount>& table, int32_t skillId) {
 
 }  // namespace
 
-int32_t GameControl::GetSkillCostTable(int32_t skillId) {
+int32_t SkillControl::GetSkillCostTable(int32_t skillId) {
   return Entry(kSkillCostTable, skillId);
 }
-int32_t GameControl::GetSkillMaxLevelTable(int32_t skillId) {
+int32_t SkillControl::GetSkillMaxLevelTable(int32_t skillId) {
   return Entry(kSkillMaxLevelTable, skillId);
 }
-int32_t GameControl::GetSkillValueInitTable(int32_t skillId) {
+int32_t SkillControl::GetSkillValueInitTable(int32_t skillId) {
   return Entry(kSkillValueInitTable, skillId);
 }
-int32_t GameControl::GetSkillValueAddTable(int32_t skillId) {
+int32_t SkillControl::GetSkillValueAddTable(int32_t skillId) {
   return Entry(kSkillValueAddTable, skillId);
 }
 
-int32_t GameControl::GetSkillValueAtLevel(int32_t skillId, int32_t level) {
+int32_t SkillControl::GetSkillValueAtLevel(int32_t skillId, int32_t level) {
   return SaturateTo32(int64_t{GetSkillValueInitTable(skillId)} +
                       int64_t{GetSkillValueAddTable(skillId)} * int64_t{level});
 }
 
-int32_t GameControl::GetSkillLevelEffective(int32_t skillId) const {
+int32_t SkillControl::GetSkillLevelEffective(int32_t skillId) const {
   if (!ValidSkill(skillId)) return 0;
-  int64_t level = skillLevel[skillId];
+  int64_t level = state.skillLevel[skillId];
   if (skillId == kAimSkillId) {
     level += int64_t{kAimLevelsPerLinkedGame} * GetMoreGameConnectNum(false);
   } else if (skillId == kCoinSkillId) {
-    if (qqEgg1 == 1) level += kQqEgg1Levels;
-    if (qqEgg2 == 1) level += kQqEgg2Levels;
+    if (extras().GetQqEgg1() == 1) level += kQqEgg1Levels;
+    if (extras().GetQqEgg2() == 1) level += kQqEgg2Levels;
   }
   return SaturateTo32(level);
 }
 
-int32_t GameControl::GetSkillLevelCapped(int32_t skillId) const {
+int32_t SkillControl::GetSkillLevelCapped(int32_t skillId) const {
   const int32_t level = GetSkillLevelEffective(skillId);
   return skillId == kAimSkillId ? std::min(level, GetSkillMaxLevelTable(kAimSkillId)) : level;
 }
 
-int32_t GameControl::GetSkillValue(int32_t skillId) const {
+int32_t SkillControl::GetSkillValue(int32_t skillId) const {
   return GetSkillValueAtLevel(skillId, GetSkillLevelCapped(skillId));
 }
 
-bool GameControl::GetSkillConditionMet(int32_t skillId) const {
+bool SkillControl::GetSkillConditionMet(int32_t skillId) const {
   switch (skillId) {
     case 3:
     case 4:
     case 6:
     case 7:
-      return skillLevel[skillId - 3] >= kConditionLevel;
+      return state.skillLevel[skillId - 3] >= kConditionLevel;
     default:
       return ValidSkill(skillId);
   }
 }
 
-bool GameControl::GetSkillCanUpgrade(int32_t skillId) const {
+bool SkillControl::GetSkillCanUpgrade(int32_t skillId) const {
   if (!ValidSkill(skillId)) return false;
   const int32_t maxLevel = GetSkillMaxLevelTable(skillId);
-  return skillPointNum >= GetSkillCostTable(skillId) &&
+  return state.skillPointNum >= GetSkillCostTable(skillId) &&
          (maxLevel == 0 || GetSkillLevelEffective(skillId) < maxLevel) &&
          GetSkillConditionMet(skillId);
 }
 
-int32_t GameControl::GetSkillPointsEarned(int32_t stage) {
+int32_t SkillControl::GetSkillPointsEarned(int32_t stage) {
   // Rounded toward minus infinity, also for a (repaired) negative stage.
   int32_t points = stage / kStagesPerSkillPoint;
   if (stage % kStagesPerSkillPoint < 0) --points;
   return points;
 }
 
-void GameControl::UpdateSkillRedDot() {
+void SkillControl::UpdateSkillRedDot() {
   bool any = false;
   for (int32_t id = 0; id < kSkillCount && !any; ++id) any = GetSkillCanUpgrade(id);
-  scene().SetActive(screen_.skillRedDotObj, any);
+  scene().SetActive(mainScreen().skillRedDotObj, any);
 }
 
-void GameControl::CorrectSkillPointNum() {
-  int64_t total = skillPointNum;
+void SkillControl::CorrectSkillPointNum() {
+  int64_t total = state.skillPointNum;
   for (int32_t id = 0; id < kSkillCount; ++id) {
-    total += int64_t{skillLevel[id]} * GetSkillCostTable(id);
+    total += int64_t{state.skillLevel[id]} * GetSkillCostTable(id);
   }
-  const int64_t earned = GetSkillPointsEarned(nowStage);
+  const int64_t earned = GetSkillPointsEarned(save().GetNowStage());
   if (total != earned) UpdateSkillPointNum(SaturateTo32(earned - total));
 }
 
-void GameControl::ClickSkillResetBtn() {
-  if (adsCDTimeLeft > 0) {
-    ShowMsg(language().GetLanguageText("CommonCDTipsWithTime", std::to_string(adsCDTimeLeft)));
+void SkillControl::ClickSkillResetBtn() {
+  if (ads().GetAdsCDTimeLeft() > 0) {
+    screen().ShowMsg(Language::Instance().GetLanguageText(
+        "CommonCDTipsWithTime", std::to_string(ads().GetAdsCDTimeLeft())));
     return;
   }
-  RequestAds(TouchAdsType::SkillReset);
+  ads().RequestAds(TouchAdsType::SkillReset);
 }
 
-void GameControl::AdsSucessToSkillReset() {
-  const CommitBatch reset(*this);  // every level and the points given back together
+void SkillControl::AdsSucessToSkillReset() {
+  const SaveLedger::CommitBatch reset(save());  // every level and the points given back together
   for (int32_t id = 0; id < kSkillCount; ++id) {
-    UpdateSkillLevel(id, SaturateTo32(-int64_t{skillLevel[id]}));
+    UpdateSkillLevel(id, SaturateTo32(-int64_t{state.skillLevel[id]}));
   }
-  UpdateSkillPointNum(SaturateTo32(int64_t{GetSkillPointsEarned(nowStage)} - skillPointNum));
+  UpdateSkillPointNum(
+      SaturateTo32(int64_t{GetSkillPointsEarned(save().GetNowStage())} - state.skillPointNum));
   ReOpenSkillView();
 }
 
-void GameControl::UpdateMoreGameConnectNum() {
+void SkillControl::UpdateMoreGameConnectNum() {
   moreGameConnectNum = static_cast<int32_t>(
-      std::count_if(moreGameIDListForAndroid.begin(), moreGameIDListForAndroid.end(),
-                    [this](int32_t id) { return GetMoreGameConnect(id) == 1; }));
+      std::count_if(extras().GetMoreGameIDList().begin(), extras().GetMoreGameIDList().end(),
+                    [this](int32_t id) { return extras().GetMoreGameConnect(id) == 1; }));
 }
 
-int32_t GameControl::GetMoreGameConnectNum(bool canOverMax) const {
+int32_t SkillControl::GetMoreGameConnectNum(bool canOverMax) const {
   return canOverMax ? moreGameConnectNum : std::min(moreGameConnectNum, moreGameConnectNumMax);
+}
+
+void SkillControl::UpdateSkillLevel(int32_t skillId, int32_t addNum) {
+  if (skillId < 0 || skillId >= kSkillCount) return;
+  save().GuardedWrite(Guarded::SkillLevel, skillId, SaveLedger::GuardedMode::Add, addNum);
+  if (skillId == kSkillCoinIncome) idle().UpdateAutoAddCoinNumShow();
+}
+
+void SkillControl::UpdateSkillPointNum(int32_t addNum) {
+  save().GuardedWrite(Guarded::SkillPointNum, 0, SaveLedger::GuardedMode::Add, addNum,
+                      [this] { UpdateSkillRedDot(); });
+}
+
+void SkillControl::EarnSkillPoints(int32_t oldStage) {
+  const int32_t pointsAdd =
+      GetSkillPointsEarned(save().GetNowStage()) - GetSkillPointsEarned(oldStage);
+  if (pointsAdd != 0) UpdateSkillPointNum(pointsAdd);
+}
+
+int32_t SkillControl::GetSkillLevel(int32_t skillId) const {
+  return state.skillLevel[skillId];
+}
+int32_t SkillControl::GetSkillPointNum() const {
+  return state.skillPointNum;
 }
 
 }  // namespace quorvel

@@ -4,8 +4,16 @@
 
 #include <algorithm>
 
+#include "core/game_parts.hpp"
+#include "core/save_ledger.hpp"
 #include "engine/builder.hpp"
+#include "extras/extras_control.hpp"
+#include "growth/skill_control.hpp"
+#include "growth/skills_state.hpp"
+#include "ui/main_screen.hpp"
 #include "ui/palette.hpp"
+#include "ui/screen.hpp"
+#include "ui/sound.hpp"
 #include "ui/view_frame.hpp"
 
 namespace quorvel {
@@ -27,41 +35,41 @@ std::string SkillNameKey(int32_t skillId) {
 }
 
 std::string MaxLevelShow(int32_t skillId) {
-  const int32_t maxLevel = GameControl::GetSkillMaxLevelTable(skillId);
+  const int32_t maxLevel = SkillControl::GetSkillMaxLevelTable(skillId);
   return maxLevel == 0 ? "∞" : std::to_string(maxLevel);
 }
 
-bool AtMaxLevel(const GameControl& gameControl, int32_t skillId) {
-  const int32_t maxLevel = GameControl::GetSkillMaxLevelTable(skillId);
-  return maxLevel != 0 && gameControl.GetSkillLevelEffective(skillId) >= maxLevel;
+bool AtMaxLevel(const SkillControl& skills, int32_t skillId) {
+  const int32_t maxLevel = SkillControl::GetSkillMaxLevelTable(skillId);
+  return maxLevel != 0 && skills.GetSkillLevelEffective(skillId) >= maxLevel;
 }
 
 }  // namespace
 
-std::string SkillLevelShow(const GameControl& gameControl, int32_t skillId) {
-  return std::to_string(gameControl.GetSkillLevelEffective(skillId)) + "/" + MaxLevelShow(skillId);
+std::string SkillLevelShow(const SkillControl& skills, int32_t skillId) {
+  return std::to_string(skills.GetSkillLevelEffective(skillId)) + "/" + MaxLevelShow(skillId);
 }
 
-SkillView* GameControl::GetSkillView() const {
+SkillView* SkillControl::GetSkillView() const {
   return skillViewObj.get();
 }
 
-void GameControl::ClickToShowSkillView() {
-  PlayEffectMusic(EffectMusicType::ClickBtn);
+void SkillControl::ClickToShowSkillView() {
+  sound().PlayEffectMusic(EffectMusicType::ClickBtn);
   if (skillViewObj) scene().Destroy(skillViewObj.node());
-  SkillView& view = CreateSkillView(scene(), screen_.skillViewArea);
+  SkillView& view = CreateSkillView(scene(), mainScreen().skillViewArea);
   skillViewObj = Ref<SkillView>(&scene(), view.node());
-  view.Init(this);
+  view.Init(parts());
 }
 
-void GameControl::ReOpenSkillView() {
+void SkillControl::ReOpenSkillView() {
   ClickToShowSkillView();
 }
 
 // --- The cell ---
 
-void SkillState::Init(GameControl* _gameControl, SkillView* _skillView, int32_t _skillId) {
-  ViewBehaviour::Init(_gameControl);
+void SkillState::Init(const GameParts* _parts, SkillView* _skillView, int32_t _skillId) {
+  ViewBehaviour::Init(_parts);
   skillView = Ref<SkillView>(&scene(), _skillView->node());
   skillId = _skillId;
 }
@@ -78,11 +86,11 @@ void SkillState::UpdateSelectStateShow(bool value) {
 }
 
 void SkillState::UpdateSkillRedDotShow() {
-  scene().At(redDotObj).active = gameControl->GetSkillCanUpgrade(skillId);
+  scene().At(redDotObj).active = skills().GetSkillCanUpgrade(skillId);
 }
 
 void SkillState::UpdateSkillLevelShow() {
-  scene().At(levelText).label->text = SkillLevelShow(*gameControl, skillId);
+  scene().At(levelText).label->text = SkillLevelShow(skills(), skillId);
 }
 
 void SkillState::ClickSkill() {
@@ -103,7 +111,7 @@ void SkillView::Start() {
   scene().SetText(skillResetBtnText, Text("SkillResetBtn"));
   for (int32_t id = 0; id < kSkillCount; ++id) {
     SkillState& cell = CreateSkillState(scene(), skillGrid, id);
-    cell.Init(gameControl, this, id);
+    cell.Init(parts(), this, id);
     skillStateArray[id] = Ref<SkillState>(&scene(), cell.node());
   }
   scene().SetActive(overviewArea, true);
@@ -117,7 +125,7 @@ SkillState* SkillView::GetSkillState(int32_t skillId) const {
 
 void SkillView::UpdateLeftSP() {
   scene().SetText(skillLeftSPText,
-                  Text("SkillLeftSP", std::to_string(gameControl->GetSkillPointNum())));
+                  Text("SkillLeftSP", std::to_string(skills().GetSkillPointNum())));
 }
 
 void SkillView::ClickASkillIcon(int32_t skillId) {
@@ -137,19 +145,19 @@ void SkillView::UpdateSelectSkillShow() {
   const int32_t id = nowSelectSkillId;
   if (id == -1) return;
   scene().SetText(selectSkillNameText,
-                  Text(SkillNameKey(id)) + "（" + SkillLevelShow(*gameControl, id) + "）");
+                  Text(SkillNameKey(id)) + "（" + SkillLevelShow(skills(), id) + "）");
 
   // A talent still at level 0 describes what its first level gives.
-  const int32_t valueLevel = std::max(1, gameControl->GetSkillLevelCapped(id));
+  const int32_t valueLevel = std::max(1, skills().GetSkillLevelCapped(id));
   std::string des = Text("SkillDes" + std::to_string(id + 1),
-                         std::to_string(GameControl::GetSkillValueAtLevel(id, valueLevel)));
-  if (!gameControl->GetSkillConditionMet(id)) {
+                         std::to_string(SkillControl::GetSkillValueAtLevel(id, valueLevel)));
+  if (!skills().GetSkillConditionMet(id)) {
     des = "<color=#E32919>" + Text("SkillUpgradeCondition", Text(SkillNameKey(id - 3))) +
           "</color>\n" + des;
   }
   scene().SetText(selectSkillDesText, des);
 
-  const bool atMax = AtMaxLevel(*gameControl, id);
+  const bool atMax = AtMaxLevel(skills(), id);
   scene().SetActive(skillUpgradeMaxBtnText, atMax);
   scene().SetActive(skillUpgradeBtnText, !atMax);
   scene().SetActive(skillUpgradeCostText, !atMax);
@@ -158,29 +166,29 @@ void SkillView::UpdateSelectSkillShow() {
   }
   if (!atMax) {
     scene().SetText(skillUpgradeCostText,
-                    Text("SkillUpgradeCost", std::to_string(GameControl::GetSkillCostTable(id))));
+                    Text("SkillUpgradeCost", std::to_string(SkillControl::GetSkillCostTable(id))));
   }
   scene().SetText(selectSkillLeftSPText,
-                  Text("SkillLeftSP", std::to_string(gameControl->GetSkillPointNum())));
+                  Text("SkillLeftSP", std::to_string(skills().GetSkillPointNum())));
 }
 
 void SkillView::ClickSkillUpgradeBtn() {
   PlayClickSound();
   const int32_t id = nowSelectSkillId;
-  if (id == -1 || AtMaxLevel(*gameControl, id)) return;
-  if (!gameControl->GetSkillConditionMet(id)) {
-    gameControl->ShowMsg(Text("SkillUpgradeCondition", Text(SkillNameKey(id - 3))));
+  if (id == -1 || AtMaxLevel(skills(), id)) return;
+  if (!skills().GetSkillConditionMet(id)) {
+    screen().ShowMsg(Text("SkillUpgradeCondition", Text(SkillNameKey(id - 3))));
     return;
   }
-  const int32_t cost = GameControl::GetSkillCostTable(id);
-  if (gameControl->GetSkillPointNum() < cost) {
-    gameControl->ShowMsg(Text("SkillNoSPTips"));
+  const int32_t cost = SkillControl::GetSkillCostTable(id);
+  if (skills().GetSkillPointNum() < cost) {
+    screen().ShowMsg(Text("SkillNoSPTips"));
     return;
   }
-  const GameControl::CommitBatch purchase(*gameControl);  // the points and the level together
-  gameControl->UpdateSkillPointNum(-cost);
-  gameControl->UpdateSkillLevel(id, 1);
-  gameControl->ShowMsg(Text("CommonUpgradeSucessTips"));
+  const SaveLedger::CommitBatch purchase(save());  // the points and the level together
+  skills().UpdateSkillPointNum(-cost);
+  skills().UpdateSkillLevel(id, 1);
+  screen().ShowMsg(Text("CommonUpgradeSucessTips"));
   UpdateSelectSkillShow();
   if (SkillState* cell = GetSkillState(id)) cell->UpdateSkillLevelShow();
   for (const Ref<SkillState>& cell : skillStateArray) {
@@ -191,7 +199,7 @@ void SkillView::ClickSkillUpgradeBtn() {
 
 void SkillView::ClickResetSkillBtn() {
   PlayClickSound();
-  gameControl->ClickSkillResetBtn();
+  skills().ClickSkillResetBtn();
 }
 
 void SkillView::ClickEggBtn() {
@@ -199,12 +207,12 @@ void SkillView::ClickEggBtn() {
   if (eggBtnClickTimes < kEggBtnNeedClickTimes) return;
   // Reopening replaces this view, so the toast's text is taken first.
   const std::string tips = Text("QQEgg2Tips");
-  GameControl* control = gameControl;
-  if (control->GetQqEgg2() != 1) {
-    control->UpdateQqEgg2(1);
-    control->ReOpenSkillView();
+  const GameParts& owner = *parts();
+  if (owner.extras->GetQqEgg2() != 1) {
+    owner.extras->UpdateQqEgg2(1);
+    owner.skills->ReOpenSkillView();
   }
-  control->ShowMsg(tips);
+  owner.screen->ShowMsg(tips);
 }
 
 // --- Templates ---

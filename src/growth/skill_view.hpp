@@ -5,7 +5,8 @@
 #include <array>
 #include <string>
 
-#include "core/game_control.hpp"
+#include "core/game_facts.hpp"
+#include "core/game_parts.hpp"
 #include "ui/view.hpp"
 
 namespace quorvel {
@@ -15,7 +16,7 @@ class SkillView;
 // One talent cell: icon, level text ("12/20", "25/∞"), name, red dot and select marker.
 class SkillState final : public ViewBehaviour {
  public:
-  void Init(GameControl* _gameControl, SkillView* _skillView, int32_t _skillId);
+  void Init(const GameParts* _parts, SkillView* _skillView, int32_t _skillId);
   void Start() override;
   void UpdateSelectStateShow(bool value);
   void UpdateSkillRedDotShow();
@@ -67,6 +68,6 @@ SkillView& CreateSkillView(Scene& scene, NodeHandle parent);
 SkillState& CreateSkillState(Scene& scene, NodeHandle grid, int32_t skillId);
 
 // The level text of a talent: effective level, "/", the maximum or "∞" (no limit).
-std::string SkillLevelShow(const GameControl& gameControl, int32_t skillId);
+std::string SkillLevelShow(const SkillControl& skills, int32_t skillId);
 
 }  // namespace quorvel

@@ -26,7 +26,7 @@
 //      commits the save, before the services go away.
 #pragma once
 
-#include "core/game.hpp"
+#include "app/game.hpp"
 #include "core/services.hpp"
 #include "engine/renderer.hpp"
 #include "hosts/host_input.hpp"

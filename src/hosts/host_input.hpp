@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/game.hpp"
+#include "app/game.hpp"
 #include "engine/math.hpp"
 #include "engine/scene.hpp"
 

@@ -3,16 +3,21 @@
 
 #include <string>
 
+#include "core/game_parts.hpp"
+#include "core/save_ledger.hpp"
+#include "core/services.hpp"
 #include "engine/builder.hpp"
+#include "ui/main_screen.hpp"
 #include "ui/palette.hpp"
+#include "ui/screen.hpp"
 #include "ui/view_frame.hpp"
 
 namespace quorvel {
 
-void CheatPunish::Init(GameControl* _gameControl) {
-  View::Init(_gameControl);
-  isDelete = gameControl->GetCheatTimes() > 2;
-  if (isDelete) gameControl->UpdateGamePause(GameControl::PauseReason::CheatErase, true);
+void CheatPunish::Init(const GameParts* _parts) {
+  View::Init(_parts);
+  isDelete = save().GetCheatTimes() > 2;
+  if (isDelete) pause().UpdateGamePause(GamePause::Reason::CheatErase, true);
   scene().At(tipsText).active = !isDelete;
 }
 
@@ -36,14 +41,14 @@ void CheatPunish::UpdateLeftTimeText() {
 void CheatPunish::ClickBtn() {
   PlayClickSound();
   if (isDelete) {
-    gameControl->EraseSaveAndRestart();
+    screen().EraseSaveAndRestart();
     return;
   }
   if (needClickTimes <= 0) return;  // already cleared, the view is on its way out
   --needClickTimes;
   UpdateLeftTimeText();
   if (needClickTimes == 0) {
-    gameControl->UpdateIsCheatPunish(0);
+    save().UpdateIsCheatPunish(0);
     scene().Destroy(node());
   }
 }
@@ -68,6 +73,27 @@ CheatPunish& CreateCheatPunishView(Scene& scene, NodeHandle parent) {
                            .OnClick([&view] { view.ClickBtn(); });
   view.btnText = button.Child("btnText").Size(320, 90).Text("", 38, palette::kButtonLabel).handle();
   return view;
+}
+
+void Screen::ShowCheatPunishView() {
+  if (save().GetIsCheatPunish() == 0) {
+    const SaveLedger::CommitBatch batch(save());
+    save().UpdateCheatTimes(1);
+    save().UpdateIsCheatPunish(1);
+  }
+  if (cheatPunishViewObj) return;
+  CheatPunish& view = CreateCheatPunishView(scene(), mainScreen().msgArea);
+  cheatPunishViewObj = Ref<CheatPunish>(&scene(), view.node());
+  view.Init(parts());
+}
+
+CheatPunish* Screen::GetCheatPunishView() const {
+  return cheatPunishViewObj.get();
+}
+
+void Screen::EraseSaveAndRestart() {
+  services().store.DeleteAll();
+  loader().LoadScene("FightScene");
 }
 
 }  // namespace quorvel

@@ -2,14 +2,14 @@
 // 100 times; from the third detection on it announces and performs the erasing of the save.
 #pragma once
 
-#include "core/game_control.hpp"
+#include "core/game_parts.hpp"
 #include "ui/view.hpp"
 
 namespace quorvel {
 
 class CheatPunish final : public View {
  public:
-  void Init(GameControl* _gameControl);
+  void Init(const GameParts* _parts);
   void Start() override;
   void InitUITextLanguage();
   void UpdateLeftTimeText();

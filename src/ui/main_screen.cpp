@@ -3,9 +3,13 @@
 #include "ui/main_screen.hpp"
 
 #include "art/art.hpp"
+#include "core/save_ledger.hpp"
 #include "engine/animation.hpp"
 #include "engine/builder.hpp"
+#include "text/formats.hpp"
+#include "text/language.hpp"
 #include "ui/palette.hpp"
+#include "ui/screen.hpp"
 
 namespace quorvel {
 
@@ -178,41 +182,39 @@ MainScreenRefs BuildMainScreen(Scene& scene, NodeHandle parent) {
   return refs;
 }
 
-void GameControl::InitUITextLanguage() {
-  scene().SetText(screen_.mainFightBtnText, language().GetLanguageText("MainFightBtn"));
-  scene().SetText(screen_.mainAxeBtnText, language().GetLanguageText("MainAxeBtn"));
-  scene().SetText(screen_.mainShopBtnText, language().GetLanguageText("MainShopBtn"));
-  scene().SetText(screen_.mainSettingBtnText, language().GetLanguageText("MainSettingBtn"));
-  scene().SetText(screen_.mainTimeFlyBtnText, language().GetLanguageText("MainTimeFlyBtn"));
+void Screen::InitUITextLanguage() {
+  scene().SetText(mainScreen().mainFightBtnText,
+                  Language::Instance().GetLanguageText("MainFightBtn"));
+  scene().SetText(mainScreen().mainAxeBtnText, Language::Instance().GetLanguageText("MainAxeBtn"));
+  scene().SetText(mainScreen().mainShopBtnText,
+                  Language::Instance().GetLanguageText("MainShopBtn"));
+  scene().SetText(mainScreen().mainSettingBtnText,
+                  Language::Instance().GetLanguageText("MainSettingBtn"));
+  scene().SetText(mainScreen().mainTimeFlyBtnText,
+                  Language::Instance().GetLanguageText("MainTimeFlyBtn"));
 }
 
-void GameControl::WireMainButtons() {
-  // One line per main button whose view exists.
-  const std::pair<NodeHandle, std::function<void()>> handlers[] = {
-      {screen_.skillBtn, [this] { ClickToShowSkillView(); }},
-      {screen_.fightBtn, [this] { ClickToShowFightView(); }},
-      {screen_.axeBtn, [this] { ClickToShowAxeView(); }},
-      {screen_.autoAddCoinBtn, [this] { ClickToShowAutoAddCoinView(); }},
-      {screen_.shopBtn, [this] { ClickToShowShopView(); }},
-      {screen_.timeFlyBtn, [this] { ClickMainTimeFlyBtn(); }},
-      {screen_.settingBtn, [this] { ClickToShowSettingView(); }},
-      {screen_.moreGameEnterBtn, [this] { ClickMoreGameBtn(); }},
-  };
-  for (const auto& [button, onClick] : handlers) {
-    if (Node* node = scene().Get(button)) node->button = Button{onClick, true};
+void Screen::MainAxeAnimation(float dt) {
+  float t = mainAxeInHeroTime + dt;
+  if (t >= 10.0f) t -= 10.0f;
+  mainAxeInHeroTime = t;
+  Node* axe = scene().Get(mainScreen().mainAxeInHeroObj);
+  if (!axe) return;
+  if (t > 4.0f && t < 6.0f) {
+    axe->size.y = (t - 4.0f) * 320.0f * 0.5f + 380.0f;
+  } else if (t >= 8.0f && t < 10.0f) {
+    axe->size.y = (t - 8.0f) * -320.0f * 0.5f + 700.0f;
   }
 }
 
-void GameControl::UpdateMainAxeInHeroSprite() {
-  if (Node* axe = scene().Get(screen_.mainAxeInHeroObj)) {
-    axe->image->sprite = MainAxeSpriteName(axeUsedId);
-  }
+void Screen::UpdateCoinNumShow() {
+  scene().SetText(mainScreen().coinNumText,
+                  ChangeLongNumToStringK(static_cast<double>(save().GetCoinNum())));
 }
 
-void GameControl::UpdateStageLabels() {
-  scene().SetText(screen_.stageText,
-                  language().GetLanguageText("NowStage", std::to_string(nowStage)));
-  UpdateStageTarget();
+void Screen::UpdateDiamondNumShow() {
+  scene().SetText(mainScreen().diamondNumText,
+                  ChangeLongNumToStringK(static_cast<double>(save().GetDiamondNum())));
 }
 
 }  // namespace quorvel

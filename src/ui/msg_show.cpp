@@ -2,7 +2,9 @@
 #include "ui/msg_show.hpp"
 
 #include "engine/builder.hpp"
+#include "ui/main_screen.hpp"
 #include "ui/palette.hpp"
+#include "ui/screen.hpp"
 
 namespace quorvel {
 
@@ -33,8 +35,8 @@ MsgShow& CreateMsgShow(Scene& scene, NodeHandle parent, const std::string& text)
   return toast;
 }
 
-void GameControl::ShowMsg(const std::string& s) {
-  CreateMsgShow(scene(), screen_.msgArea, s);
+void Screen::ShowMsg(const std::string& s) {
+  CreateMsgShow(scene(), mainScreen().msgArea, s);
 }
 
 HoldingOn& CreateHoldingOn(Scene& scene, NodeHandle parent) {
@@ -49,13 +51,13 @@ HoldingOn& CreateHoldingOn(Scene& scene, NodeHandle parent) {
   return view;
 }
 
-void GameControl::ShowHoldingOnView() {
-  CreateHoldingOn(scene(), screen_.holdingOnArea);
+void Screen::ShowHoldingOnView() {
+  CreateHoldingOn(scene(), mainScreen().holdingOnArea);
 }
 
-void GameControl::DeleteHoldingOnView() {
+void Screen::DeleteHoldingOnView() {
   std::vector<NodeHandle> found;
-  scene().Walk(screen_.holdingOnArea, [&](Node& node) {
+  scene().Walk(mainScreen().holdingOnArea, [&](Node& node) {
     if (node.tag == "HoldingOn" && scene().ActiveInHierarchy(node.handle())) {
       found.push_back(node.handle());
     }

@@ -2,7 +2,6 @@
 // indicator shown while an ad reward is being processed.
 #pragma once
 
-#include "core/game_control.hpp"
 #include "ui/view.hpp"
 
 namespace quorvel {

@@ -1,7 +1,10 @@
 // Background music and sound effects, and their two settings.
 #include <array>
 
-#include "core/game_control.hpp"
+#include "core/save_ledger.hpp"
+#include "core/services.hpp"
+#include "ui/sound.hpp"
+#include "ui/sound_state.hpp"
 
 namespace quorvel {
 
@@ -13,9 +16,9 @@ constexpr std::array<std::string_view, 6> kEffectClips = {"click",  "win",  "los
                                                           "attack", "coin", "perfect"};
 }  // namespace
 
-void GameControl::PlayBgMusic(BgMusicType bgMusicType) {
-  if (settingBgMusic != 1) return;
-  Audio& audio = services_.audio;
+void Sound::PlayBgMusic(BgMusicType bgMusicType) {
+  if (state.settingBgMusic != 1) return;
+  Audio& audio = services().audio;
   switch (bgMusicType) {
     case BgMusicType::Empty:
       audio.Stop();
@@ -30,23 +33,30 @@ void GameControl::PlayBgMusic(BgMusicType bgMusicType) {
   audio.Play();
 }
 
-void GameControl::PlayEffectMusic(EffectMusicType effectMusicType) {
-  if (settingEffectMusic != 1) return;
+void Sound::PlayEffectMusic(EffectMusicType effectMusicType) {
+  if (state.settingEffectMusic != 1) return;
   const auto index = static_cast<size_t>(effectMusicType);
-  if (index < kEffectClips.size()) services_.audio.PlayOneShot(kEffectClips[index]);
+  if (index < kEffectClips.size()) services().audio.PlayOneShot(kEffectClips[index]);
 }
 
-void GameControl::UpdateSettingBgMusic(int32_t value) {
-  UpdatePlain("settingBgMusic", 0, int64_t{value}, PlainWrite::OnChange);
+void Sound::UpdateSettingBgMusic(int32_t value) {
+  save().UpdatePlain("settingBgMusic", 0, int64_t{value}, SaveLedger::PlainWrite::OnChange);
   if (value != 0) {
-    services_.audio.Play();
+    services().audio.Play();
   } else {
-    services_.audio.Stop();
+    services().audio.Stop();
   }
 }
 
-void GameControl::UpdateSettingEffectMusic(int32_t value) {
-  UpdatePlain("settingEffectMusic", 0, int64_t{value}, PlainWrite::OnChange);
+void Sound::UpdateSettingEffectMusic(int32_t value) {
+  save().UpdatePlain("settingEffectMusic", 0, int64_t{value}, SaveLedger::PlainWrite::OnChange);
+}
+
+int32_t Sound::GetSettingBgMusic() const {
+  return state.settingBgMusic;
+}
+int32_t Sound::GetSettingEffectMusic() const {
+  return state.settingEffectMusic;
 }
 
 }  // namespace quorvel

@@ -1,12 +1,12 @@
 // The plumbing the views share: the click sound and closing.
 #include "ui/view.hpp"
 
-#include "core/game_control.hpp"
+#include "ui/sound.hpp"
 
 namespace quorvel {
 
 void ViewBehaviour::PlayClickSound() const {
-  gameControl->PlayEffectMusic(EffectMusicType::ClickBtn);
+  sound().PlayEffectMusic(EffectMusicType::ClickBtn);
 }
 
 void View::Close() {

@@ -7,18 +7,17 @@
 #include <string>
 #include <string_view>
 
+#include "core/game_parts.hpp"
 #include "engine/behaviour.hpp"
 #include "text/language.hpp"
 
 namespace quorvel {
 
-class GameControl;
-
-class ViewBehaviour : public Behaviour {
+class ViewBehaviour : public Behaviour, public GameAccess {
  public:
-  // Connects it to the controller that opened it, right after its template was built. A view or
-  // row with arguments of its own has an Init that takes the controller first and passes it here.
-  void Init(GameControl* _gameControl) { gameControl = _gameControl; }
+  // Connects it to the game's parts, right after its template was built. A view or row with
+  // arguments of its own has an Init that takes the parts first and passes them here.
+  void Init(const GameParts* _parts) { SetParts(_parts); }
 
  protected:
   ViewBehaviour() = default;
@@ -30,8 +29,6 @@ class ViewBehaviour : public Behaviour {
   }
   // The click every pressed button of a view gives.
   void PlayClickSound() const;
-
-  GameControl* gameControl = nullptr;  // set by Init, never changed
 };
 
 class View : public ViewBehaviour {

@@ -8,6 +8,7 @@
 #include "battle/enemy.hpp"
 #include "battle/fight.hpp"
 #include "battle/fight_result.hpp"
+#include "core/game_facts.hpp"
 
 namespace quorvel {
 namespace {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/save_ledger.hpp"
 #include "fight_fixture.hpp"
 
 namespace quorvel::testing {
@@ -52,9 +53,9 @@ class DeterminismTest : public FightFixture {
     Wait(1.6f);
     if (IsShown("ClickWinNormalBtn")) Tap("ClickWinNormalBtn");
     Wait(1.5f);
-    Log(static_cast<double>(gc().GetNowStage()));
-    Log(static_cast<double>(gc().GetCoinNum()));
-    Log(static_cast<double>(gc().GetDiamondNum()));
+    Log(static_cast<double>(gc().save().GetNowStage()));
+    Log(static_cast<double>(gc().save().GetCoinNum()));
+    Log(static_cast<double>(gc().save().GetDiamondNum()));
   }
 
   uint64_t hash = 14695981039346656037ull;

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "battle/drop.hpp"
+#include "battle/fight_control.hpp"
+#include "core/save_ledger.hpp"
 #include "fight_fixture.hpp"
+#include "ui/screen.hpp"
 
 namespace quorvel::testing {
 namespace {
@@ -22,7 +25,7 @@ class DropTest : public FightFixture {
 };
 
 TEST_F(DropTest, SplitsTheAmountOverTheIcons) {
-  gc().DropShow(DropType::Coin, 2100, 200, {0, 0}, 300);
+  gc().battle().DropShow(DropType::Coin, 2100, 200, {0, 0}, 300);
   EXPECT_EQ(audio.effects.back(), "coin");
   std::vector<Drop*> coins = Drops();
   ASSERT_EQ(coins.size(), 200u);
@@ -32,7 +35,7 @@ TEST_F(DropTest, SplitsTheAmountOverTheIcons) {
   Frames(120);
 
   // Fewer than the icons: one each.
-  gc().DropShow(DropType::Diamond, 20, 50, {0, 0}, 100, gc().screen().msgArea);
+  gc().battle().DropShow(DropType::Diamond, 20, 50, {0, 0}, 100, gc().mainScreen().msgArea);
   std::vector<Drop*> diamonds = Drops();
   ASSERT_EQ(diamonds.size(), 20u);
   for (Drop* d : diamonds) EXPECT_EQ(d->GetRealDropNum(), 1);
@@ -41,36 +44,37 @@ TEST_F(DropTest, SplitsTheAmountOverTheIcons) {
 }
 
 TEST_F(DropTest, IconsBurstWaitFlyAndCreditOnArrival) {
-  gc().DropShow(DropType::Coin, 1000, 100, {0, 0}, 300);
+  gc().battle().DropShow(DropType::Coin, 1000, 100, {0, 0}, 300);
   Frames(12);  // the burst: 0.2 s
   for (NodeHandle h : scene().FindAll("Drop")) {
     const Vec2 p = scene().At(h).position;
     EXPECT_LE(std::abs(p.x), 300.0f);
     EXPECT_LE(std::abs(p.y), 300.0f);
   }
-  EXPECT_EQ(gc().GetCoinNum(), 0);
+  EXPECT_EQ(gc().save().GetCoinNum(), 0);
   // The first icons leave at 0.2 s and land 0.75 s later; the last leave by 0.6 s.
   Wait(0.9f);
-  const int64_t landed = gc().GetCoinNum();
+  const int64_t landed = gc().save().GetCoinNum();
   EXPECT_GT(landed, 0);
   EXPECT_LT(landed, 1000);
   EXPECT_EQ(landed % 10, 0);  // one icon at a time
   Wait(0.3f);
-  EXPECT_EQ(gc().GetCoinNum(), 1000);
+  EXPECT_EQ(gc().save().GetCoinNum(), 1000);
   EXPECT_TRUE(Drops().empty());
 }
 
 TEST_F(DropTest, ClosingTheGameCreditsIconsInFlight) {
-  gc().DropShow(DropType::Coin, 2100, 200, {0, 0}, 300);
-  gc().DropShow(DropType::Diamond, 20, 50, {0, 0}, 100);
+  gc().battle().DropShow(DropType::Coin, 2100, 200, {0, 0}, 300);
+  gc().battle().DropShow(DropType::Diamond, 20, 50, {0, 0}, 100);
   Frames(50);
-  const int64_t landed = gc().GetCoinNum();
+  const int64_t landed = gc().save().GetCoinNum();
   ASSERT_LT(landed, 2100);
   Restart();
-  EXPECT_EQ(gc().GetCoinNum(), 2100);
-  EXPECT_EQ(gc().GetDiamondNum(), 20);
+  EXPECT_EQ(gc().save().GetCoinNum(), 2100);
+  EXPECT_EQ(gc().save().GetDiamondNum(), 20);
   EXPECT_TRUE(Drops().empty());
-  EXPECT_EQ(gc().GetCheatTimes(), 0);  // credited through the guarded writes, shadows and all
+  EXPECT_EQ(gc().save().GetCheatTimes(),
+            0);  // credited through the guarded writes, shadows and all
 }
 
 TEST_F(DropTest, AWonStageIsKeptWhenTheGameClosesDuringTheFlight) {
@@ -88,22 +92,22 @@ TEST_F(DropTest, AWonStageIsKeptWhenTheGameClosesDuringTheFlight) {
   Tap("ClickWinNormalBtn");
   Frames(5);
   Restart();
-  EXPECT_EQ(gc().GetNowStage(), 2);
-  EXPECT_EQ(gc().GetCoinNum(), 300);
-  EXPECT_EQ(gc().GetDiamondNum(), 20);
+  EXPECT_EQ(gc().save().GetNowStage(), 2);
+  EXPECT_EQ(gc().save().GetCoinNum(), 300);
+  EXPECT_EQ(gc().save().GetDiamondNum(), 20);
 }
 
 TEST_F(DropTest, AnErasedSaveTakesIconsInFlightWithIt) {
-  gc().UpdateCoinNum(500);
-  gc().DropShow(DropType::Coin, 2100, 200, {0, 0}, 300);
+  gc().save().UpdateCoinNum(500);
+  gc().battle().DropShow(DropType::Coin, 2100, 200, {0, 0}, 300);
   Frames(10);
-  gc().EraseSaveAndRestart();
+  gc().screen().EraseSaveAndRestart();
   Frames(1);
   Wait(2.0f);
-  EXPECT_EQ(gc().GetCoinNum(), 0);
+  EXPECT_EQ(gc().save().GetCoinNum(), 0);
   EXPECT_TRUE(Drops().empty());
   Restart();
-  EXPECT_EQ(gc().GetCoinNum(), 0);
+  EXPECT_EQ(gc().save().GetCoinNum(), 0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "battle/enemy.hpp"
 #include "battle/fight.hpp"
+#include "battle/fight_control.hpp"
 #include "battle/fight_result.hpp"
 #include "battle/hurt_show.hpp"
 #include "core/game_fixture.hpp"
@@ -64,7 +65,7 @@ class FightFixture : public GameFixture {
     probe().hpMax() = probe().hpNow() = 1e9;
     probe().vampiric() = 500;
   }
-  Fight* fight() { return gc().GetFightViewObj(); }
+  Fight* fight() { return gc().battle().GetFightViewObj(); }
   FightProbe probe() { return FightProbe{*fight()}; }
   Enemy* enemy() { return fight()->GetEnemy(); }
   // Moves the current enemy to x (its hit zone is centred there).

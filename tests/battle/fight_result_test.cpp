@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <optional>
 
+#include "battle/fight_control.hpp"
+#include "core/save_ledger.hpp"
 #include "fight_fixture.hpp"
+#include "growth/skill_control.hpp"
 
 namespace quorvel::testing {
 namespace {
@@ -60,9 +63,9 @@ TEST_F(FightResultTest, Stage7PaysOneMinuteOfIdleIncome) {
   EXPECT_EQ(result->GetWinType(), 0);
   Tap("ClickWinNormalBtn");
   Wait(1.5f);
-  EXPECT_EQ(gc().GetNowStage(), 8);
-  EXPECT_EQ(gc().GetCoinNum(), 2100);
-  EXPECT_EQ(gc().GetDiamondNum(), 20);
+  EXPECT_EQ(gc().save().GetNowStage(), 8);
+  EXPECT_EQ(gc().save().GetCoinNum(), 2100);
+  EXPECT_EQ(gc().save().GetDiamondNum(), 20);
 }
 
 TEST_F(FightResultTest, Stage10AnnouncesAxe1AndGrowsTheNews) {
@@ -102,14 +105,14 @@ TEST_F(FightResultTest, StageSkipPaysTheJumpedStages) {
   Set("skillLevel", "3", 5);
   WinStage(3);
   EXPECT_EQ(Win("winDesText"), "本关金币奖励等于1分钟挂机收益\n每秒挂机金币数量提升至35");
-  const int32_t points = gc().GetSkillPointNum();
+  const int32_t points = gc().skills().GetSkillPointNum();
   Tap("ClickWinNormalBtn");
   EXPECT_EQ(Text("MsgShow"), "获得跳关奖励：金币4.5K，钻石80");
-  EXPECT_EQ(gc().GetNowStage(), 7);
-  EXPECT_EQ(gc().GetSkillPointNum(), points + 1);
+  EXPECT_EQ(gc().save().GetNowStage(), 7);
+  EXPECT_EQ(gc().skills().GetSkillPointNum(), points + 1);
   Wait(1.5f);
-  EXPECT_EQ(gc().GetCoinNum(), 900 + 4500);
-  EXPECT_EQ(gc().GetDiamondNum(), 20 + 80);
+  EXPECT_EQ(gc().save().GetCoinNum(), 900 + 4500);
+  EXPECT_EQ(gc().save().GetDiamondNum(), 20 + 80);
 }
 
 TEST_F(FightResultTest, SpeedUpAndCoinTalentMultiplyTheCoins) {
@@ -126,20 +129,20 @@ TEST_F(FightResultTest, SpeedUpAndCoinTalentMultiplyTheCoins) {
 TEST_F(FightResultTest, AdSuccessClaimsTheMultipliedReward) {
   WinStage(10);
   audio.effects.clear();
-  gc().AdsSucessToFightWinRewardMul();
+  gc().battle().AdsSucessToFightWinRewardMul();
   Frames(1);
   EXPECT_EQ(fight(), nullptr);
   EXPECT_TRUE(std::find(audio.effects.begin(), audio.effects.end(), "click") ==
               audio.effects.end());
-  EXPECT_EQ(gc().GetNowStage(), 11);
+  EXPECT_EQ(gc().save().GetNowStage(), 11);
   Wait(1.5f);
-  EXPECT_EQ(gc().GetCoinNum(), 90000);
-  EXPECT_EQ(gc().GetDiamondNum(), 400);
+  EXPECT_EQ(gc().save().GetCoinNum(), 90000);
+  EXPECT_EQ(gc().save().GetDiamondNum(), 400);
   // Without a fight an ad success does nothing.
-  gc().AdsSucessToFightWinRewardMul();
-  gc().AdsSucessToFightLoseContinue();
+  gc().battle().AdsSucessToFightWinRewardMul();
+  gc().battle().AdsSucessToFightLoseContinue();
   Frames(1);
-  EXPECT_EQ(gc().GetNowStage(), 11);
+  EXPECT_EQ(gc().save().GetNowStage(), 11);
 }
 
 // The view is made by a timer in the middle of a frame; a claim pressed in the very next frame
@@ -149,10 +152,10 @@ TEST_F(FightResultTest, AClaimInTheFirstFrameOfTheViewPaysTheStage) {
   UntilTheResultAppears();
   Tap("ClickWinNormalBtn");
   EXPECT_EQ(fight(), nullptr);
-  EXPECT_EQ(gc().GetNowStage(), 8);
+  EXPECT_EQ(gc().save().GetNowStage(), 8);
   Wait(1.5f);
-  EXPECT_EQ(gc().GetCoinNum(), 2100);
-  EXPECT_EQ(gc().GetDiamondNum(), 20);
+  EXPECT_EQ(gc().save().GetCoinNum(), 2100);
+  EXPECT_EQ(gc().save().GetDiamondNum(), 20);
 }
 
 // After the last kill the player holds the finger on the fight for the next swing, and the result
@@ -175,12 +178,12 @@ TEST_P(FightResultHeldFingerTest, AFingerHeldSinceTheLastKillClaimsNothing) {
   Frames(1);
   ASSERT_NE(fight(), nullptr);
   EXPECT_NE(fight()->GetFightResultViewObj(), nullptr);
-  EXPECT_EQ(gc().GetNowStage(), 7);
+  EXPECT_EQ(gc().save().GetNowStage(), 7);
   EXPECT_EQ(std::count(audio.effects.begin(), audio.effects.end(), "click"), 0);
 
   Tap("ClickWinNormalBtn");
   EXPECT_EQ(fight(), nullptr);
-  EXPECT_EQ(gc().GetNowStage(), 8);
+  EXPECT_EQ(gc().save().GetNowStage(), 8);
 }
 
 INSTANTIATE_TEST_SUITE_P(LiftedOrPressedAgain, FightResultHeldFingerTest, ::testing::Bool(),

@@ -6,8 +6,12 @@
 #include <algorithm>
 
 #include "battle/bullet.hpp"
+#include "battle/fight_control.hpp"
+#include "core/save_ledger.hpp"
+#include "economy/ads_control.hpp"
 #include "fight_fixture.hpp"
 #include "growth/skill_ids.hpp"
+#include "ui/screen.hpp"
 
 namespace quorvel::testing {
 namespace {
@@ -47,7 +51,7 @@ TEST_F(FightTest, OpensAStage1Fight) {
 
   // Opening again only clicks.
   audio.effects.clear();
-  gc().ClickToShowFightView();
+  gc().battle().ClickToShowFightView();
   Frames(1);
   EXPECT_EQ(scene().FindAll("Fight").size(), 1u);
   EXPECT_EQ(audio.effects, std::vector<std::string>{"click"});
@@ -115,18 +119,18 @@ TEST_F(FightTest, WinsStage1AndCreditsTheRewardAsItLands) {
 
   Tap("ClickWinNormalBtn");
   Frames(1);
-  EXPECT_EQ(gc().GetNowStage(), 2);
+  EXPECT_EQ(gc().save().GetNowStage(), 2);
   EXPECT_EQ(fight(), nullptr);
   EXPECT_FALSE(IsShown("FightResult"));
   EXPECT_EQ(audio.Clip(), "main");
   EXPECT_EQ(scene().FindAll("dropArea/Drop").size(), 220u);
-  EXPECT_EQ(gc().GetCoinNum(), 0);  // nothing credited before an icon lands
+  EXPECT_EQ(gc().save().GetCoinNum(), 0);  // nothing credited before an icon lands
   Wait(0.9f);
-  const int64_t partway = gc().GetCoinNum();
+  const int64_t partway = gc().save().GetCoinNum();
   EXPECT_LT(partway, 300);
   Wait(0.6f);
-  EXPECT_EQ(gc().GetCoinNum(), 300);
-  EXPECT_EQ(gc().GetDiamondNum(), 20);
+  EXPECT_EQ(gc().save().GetCoinNum(), 300);
+  EXPECT_EQ(gc().save().GetDiamondNum(), 20);
   EXPECT_TRUE(scene().FindAll("Drop").empty());
   EXPECT_EQ(StoredInt("nowStage"), 2);
 }
@@ -236,7 +240,7 @@ TEST_F(FightTest, LostFightOffersOneReviveThenOnlyTheConfirm) {
   Tap("fightLoseAdsBtnArea/ClickLoseAdsBtn");
   EXPECT_EQ(host.ads.ShowCount(), 1);
   Wait(8.0f);
-  EXPECT_EQ(gc().GetInfoTrueAdsTimesToday(), 1);
+  EXPECT_EQ(gc().ads().GetInfoTrueAdsTimesToday(), 1);
   EXPECT_FALSE(IsShown("FightResult"));
   EXPECT_EQ(fight()->GetFightState(), FightState::PlayerTime);
   EXPECT_TRUE(fight()->GetIsHeroAlive());
@@ -251,14 +255,14 @@ TEST_F(FightTest, LostFightOffersOneReviveThenOnlyTheConfirm) {
   ASSERT_TRUE(IsShown("FightResult/fightLoseView"));
   EXPECT_TRUE(IsShown("fightLoseNormalBtnArea/ClickLoseOkBtn"));
   EXPECT_FALSE(IsShown("fightLoseAdsBtnArea"));
-  gc().AdsSucessToFightLoseContinue();  // not offered: nothing happens
+  gc().battle().AdsSucessToFightLoseContinue();  // not offered: nothing happens
   Frames(1);
   EXPECT_FALSE(fight()->GetIsHeroAlive());
   Tap("fightLoseNormalBtnArea/ClickLoseOkBtn");
   Frames(1);
   EXPECT_EQ(fight(), nullptr);
   EXPECT_EQ(audio.Clip(), "main");
-  EXPECT_EQ(gc().GetNowStage(), 1);
+  EXPECT_EQ(gc().save().GetNowStage(), 1);
 }
 
 TEST_F(FightTest, DeathDuringAWalkRevivesIntoTheRestOfTheWalk) {
@@ -269,7 +273,7 @@ TEST_F(FightTest, DeathDuringAWalkRevivesIntoTheRestOfTheWalk) {
   Wait(0.5f);
   fight()->UpdateHeroHp(-100.0);
   Wait(1.6f);
-  gc().AdsSucessToFightLoseContinue();
+  gc().battle().AdsSucessToFightLoseContinue();
   Frames(1);
   EXPECT_EQ(fight()->GetFightState(), FightState::MoveTime);
   const float spawnX = probe().moveDistanceNeed();
@@ -312,11 +316,11 @@ TEST_F(FightTest, QuitAsksFirstAndTakesTheShotsAlong) {
   Frames(1);
   EXPECT_EQ(fight(), nullptr);
   EXPECT_TRUE(scene().FindAll("quitSureView").empty());
-  EXPECT_EQ(scene().Child(gc().screen().fightResultViewArea, "quitSureView"), NodeHandle{});
+  EXPECT_EQ(scene().Child(gc().mainScreen().fightResultViewArea, "quitSureView"), NodeHandle{});
   EXPECT_EQ(Bullets(), 0);
   EXPECT_EQ(audio.Clip(), "main");
-  EXPECT_EQ(gc().GetNowStage(), 1);
-  EXPECT_EQ(gc().GetCoinNum(), 0);
+  EXPECT_EQ(gc().save().GetNowStage(), 1);
+  EXPECT_EQ(gc().save().GetCoinNum(), 0);
 }
 
 TEST_F(FightTest, FloatingTextsDriftAwayFromTheEdgesForASecond) {
@@ -325,7 +329,7 @@ TEST_F(FightTest, FloatingTextsDriftAwayFromTheEdgesForASecond) {
     float x, lo, hi;
   };
   for (const Case& c : {Case{-300, 0.5f, 1.0f}, Case{300, -1.0f, -0.5f}, Case{0, -0.5f, 0.5f}}) {
-    HurtShow& show = CreateHurtShow(scene(), gc().screen().hurtArea, {c.x, 0}, "t", random);
+    HurtShow& show = CreateHurtShow(scene(), gc().mainScreen().hurtArea, {c.x, 0}, "t", random);
     EXPECT_GE(show.GetXDir(), c.lo);
     EXPECT_LE(show.GetXDir(), c.hi);
     const NodeHandle node = show.node();

@@ -3,15 +3,18 @@
 #include <optional>
 #include <string>
 
+#include "core/game_parts.hpp"
+#include "core/save_ledger.hpp"
 #include "game_fixture.hpp"
 #include "ui/cheat_punish.hpp"
+#include "ui/screen.hpp"
 
 namespace quorvel::testing {
 namespace {
 
 class CheatTest : public GameFixture {
  protected:
-  CheatPunish* View() { return gc().GetCheatPunishView(); }
+  CheatPunish* View() { return gc().screen().GetCheatPunishView(); }
   void PressPunishButton(int times) {
     for (int i = 0; i < times; ++i) Tap("CheatPunish/panel/ClickBtn");
   }
@@ -40,7 +43,7 @@ TEST_F(CheatTest, DeviceClockHalfAnHourOffIsPunished) {
     Launch();
     Frames(2);  // the request goes out on the first frame and is answered on the next
     EXPECT_EQ(View() != nullptr, c.punished);
-    EXPECT_EQ(gc().GetCheatTimes(), c.punished ? 1 : 0);
+    EXPECT_EQ(gc().save().GetCheatTimes(), c.punished ? 1 : 0);
     EXPECT_EQ(http.RequestCount(), 1);
     Frames(600);
     EXPECT_EQ(http.RequestCount(), 1);  // a verdict ends the checking for this run
@@ -51,16 +54,16 @@ TEST_F(CheatTest, DeviceClockHalfAnHourOffIsPunished) {
 
 TEST_F(CheatTest, PunishmentViewNeedsAHundredPressesAndSurvivesARestart) {
   Launch();
-  gc().ShowCheatPunishView();
+  gc().screen().ShowCheatPunishView();
   Frames(1);
   ASSERT_NE(View(), nullptr);
   EXPECT_EQ(Text("CheatPunish/panel/titleText"), "你作弊了");
   EXPECT_EQ(Text("tipsText"), "还需点击100次");
   EXPECT_EQ(Text("btnText"), "我错了");
-  EXPECT_EQ(gc().GetIsCheatPunish(), 1);
+  EXPECT_EQ(gc().save().GetIsCheatPunish(), 1);
   // A second detection while the view is open neither counts nor opens another view.
-  gc().ShowCheatPunishView();
-  EXPECT_EQ(gc().GetCheatTimes(), 1);
+  gc().screen().ShowCheatPunishView();
+  EXPECT_EQ(gc().save().GetCheatTimes(), 1);
   EXPECT_EQ(scene().FindAll("CheatPunish").size(), 1u);
   // The view covers the main screen.
   EXPECT_NE(scene().HitTest(scene().WorldCenter(Find("ClickToShowFightView"))),
@@ -71,11 +74,11 @@ TEST_F(CheatTest, PunishmentViewNeedsAHundredPressesAndSurvivesARestart) {
   Restart();
   ASSERT_NE(View(), nullptr);
   EXPECT_EQ(Text("tipsText"), "还需点击100次");
-  EXPECT_EQ(gc().GetCheatTimes(), 1);
+  EXPECT_EQ(gc().save().GetCheatTimes(), 1);
 
   PressPunishButton(100);
   EXPECT_EQ(View(), nullptr);
-  EXPECT_EQ(gc().GetIsCheatPunish(), 0);
+  EXPECT_EQ(gc().save().GetIsCheatPunish(), 0);
   EXPECT_EQ(StoredInt("isCheatPunish"), 0);
   EXPECT_EQ(audio.effects.size(), 150u);  // every press clicks
 }
@@ -84,23 +87,23 @@ TEST_F(CheatTest, ThirdDetectionErasesTheSaveAndStartsAFreshGame) {
   Set("cheatTimes", "2");
   Set("coinNum", "777");
   Launch();
-  const std::string oldId = gc().GetUserId();
-  gc().ShowCheatPunishView();
+  const std::string oldId = gc().save().GetUserId();
+  gc().screen().ShowCheatPunishView();
   Frames(1);
   ASSERT_NE(View(), nullptr);
   EXPECT_TRUE(View()->IsDelete());
-  EXPECT_TRUE(gc().GetIsGamePause());
+  EXPECT_TRUE(gc().pause().GetIsGamePause());
   EXPECT_FALSE(scene().Alive(Find("tipsText")));
   EXPECT_EQ(Text("desText"), "检测到你多次作弊！\n\n游戏存档已删除。\n确认后可重新开始新游戏。");
   EXPECT_EQ(Text("btnText"), "开始新游戏");
   Tap("CheatPunish/panel/ClickBtn");
   Frames(1);  // the new scene starts on the frame after the reload
   EXPECT_EQ(View(), nullptr);
-  EXPECT_EQ(gc().GetCheatTimes(), 0);
-  EXPECT_EQ(gc().GetCoinNum(), 0);
-  EXPECT_EQ(gc().GetStartGameTimes(), 1);
-  EXPECT_NE(gc().GetUserId(), oldId);
-  EXPECT_FALSE(gc().GetIsGamePause());
+  EXPECT_EQ(gc().save().GetCheatTimes(), 0);
+  EXPECT_EQ(gc().save().GetCoinNum(), 0);
+  EXPECT_EQ(gc().save().GetStartGameTimes(), 1);
+  EXPECT_NE(gc().save().GetUserId(), oldId);
+  EXPECT_FALSE(gc().pause().GetIsGamePause());
 }
 
 TEST_F(CheatTest, FailedChecksBackOffInsteadOfRequestingEveryFrame) {
@@ -234,16 +237,16 @@ TEST_F(CheatTest, AClockTripPaysNothingForTheTimeItMadeUp) {
     clock.SetUtcSeconds(real);
     Frames(3);
   }
-  EXPECT_EQ(gc().GetCheatTimes(), 1);
+  EXPECT_EQ(gc().save().GetCheatTimes(), 1);
   PressPunishButton(100);
   Frames(2);
   EXPECT_EQ(StoredText("offlineCoinNumSave"), "0");
   EXPECT_FALSE(Find("OffLine"));
-  EXPECT_EQ(gc().GetCoinNum(), 0);
+  EXPECT_EQ(gc().save().GetCoinNum(), 0);
   // Real time still pays as ever.
   holdWallClock = false;
   Wait(3.0f);
-  EXPECT_GT(gc().GetCoinNum(), 0);
+  EXPECT_GT(gc().save().GetCoinNum(), 0);
 }
 
 // An absence found while the game runs is checked against the time server too, also without a

@@ -2,7 +2,13 @@
 // repair of stamps that a clock once far ahead left in the future.
 #include <string>
 
+#include "core/clock_check.hpp"
+#include "core/save_ledger.hpp"
+#include "economy/ads_control.hpp"
+#include "economy/shop_control.hpp"
+#include "economy/time_fly_control.hpp"
 #include "game_fixture.hpp"
+#include "ui/screen.hpp"
 
 namespace quorvel::testing {
 namespace {
@@ -18,14 +24,14 @@ TEST_F(DayTest, ANewDayEndsEveryCounterAtZeroEvenAfterAnEdit) {
   Set("shopBuffBuyTimes", "2");
   Tamper("timeFlyUsedTimesToday", "6");  // raised by an edit, its shadow still says 1
   Launch();
-  EXPECT_EQ(gc().GetTimeFlyUsedTimesToday(), 0);
-  EXPECT_EQ(gc().GetInfoTrueAdsTimesToday(), 0);
+  EXPECT_EQ(gc().timeFly().GetTimeFlyUsedTimesToday(), 0);
+  EXPECT_EQ(gc().ads().GetInfoTrueAdsTimesToday(), 0);
   EXPECT_EQ(StoredInt("timeFlyUsedTimesToday"), 0);
   EXPECT_EQ(StoredInt("timeCheatFlyCheckUsedTimesToday"), A());
   EXPECT_EQ(StoredInt("infoCheatTrueCheckAdsTimesToday"), A());
   EXPECT_EQ(StoredInt("shopBuffBuyTimes"), 0);
   EXPECT_EQ(StoredInt("inGameLastDay"), kToday);
-  EXPECT_EQ(gc().GetCheatTimes(), 0);
+  EXPECT_EQ(gc().save().GetCheatTimes(), 0);
 }
 
 TEST_F(DayTest, TheTimeSkipsResetKeepsTheStampAndItsOwnCount) {
@@ -33,9 +39,9 @@ TEST_F(DayTest, TheTimeSkipsResetKeepsTheStampAndItsOwnCount) {
   Set("timeFlyUsedTimesToday", "1");
   Set("infoTrueAdsTimesToday", "3");
   Launch();
-  gc().UpdateInGameLastDay(true);
-  EXPECT_EQ(gc().GetTimeFlyUsedTimesToday(), 1);
-  EXPECT_EQ(gc().GetInfoTrueAdsTimesToday(), 0);
+  gc().clockCheck().UpdateInGameLastDay(true);
+  EXPECT_EQ(gc().timeFly().GetTimeFlyUsedTimesToday(), 1);
+  EXPECT_EQ(gc().ads().GetInfoTrueAdsTimesToday(), 0);
   EXPECT_EQ(StoredInt("inGameLastDay"), kToday);
 }
 
@@ -57,8 +63,8 @@ TEST_F(DayTest, StampsInTheFutureAreBroughtBackOnceTheClockIsFoundRight) {
       EXPECT_LE(StoredInt("inGameLastTime"), NowSeconds(clock));
       EXPECT_EQ(StoredInt("inGameLastTime") + A(), StoredInt("inCheatGameCheckLastTime"));
       EXPECT_EQ(StoredInt("inGameLastDay"), LocalDate(clock));
-      EXPECT_EQ(gc().GetCheatTimes(), 0);
-      EXPECT_EQ(gc().GetCheatPunishView(), nullptr);
+      EXPECT_EQ(gc().save().GetCheatTimes(), 0);
+      EXPECT_EQ(gc().screen().GetCheatPunishView(), nullptr);
     } else {
       EXPECT_EQ(StoredInt("inGameLastTime"), stamp);
       EXPECT_EQ(StoredInt("inGameLastDay"), 20270109);
@@ -78,8 +84,8 @@ TEST_F(DayTest, StampsInTheFutureAreBroughtBackOnceTheClockIsFoundRight) {
 TEST_F(DayTest, AZoneRoundTripGivesNoSecondResetTheSameDay) {
   clock.SetOffsetMinutes(14 * 60);
   Launch();
-  gc().UpdateShopDiamondTimeUsed(5);
-  gc().UpdateInfoTrueAdsTimesToday(2);
+  gc().shop().UpdateShopDiamondTimeUsed(5);
+  gc().ads().UpdateInfoTrueAdsTimesToday(2);
   const int32_t stamp = StoredInt("inGameLastDay");
   for (const int32_t offset : {-14 * 60, 14 * 60, -12 * 60, 14 * 60}) {
     SCOPED_TRACE(offset);
@@ -87,9 +93,9 @@ TEST_F(DayTest, AZoneRoundTripGivesNoSecondResetTheSameDay) {
     Wait(60.0f);  // the new date's clock check goes out and is answered
     EXPECT_EQ(StoredInt("inGameLastDay"), stamp);
     EXPECT_EQ(StoredInt("shopDiamondTimeUsed"), 5);
-    EXPECT_EQ(gc().GetInfoTrueAdsTimesToday(), 2);
+    EXPECT_EQ(gc().ads().GetInfoTrueAdsTimesToday(), 2);
   }
-  EXPECT_EQ(gc().GetCheatTimes(), 0);
+  EXPECT_EQ(gc().save().GetCheatTimes(), 0);
   // The next day comes at the next midnight of the zone the player is in.
   clock.AdvanceSeconds(86400);
   Frames(1);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/save_edit.hpp"
+#include "core/save_ledger.hpp"
 #include "core/web_time.hpp"
 #include "hosts/headless/headless_game.hpp"
 
@@ -76,10 +77,10 @@ class GameFixture : public ::testing::Test {
     ASSERT_TRUE(TamperKey(store, settings, key, value, error)) << error;
   }
   int32_t StoredInt(std::string_view plainKey) {
-    return store.GetInt(gc().ChangeNameAToB(plainKey), INT32_MIN);
+    return store.GetInt(gc().save().ChangeNameAToB(plainKey), INT32_MIN);
   }
   std::string StoredText(std::string_view plainKey) {
-    return store.GetString(gc().ChangeNameAToB(plainKey), "<absent>");
+    return store.GetString(gc().save().ChangeNameAToB(plainKey), "<absent>");
   }
   int64_t A() const { return settings.shadowAdd; }
   int64_t B() const { return settings.shadowDoubleAdd; }

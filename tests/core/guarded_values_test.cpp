@@ -1,7 +1,14 @@
 // Guarded values: clamps, shadows, the tamper test with its repair, and when the punishment
 // view opens.
+#include "core/save_ledger.hpp"
+#include "economy/ads_control.hpp"
+#include "economy/idle_income.hpp"
+#include "economy/shop_control.hpp"
+#include "economy/time_fly_control.hpp"
 #include "game_fixture.hpp"
+#include "growth/axe_control.hpp"
 #include "ui/cheat_punish.hpp"
+#include "ui/screen.hpp"
 
 namespace quorvel::testing {
 namespace {
@@ -12,35 +19,35 @@ class GuardedValuesTest : public GameFixture {
  protected:
   void SetUp() override { Launch(); }
   int64_t StoredLong(std::string_view key) { return std::stoll(StoredText(key)); }
-  bool PunishViewOpen() { return gc().GetCheatPunishView() != nullptr; }
+  bool PunishViewOpen() { return gc().screen().GetCheatPunishView() != nullptr; }
   // Every tamper test of the game, start-up check included, at the values as they stand.
   void TestEveryValue() {
     gc().CheatCheck();
-    gc().UpdateInfoTrueAdsTimesToday(0);
-    gc().UpdateInfoTrueAdsTimesAfterV240(0);
-    gc().UpdateInfoFreeAdsTimes(0);
-    gc().UpdateTimeFlyUsedTimesToday(0);
-    gc().UpdateTimeFlyUsedTimesTotal(0);
-    gc().UpdateTimeFlyUsedFreeTimesTotal(0);
-    gc().UpdateOfflineCoinNumSave(
-        std::stoll(store.GetString(gc().ChangeNameAToB("offlineCoinNumSave"), "0")));
+    gc().ads().UpdateInfoTrueAdsTimesToday(0);
+    gc().ads().UpdateInfoTrueAdsTimesAfterV240(0);
+    gc().ads().UpdateInfoFreeAdsTimes(0);
+    gc().timeFly().UpdateTimeFlyUsedTimesToday(0);
+    gc().timeFly().UpdateTimeFlyUsedTimesTotal(0);
+    gc().timeFly().UpdateTimeFlyUsedFreeTimesTotal(0);
+    gc().idle().UpdateOfflineCoinNumSave(
+        std::stoll(store.GetString(gc().save().ChangeNameAToB("offlineCoinNumSave"), "0")));
   }
 };
 
 TEST_F(GuardedValuesTest, FreshSavePassesEveryTamperTest) {
   // Every guarded value's shadow defaults encode its value's default.
   TestEveryValue();
-  gc().UpdateInGameLastTime(NowSeconds(clock));
+  gc().save().UpdateInGameLastTime(NowSeconds(clock));
   EXPECT_FALSE(PunishViewOpen());
-  EXPECT_EQ(gc().GetCheatTimes(), 0);
-  EXPECT_EQ(gc().GetNowStage(), 1);
-  EXPECT_EQ(gc().GetAxeLevel(11), 1);
+  EXPECT_EQ(gc().save().GetCheatTimes(), 0);
+  EXPECT_EQ(gc().save().GetNowStage(), 1);
+  EXPECT_EQ(gc().axes().GetAxeLevel(11), 1);
 }
 
 TEST_F(GuardedValuesTest, SpendingMoreThanHeldStopsAtZeroWithShadowsAtTheirBases) {
-  gc().UpdateCoinNum(300);
-  gc().UpdateCoinNum(-500);
-  EXPECT_EQ(gc().GetCoinNum(), 0);
+  gc().save().UpdateCoinNum(300);
+  gc().save().UpdateCoinNum(-500);
+  EXPECT_EQ(gc().save().GetCoinNum(), 0);
   EXPECT_EQ(StoredLong("coinNum"), 0);
   EXPECT_EQ(StoredLong("coinCheatNumCheck"), A());
   EXPECT_EQ(StoredLong("coinDoubleNumCheat"), B());
@@ -48,44 +55,44 @@ TEST_F(GuardedValuesTest, SpendingMoreThanHeldStopsAtZeroWithShadowsAtTheirBases
 }
 
 TEST_F(GuardedValuesTest, LedgerSaturatesAtItsTopWithoutWrappingOrMismatch) {
-  gc().UpdateCoinNum(5);
-  gc().UpdateCoinNum(kTop);
-  EXPECT_EQ(gc().GetCoinNum(), kTop);
-  gc().UpdateCoinNum(kTop);  // 9e18 + 9e18 overflows 64 bits: must stay at the top
-  EXPECT_EQ(gc().GetCoinNum(), kTop);
+  gc().save().UpdateCoinNum(5);
+  gc().save().UpdateCoinNum(kTop);
+  EXPECT_EQ(gc().save().GetCoinNum(), kTop);
+  gc().save().UpdateCoinNum(kTop);  // 9e18 + 9e18 overflows 64 bits: must stay at the top
+  EXPECT_EQ(gc().save().GetCoinNum(), kTop);
   EXPECT_EQ(StoredLong("coinCheatNumCheck"), A() + kTop);
   EXPECT_EQ(StoredLong("coinDoubleNumCheat"), B() + kTop);
-  gc().UpdateCoinNum(0);
+  gc().save().UpdateCoinNum(0);
   EXPECT_FALSE(PunishViewOpen());
-  EXPECT_EQ(gc().GetCheatTimes(), 0);
+  EXPECT_EQ(gc().save().GetCheatTimes(), 0);
   EXPECT_EQ(Text("coinNumText"), "9BB");
 }
 
 TEST_F(GuardedValuesTest, DiamondsHaveNoLowerClamp) {
-  gc().UpdateDiamondNum(10);
-  gc().UpdateDiamondNum(-25);
-  EXPECT_EQ(gc().GetDiamondNum(), -15);
+  gc().save().UpdateDiamondNum(10);
+  gc().save().UpdateDiamondNum(-25);
+  EXPECT_EQ(gc().save().GetDiamondNum(), -15);
   EXPECT_EQ(StoredLong("diamondCheatNumCheck"), A() - 15);
   EXPECT_EQ(Text("diamondNumText"), "-15");
 }
 
 TEST_F(GuardedValuesTest, RaisedCoinValueIsPunishedAndRestoredFromShadows) {
-  gc().UpdateCoinNum(2000);
+  gc().save().UpdateCoinNum(2000);
   Tamper("coinNum", "3000");
   Restart();  // the start-up check finds it
   EXPECT_TRUE(PunishViewOpen());
-  EXPECT_EQ(gc().GetCheatTimes(), 1);
-  EXPECT_EQ(gc().GetCoinNum(), 2000);
+  EXPECT_EQ(gc().save().GetCheatTimes(), 1);
+  EXPECT_EQ(gc().save().GetCoinNum(), 2000);
   EXPECT_EQ(StoredLong("coinNum"), 2000);
   EXPECT_EQ(StoredLong("coinCheatNumCheck"), A() + 2000);
   EXPECT_EQ(StoredLong("coinDoubleNumCheat"), B() + 2000);
 }
 
 TEST_F(GuardedValuesTest, LoweredFirstShadowLowersCoinsAndRewritesSecondShadow) {
-  gc().UpdateCoinNum(2000);
+  gc().save().UpdateCoinNum(2000);
   Tamper("coinCheatNumCheck", std::to_string(A() + 500));
   Restart();
-  EXPECT_EQ(gc().GetCoinNum(), 500);
+  EXPECT_EQ(gc().save().GetCoinNum(), 500);
   EXPECT_EQ(StoredLong("coinDoubleNumCheat"), B() + 500);
   EXPECT_TRUE(PunishViewOpen());
 }
@@ -119,8 +126,8 @@ TEST_F(GuardedValuesTest, RepairDirectionAndPunishmentFollowTheValue) {
     Tamper(key, std::to_string(c.tampered));
     Restart();
     // Multiplied counters are tested when written, so write them with 0 here.
-    gc().UpdateInfoTrueAdsTimesToday(0);
-    gc().UpdateTimeFlyUsedTimesTotal(0);
+    gc().ads().UpdateInfoTrueAdsTimesToday(0);
+    gc().timeFly().UpdateTimeFlyUsedTimesTotal(0);
     EXPECT_EQ(StoredInt(key), c.expected);
     EXPECT_EQ(StoredInt(c.shadow), A() + c.expected * m);
     EXPECT_EQ(PunishViewOpen(), c.punished);
@@ -132,65 +139,65 @@ TEST_F(GuardedValuesTest, LoweredCheatCountIsRestoredThenCountedAgain) {
   Tamper("cheatTimes", "0");
   Restart();
   // Repaired to 2 first, then the view opens and counts the detection: the third, so erase mode.
-  EXPECT_EQ(gc().GetCheatTimes(), 3);
+  EXPECT_EQ(gc().save().GetCheatTimes(), 3);
   ASSERT_TRUE(PunishViewOpen());
-  EXPECT_TRUE(gc().GetCheatPunishView()->IsDelete());
+  EXPECT_TRUE(gc().screen().GetCheatPunishView()->IsDelete());
 }
 
 TEST_F(GuardedValuesTest, SeveralMismatchesAtStartUpCountOneDetection) {
-  gc().UpdateCoinNum(100);
-  gc().UpdateDiamondNum(100);
+  gc().save().UpdateCoinNum(100);
+  gc().save().UpdateDiamondNum(100);
   Tamper("coinNum", "999");
   Tamper("diamondNum", "999");
   Tamper("axeLevel0", "50");
   Restart();
-  EXPECT_EQ(gc().GetCheatTimes(), 1);
-  EXPECT_EQ(gc().GetCoinNum(), 100);
-  EXPECT_EQ(gc().GetDiamondNum(), 100);
-  EXPECT_EQ(gc().GetAxeLevel(0), 1);
+  EXPECT_EQ(gc().save().GetCheatTimes(), 1);
+  EXPECT_EQ(gc().save().GetCoinNum(), 100);
+  EXPECT_EQ(gc().save().GetDiamondNum(), 100);
+  EXPECT_EQ(gc().axes().GetAxeLevel(0), 1);
   EXPECT_EQ(scene().FindAll("CheatPunish").size(), 1u);
 }
 
 TEST_F(GuardedValuesTest, TestingWithZeroWritesNothingButCommits) {
   const int64_t commits = store.CommitCount();
   const std::vector<PrefEntry> before = store.Entries();
-  gc().UpdateShopBuffLevel(0);
-  gc().UpdateNowStage(0);
+  gc().shop().UpdateShopBuffLevel(0);
+  gc().save().UpdateNowStage(0);
   EXPECT_EQ(store.CommitCount(), commits + 2);
   EXPECT_EQ(store.Entries().size(), before.size());
 }
 
 TEST_F(GuardedValuesTest, StampsOnlyMoveForward) {
   const int32_t start = StoredInt("inGameLastTime");  // the first frame's moment
-  gc().UpdateInGameLastTime(start + 2000);
+  gc().save().UpdateInGameLastTime(start + 2000);
   const int64_t commits = store.CommitCount();
-  gc().UpdateInGameLastTime(start + 1500);  // not later: nothing at all happens
+  gc().save().UpdateInGameLastTime(start + 1500);  // not later: nothing at all happens
   EXPECT_EQ(store.CommitCount(), commits);
   EXPECT_EQ(StoredInt("inGameLastTime"), start + 2000);
-  gc().UpdateInGameLastTime(start + 2600);
+  gc().save().UpdateInGameLastTime(start + 2600);
   EXPECT_EQ(StoredInt("inCheatGameCheckLastTime"), A() + start + 2600);
 }
 
 TEST_F(GuardedValuesTest, OfflineSaveTakesANewValue) {
-  gc().UpdateOfflineCoinNumSave(1234);
-  gc().UpdateOfflineCoinNumSave(kTop);
-  gc().UpdateOfflineCoinNumSave(77);
+  gc().idle().UpdateOfflineCoinNumSave(1234);
+  gc().idle().UpdateOfflineCoinNumSave(kTop);
+  gc().idle().UpdateOfflineCoinNumSave(77);
   EXPECT_EQ(StoredLong("offlineCoinNumSave"), 77);
   EXPECT_EQ(StoredLong("offlineCheatCoinCheckNumSave"), A() + 77);
 }
 
 TEST_F(GuardedValuesTest, MultipliedCountersAreReadThroughTheirShadow) {
-  gc().UpdateInfoTrueAdsTimesToday(5);
-  EXPECT_EQ(gc().GetInfoTrueAdsTimesToday(), 5);
+  gc().ads().UpdateInfoTrueAdsTimesToday(5);
+  EXPECT_EQ(gc().ads().GetInfoTrueAdsTimesToday(), 5);
   Tamper("infoCheatTrueCheckAdsTimesToday", std::to_string(A() + 2 * M()));
   Restart();
-  EXPECT_EQ(gc().GetInfoTrueAdsTimesToday(), 2);
+  EXPECT_EQ(gc().ads().GetInfoTrueAdsTimesToday(), 2);
 }
 
 TEST_F(GuardedValuesTest, UnclampedCounterSaturatesConsistently) {
-  gc().UpdateShopCoinBuyTimes(INT32_MAX);
-  gc().UpdateShopCoinBuyTimes(INT32_MAX);
-  gc().UpdateShopCoinBuyTimes(0);
+  gc().shop().UpdateShopCoinBuyTimes(INT32_MAX);
+  gc().shop().UpdateShopCoinBuyTimes(INT32_MAX);
+  gc().shop().UpdateShopCoinBuyTimes(0);
   EXPECT_FALSE(PunishViewOpen());
   // The shadow's sum runs past 32 bits and wraps.
   EXPECT_EQ(static_cast<int32_t>(static_cast<uint32_t>(StoredInt("shopCoinBuyTimes") + A())),
@@ -221,7 +228,7 @@ TEST_F(GuardedValueRangeTest, PlayClockCountsToTheLastSecondUnpunished) {
   Wait(1.0f);
   EXPECT_EQ(StoredInt("inGameLastTime"), kLastSecond);
   EXPECT_FALSE(PunishViewOpen());
-  EXPECT_EQ(gc().GetCheatTimes(), 0);
+  EXPECT_EQ(gc().save().GetCheatTimes(), 0);
 }
 
 // Each guarded value at the ends of what its field can take is consistent with its shadows: it
@@ -258,18 +265,18 @@ TEST_F(GuardedValueRangeTest, EveryValueAtTheEndsOfItsRangePassesItsTest) {
     LaunchWith(c.field, c.value);
     TestEveryValue();
     EXPECT_FALSE(PunishViewOpen());
-    EXPECT_EQ(gc().GetCheatTimes(), 0);
+    EXPECT_EQ(gc().save().GetCheatTimes(), 0);
   }
 }
 
 TEST_F(GuardedValueRangeTest, ClampedSumsAtTheTopStayConsistent) {
   Launch();
-  gc().UpdateAutoAddCoinLeftTime(INT32_MAX);
-  gc().UpdateAutoAddCoinLeftTime(100);
-  gc().UpdateCheatTimes(0);
-  gc().UpdateShopDiamondTimeUsed(INT32_MAX);
-  gc().UpdateShopDiamondTimeUsed(1);
-  EXPECT_EQ(gc().GetAutoAddCoinLeftTime(), INT32_MAX);
+  gc().idle().UpdateAutoAddCoinLeftTime(INT32_MAX);
+  gc().idle().UpdateAutoAddCoinLeftTime(100);
+  gc().save().UpdateCheatTimes(0);
+  gc().shop().UpdateShopDiamondTimeUsed(INT32_MAX);
+  gc().shop().UpdateShopDiamondTimeUsed(1);
+  EXPECT_EQ(gc().idle().GetAutoAddCoinLeftTime(), INT32_MAX);
   TestEveryValue();
   EXPECT_FALSE(PunishViewOpen());
 }

@@ -11,6 +11,12 @@
 
 #include "battle/drop.hpp"
 #include "core/game_fixture.hpp"
+#include "core/save_ledger.hpp"
+#include "economy/idle_income.hpp"
+#include "economy/shop_control.hpp"
+#include "economy/time_fly_control.hpp"
+#include "extras/extras_control.hpp"
+#include "ui/screen.hpp"
 
 namespace quorvel::testing {
 namespace {
@@ -49,7 +55,7 @@ class MonkeyTest : public GameFixture {
     int64_t buffPrice, coinPrice, tenCoinPrice, claimAmount;
   };
   ShopBook Book() {
-    int64_t diamonds = gc().GetDiamondNum();
+    int64_t diamonds = gc().save().GetDiamondNum();
     scene().Walk(scene().root(), [&](Node& node) {
       const auto* drop = dynamic_cast<const Drop*>(node.behaviour());
       if (drop && drop->GetIsAlive() && drop->GetDropType() == DropType::Diamond) {
@@ -58,16 +64,16 @@ class MonkeyTest : public GameFixture {
     });
     return {diamonds,
             StoredInt("inGameLastDay"),
-            gc().GetShopBuffBuyTimes(),
-            gc().GetShopCoinBuyTimes(),
-            gc().GetShopDiamondLevel(),
-            gc().GetShopDiamondLeftTimes(),
-            gc().GetTimeFlyUsedTimesToday(),
-            gc().GetAutoAddCoinLeftTime(),
-            gc().GetShopBuffCostNum(),
-            gc().GetShopCoinBuyCostNum(1),
-            gc().GetShopCoinBuyCostNum(10),
-            gc().GetShopDiamondRewardNum()};
+            gc().shop().GetShopBuffBuyTimes(),
+            gc().shop().GetShopCoinBuyTimes(),
+            gc().shop().GetShopDiamondLevel(),
+            gc().shop().GetShopDiamondLeftTimes(),
+            gc().timeFly().GetTimeFlyUsedTimesToday(),
+            gc().idle().GetAutoAddCoinLeftTime(),
+            gc().shop().GetShopBuffCostNum(),
+            gc().shop().GetShopCoinBuyCostNum(1),
+            gc().shop().GetShopCoinBuyCostNum(10),
+            gc().shop().GetShopDiamondRewardNum()};
   }
   // A step against the book before it: what was bought took what the shop asked when it was
   // pressed, from diamonds the player had; a skip was allowed and took its day of speed-up time.
@@ -76,7 +82,7 @@ class MonkeyTest : public GameFixture {
     if (is.skipsToday > was.skipsToday) {
       ++tally.skips;
       EXPECT_EQ(was.claimsLeft, 0) << "step " << step;
-      EXPECT_LT(was.skipsToday, gc().GetTimeFlyCanUsedTimesTodayMax()) << "step " << step;
+      EXPECT_LT(was.skipsToday, gc().timeFly().GetTimeFlyCanUsedTimesTodayMax()) << "step " << step;
       EXPECT_LE(is.speedUp, std::max(was.speedUp - 86400, 0)) << "step " << step;
       return;
     }
@@ -129,23 +135,23 @@ class MonkeyTest : public GameFixture {
         Restart();
         ++tally.restarts;
       }
-      EXPECT_EQ(gc().GetCheatTimes(), 0) << "step " << step;
-      EXPECT_EQ(gc().GetCheatPunishView(), nullptr) << "step " << step;
-      EXPECT_GE(gc().GetCoinNum(), 0) << "step " << step;
-      EXPECT_GE(gc().GetDiamondNum(), 0) << "step " << step;
-      EXPECT_GE(gc().GetNowStage(), lowestStage) << "step " << step;
+      EXPECT_EQ(gc().save().GetCheatTimes(), 0) << "step " << step;
+      EXPECT_EQ(gc().screen().GetCheatPunishView(), nullptr) << "step " << step;
+      EXPECT_GE(gc().save().GetCoinNum(), 0) << "step " << step;
+      EXPECT_GE(gc().save().GetDiamondNum(), 0) << "step " << step;
+      EXPECT_GE(gc().save().GetNowStage(), lowestStage) << "step " << step;
       if (::testing::Test::HasFailure()) break;
     }
     // Whatever it did is what the save holds: once the last flying rewards have landed, a
     // restart's tamper test passes and keeps the values.
     Frames(600);
-    const int64_t coins = gc().GetCoinNum(), diamonds = gc().GetDiamondNum();
-    const int32_t stage = gc().GetNowStage();
+    const int64_t coins = gc().save().GetCoinNum(), diamonds = gc().save().GetDiamondNum();
+    const int32_t stage = gc().save().GetNowStage();
     Restart();
-    EXPECT_EQ(gc().GetCheatTimes(), 0);
-    EXPECT_EQ(gc().GetCoinNum(), coins);
-    EXPECT_EQ(gc().GetDiamondNum(), diamonds);
-    EXPECT_EQ(gc().GetNowStage(), stage);
+    EXPECT_EQ(gc().save().GetCheatTimes(), 0);
+    EXPECT_EQ(gc().save().GetCoinNum(), coins);
+    EXPECT_EQ(gc().save().GetDiamondNum(), diamonds);
+    EXPECT_EQ(gc().save().GetNowStage(), stage);
     return tally;
   }
 };
@@ -175,8 +181,8 @@ TEST_F(MonkeyTest, AFirstStartOfAStoreBuildKeepsWholeAndHonest) {
   SeededRandom monkey(77);
   const Tally tally = Play(monkey, 2000, 1);
   EXPECT_GT(tally.fights, 0);
-  EXPECT_EQ(gc().GetIsPrivacyAgreed(), 1);
-  EXPECT_EQ(gc().GetIsFirstStart(), 0);
+  EXPECT_EQ(gc().extras().GetIsPrivacyAgreed(), 1);
+  EXPECT_EQ(gc().extras().GetIsFirstStart(), 0);
 }
 
 // A strong hero from stage 1: fights won, rewards flying, stages and axes opening.
@@ -186,7 +192,7 @@ TEST_F(MonkeyTest, AStrongHeroWinningFightsKeepsWholeAndHonest) {
   SeededRandom monkey(7);
   const Tally tally = Play(monkey, 3000, 1);
   EXPECT_GT(tally.wins, 0);
-  EXPECT_GT(gc().GetNowStage(), 1);
+  EXPECT_GT(gc().save().GetNowStage(), 1);
 }
 
 // A shopper at 23:55 with diamonds to spend and the day's claims used up: purchases, the time

@@ -8,8 +8,14 @@
 #include <string>
 
 #include "core/game_fixture.hpp"
+#include "core/save_ledger.hpp"
+#include "economy/idle_income.hpp"
 #include "economy/shop.hpp"
+#include "economy/shop_control.hpp"
+#include "economy/time_fly_control.hpp"
+#include "extras/extras_control.hpp"
 #include "extras/first_start.hpp"
+#include "ui/screen.hpp"
 
 namespace quorvel::testing {
 namespace {
@@ -28,7 +34,7 @@ class SaveExtremesTest : public GameFixture {
   template <class Pick>
   void WriteEveryField(Pick pick, bool consistent) {
     int n = 0;
-    for (const SaveRow& row : GameControl::SaveTable()) {
+    for (const SaveRow& row : SaveTable()) {
       for (int32_t i = 0; i < row.count; ++i, ++n) {
         const char* value = "";
         switch (row.kind) {
@@ -89,12 +95,12 @@ class SaveExtremesTest : public GameFixture {
   // them, and nothing otherwise.
   void ExpectPurchaseTakesItsPrice(const char* button, int64_t price) {
     SCOPED_TRACE(button);
-    const int64_t before = gc().GetDiamondNum();
+    const int64_t before = gc().save().GetDiamondNum();
     Tap(button);
-    if (Shop* shop = gc().GetShopView(); shop && shop->IsBuffSureViewOpen()) {
+    if (Shop* shop = gc().shop().GetShopView(); shop && shop->IsBuffSureViewOpen()) {
       Tap("ClickOKBtnInSureView");
     }
-    EXPECT_EQ(before - gc().GetDiamondNum(), before < price ? 0 : price)
+    EXPECT_EQ(before - gc().save().GetDiamondNum(), before < price ? 0 : price)
         << before << " diamonds for a price of " << price;
   }
 
@@ -105,9 +111,10 @@ class SaveExtremesTest : public GameFixture {
     if (scene().PressPoint(Find("Main/ClickToShowShopView"))) {
       Tap("Main/ClickToShowShopView");
       ++opened;
-      ExpectPurchaseTakesItsPrice("ClickToUpgradeBuffLevel", gc().GetShopBuffCostNum());
-      ExpectPurchaseTakesItsPrice("ClickToGetCoinBtn", gc().GetShopCoinBuyCostNum(1));
-      ExpectPurchaseTakesItsPrice("ClickToGetCoinTenTimesBtn", gc().GetShopCoinBuyCostNum(10));
+      ExpectPurchaseTakesItsPrice("ClickToUpgradeBuffLevel", gc().shop().GetShopBuffCostNum());
+      ExpectPurchaseTakesItsPrice("ClickToGetCoinBtn", gc().shop().GetShopCoinBuyCostNum(1));
+      ExpectPurchaseTakesItsPrice("ClickToGetCoinTenTimesBtn",
+                                  gc().shop().GetShopCoinBuyCostNum(10));
       Tap("ClickAdsToGetDiamond");
       Wait(8.0f);  // a video or a letter, and the diamonds landing
       Tap("Shop/panel/ClickCloseBtn");
@@ -115,16 +122,17 @@ class SaveExtremesTest : public GameFixture {
     if (scene().PressPoint(Find("Main/ClickMainTimeFlyBtn"))) {
       Tap("Main/ClickMainTimeFlyBtn");
       ++opened;
-      const int32_t today = gc().GetTimeFlyUsedTimesToday();
-      const int32_t total = gc().GetTimeFlyUsedTimesTotal();
-      const int32_t claimsLeft = gc().GetShopDiamondLeftTimes();
-      const int32_t speedUp = gc().GetAutoAddCoinLeftTime();
+      const int32_t today = gc().timeFly().GetTimeFlyUsedTimesToday();
+      const int32_t total = gc().timeFly().GetTimeFlyUsedTimesTotal();
+      const int32_t claimsLeft = gc().shop().GetShopDiamondLeftTimes();
+      const int32_t speedUp = gc().idle().GetAutoAddCoinLeftTime();
       Tap("TimeFly/panel/ClickOKBtn");
-      if (gc().GetTimeFlyUsedTimesToday() != today) {  // a skip: it was allowed, and paid for
-        EXPECT_LT(today, gc().GetTimeFlyCanUsedTimesTodayMax());
-        EXPECT_TRUE(today == 0 || total < gc().GetTimeFlyCanUsedTimesTotalMax());
+      if (gc().timeFly().GetTimeFlyUsedTimesToday() !=
+          today) {  // a skip: it was allowed, and paid for
+        EXPECT_LT(today, gc().timeFly().GetTimeFlyCanUsedTimesTodayMax());
+        EXPECT_TRUE(today == 0 || total < gc().timeFly().GetTimeFlyCanUsedTimesTotalMax());
         EXPECT_EQ(claimsLeft, 0);
-        EXPECT_EQ(gc().GetAutoAddCoinLeftTime(), std::max(speedUp - 86400, 0));
+        EXPECT_EQ(gc().idle().GetAutoAddCoinLeftTime(), std::max(speedUp - 86400, 0));
       }
       Tap("TimeFly/panel/ClickCloseBtn");
     }
@@ -137,7 +145,7 @@ class SaveExtremesTest : public GameFixture {
     RestartPastTheFirstStart();
     EXPECT_TRUE(Find("Main")) << "the main screen is up";
     EXPECT_FALSE(ShownText("stageText").empty());
-    outcome.punished = gc().GetCheatPunishView() != nullptr;
+    outcome.punished = gc().screen().GetCheatPunishView() != nullptr;
     for (const char* button :
          {"Main/ClickToShowAxeView", "Main/ClickToShowSkillView", "Main/ClickToShowSettingView"}) {
       if (!scene().PressPoint(Find(button))) continue;
@@ -153,8 +161,8 @@ class SaveExtremesTest : public GameFixture {
     RestartPastTheFirstStart();
     // The linking view's entry shows only from the fifth real ad: opened by the controller here.
     // Selecting a game reads the player's id, whatever it holds.
-    if (!gc().GetCheatPunishView()) {
-      gc().ClickMoreGameBtn();
+    if (!gc().screen().GetCheatPunishView()) {
+      gc().extras().ClickMoreGameBtn();
       Frames(1);
       if (Find("MoreGame")) ++outcome.opened;
       Tap("MoreGameIcon7/content/ClickGameIconBtn");
@@ -212,8 +220,8 @@ TEST_F(SaveExtremesTest, FieldsAtTheirEdgesInAStoreBuildWithThePrivacyAgreement)
     const Outcome outcome = PlayThrough();
     EXPECT_FALSE(outcome.punished);
     EXPECT_EQ(outcome.opened, 7);
-    EXPECT_EQ(gc().GetIsPrivacyAgreed(), 1);
-    EXPECT_EQ(gc().GetFirstStartView(), nullptr);
+    EXPECT_EQ(gc().extras().GetIsPrivacyAgreed(), 1);
+    EXPECT_EQ(gc().extras().GetFirstStartView(), nullptr);
   }
 }
 
@@ -222,9 +230,9 @@ TEST_F(SaveExtremesTest, FieldsAtTheirEdgesInAStoreBuildWithThePrivacyAgreement)
 TEST_F(SaveExtremesTest, AValueAtItsKindsTopIsStoredWithItsShadows) {
   Set("nowStage", "2147483647");
   Restart();
-  EXPECT_EQ(gc().GetNowStage(), 2'000'000'000);
-  EXPECT_EQ(gc().GetCheatPunishView(), nullptr);
-  EXPECT_EQ(gc().GetCheatTimes(), 0);
+  EXPECT_EQ(gc().save().GetNowStage(), 2'000'000'000);
+  EXPECT_EQ(gc().screen().GetCheatPunishView(), nullptr);
+  EXPECT_EQ(gc().save().GetCheatTimes(), 0);
 }
 
 // Keys edited on their own: the tamper tests catch the edit, and the game goes on.

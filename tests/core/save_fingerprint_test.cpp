@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "core/save_fingerprint.hpp"
+#include "core/save_ledger.hpp"
 #include "game_fixture.hpp"
+#include "ui/screen.hpp"
 
 namespace quorvel::testing {
 namespace {
@@ -37,12 +39,12 @@ TEST_F(SaveFingerprintTest, AFreshSaveIsMarkedByItsFirstCommit) {
 
 TEST_F(SaveFingerprintTest, AnOlderSaveIsMarkedOnlyWhenItAgreesWithTheConstants) {
   Launch();
-  gc().UpdateCoinNum(500);
+  gc().save().UpdateCoinNum(500);
   host.Close();
   Unmark();
   Launch();
   EXPECT_EQ(Check(), SaveConstants::Match);
-  EXPECT_EQ(gc().GetCoinNum(), 500);
+  EXPECT_EQ(gc().save().GetCoinNum(), 500);
 
   // A value out of step with its shadows: an edit, or other constants. The game's tamper test
   // answers it as ever; once repaired, the next start marks the save.
@@ -51,7 +53,7 @@ TEST_F(SaveFingerprintTest, AnOlderSaveIsMarkedOnlyWhenItAgreesWithTheConstants)
   Tamper("coinNum", "90000");
   Launch();
   EXPECT_EQ(Check(), SaveConstants::Unmarked);
-  EXPECT_NE(gc().GetCheatPunishView(), nullptr);
+  EXPECT_NE(gc().screen().GetCheatPunishView(), nullptr);
   Restart();
   EXPECT_EQ(Check(), SaveConstants::Match);
 

@@ -5,7 +5,11 @@
 #include <string>
 
 #include "core/game_fixture.hpp"
+#include "economy/ads_control.hpp"
+#include "economy/idle_income.hpp"
+#include "economy/shop_control.hpp"
 #include "economy/thanks.hpp"
+#include "growth/skill_control.hpp"
 
 namespace quorvel::testing {
 namespace {
@@ -30,63 +34,63 @@ TEST_F(AdsTest, AWatchedAdIsCountedStartsTheCoolDownAndPays) {
   StartWithTalents();
   PressReset();
   EXPECT_EQ(host.ads.ShowCount(), 1);
-  EXPECT_EQ(gc().GetPendingAdsType(), TouchAdsType::SkillReset);
+  EXPECT_EQ(gc().ads().GetPendingAdsType(), TouchAdsType::SkillReset);
   Wait(kWholeVideoSeconds);
 
-  EXPECT_EQ(gc().GetSkillLevel(0), 0);
-  EXPECT_EQ(gc().GetSkillPointNum(), 4);
-  EXPECT_EQ(gc().GetInfoTrueAdsTimesToday(), 1);
-  EXPECT_EQ(gc().GetInfoTrueAdsTimesAfterV240(), 1);
-  EXPECT_EQ(gc().GetTouchAdsType(), TouchAdsType::Empty);
-  EXPECT_EQ(gc().GetPendingAdsType(), TouchAdsType::Empty);
-  const int32_t rewardedAt = gc().GetAdsGetLastTime();
-  EXPECT_EQ(gc().GetAdsCDTimeLeft(), 30 - (Now() - rewardedAt));
-  EXPECT_FALSE(gc().GetIsAdsCDFinished());
+  EXPECT_EQ(gc().skills().GetSkillLevel(0), 0);
+  EXPECT_EQ(gc().skills().GetSkillPointNum(), 4);
+  EXPECT_EQ(gc().ads().GetInfoTrueAdsTimesToday(), 1);
+  EXPECT_EQ(gc().ads().GetInfoTrueAdsTimesAfterV240(), 1);
+  EXPECT_EQ(gc().ads().GetTouchAdsType(), TouchAdsType::Empty);
+  EXPECT_EQ(gc().ads().GetPendingAdsType(), TouchAdsType::Empty);
+  const int32_t rewardedAt = gc().ads().GetAdsGetLastTime();
+  EXPECT_EQ(gc().ads().GetAdsCDTimeLeft(), 30 - (Now() - rewardedAt));
+  EXPECT_FALSE(gc().ads().GetIsAdsCDFinished());
 
   // The reset refuses while the cool-down runs, naming the seconds left.
   Tap("SkillView/panel/ClickResetSkillBtn");
   EXPECT_EQ(Toasts().back(),
-            "请等待公共广告CD结束，剩余" + std::to_string(gc().GetAdsCDTimeLeft()) + "秒");
+            "请等待公共广告CD结束，剩余" + std::to_string(gc().ads().GetAdsCDTimeLeft()) + "秒");
   EXPECT_EQ(host.ads.ShowCount(), 1);
 
   // A restart continues the cool-down from its stored start.
   clock.AdvanceSeconds(10);
   Restart();
-  EXPECT_EQ(gc().GetAdsCDTimeLeft(), 30 - (Now() - rewardedAt));
+  EXPECT_EQ(gc().ads().GetAdsCDTimeLeft(), 30 - (Now() - rewardedAt));
   Wait(30);
-  EXPECT_EQ(gc().GetAdsCDTimeLeft(), 0);
-  EXPECT_TRUE(gc().GetIsAdsCDFinished());
+  EXPECT_EQ(gc().ads().GetAdsCDTimeLeft(), 0);
+  EXPECT_TRUE(gc().ads().GetIsAdsCDFinished());
 }
 
 TEST_F(AdsTest, ARewardTooSoonAfterTheRequestGrantsAndCountsNothing) {
   StartWithTalents();
   PressReset();
-  gc().RewardAds(true, TouchAdsType::SkillReset);  // under 2 s after the request
-  EXPECT_EQ(gc().GetSkillLevel(0), 3);
-  EXPECT_EQ(gc().GetInfoTrueAdsTimesToday(), 0);
-  EXPECT_EQ(gc().GetInfoTrueAdsTimesAfterV240(), 0);
-  EXPECT_EQ(gc().GetTouchAdsType(), TouchAdsType::SkillReset);
-  EXPECT_EQ(gc().GetAdsCDTimeLeft(), 0);
+  gc().ads().RewardAds(true, TouchAdsType::SkillReset);  // under 2 s after the request
+  EXPECT_EQ(gc().skills().GetSkillLevel(0), 3);
+  EXPECT_EQ(gc().ads().GetInfoTrueAdsTimesToday(), 0);
+  EXPECT_EQ(gc().ads().GetInfoTrueAdsTimesAfterV240(), 0);
+  EXPECT_EQ(gc().ads().GetTouchAdsType(), TouchAdsType::SkillReset);
+  EXPECT_EQ(gc().ads().GetAdsCDTimeLeft(), 0);
 }
 
 TEST_F(AdsTest, ALetterForNothingPaysNothing) {
   Launch();
-  gc().RewardAds(false, TouchAdsType::Empty);
-  EXPECT_EQ(gc().GetAutoAddCoinLeftTime(), 0);
-  EXPECT_EQ(gc().GetAutoAddCoinMulLevel(), 0);
-  EXPECT_EQ(gc().GetShopDiamondLevel(), 0);
-  EXPECT_EQ(gc().GetOffLineView(), nullptr);
+  gc().ads().RewardAds(false, TouchAdsType::Empty);
+  EXPECT_EQ(gc().idle().GetAutoAddCoinLeftTime(), 0);
+  EXPECT_EQ(gc().idle().GetAutoAddCoinMulLevel(), 0);
+  EXPECT_EQ(gc().shop().GetShopDiamondLevel(), 0);
+  EXPECT_EQ(gc().idle().GetOffLineView(), nullptr);
 }
 
 TEST_F(AdsTest, ARequestDuringAVideoDoesNotChangeWhatItPays) {
   StartWithTalents();
   PressReset();
-  gc().ClickAdsToFightLoseContinue();  // no fight: it would pay nothing if it took over
-  EXPECT_EQ(gc().GetTouchAdsType(), TouchAdsType::SkillReset);
+  gc().ads().ClickAdsToFightLoseContinue();  // no fight: it would pay nothing if it took over
+  EXPECT_EQ(gc().ads().GetTouchAdsType(), TouchAdsType::SkillReset);
   EXPECT_EQ(host.ads.ShowCount(), 1);
   Wait(kWholeVideoSeconds);
-  EXPECT_EQ(gc().GetSkillLevel(0), 0);
-  EXPECT_EQ(gc().GetInfoTrueAdsTimesToday(), 1);
+  EXPECT_EQ(gc().skills().GetSkillLevel(0), 0);
+  EXPECT_EQ(gc().ads().GetInfoTrueAdsTimesToday(), 1);
 }
 
 TEST_F(AdsTest, TheDaysLastRealAdEndsTheCoolDownAndLettersPayFromThenOn) {
@@ -95,52 +99,52 @@ TEST_F(AdsTest, TheDaysLastRealAdEndsTheCoolDownAndLettersPayFromThenOn) {
   StartWithTalents();
   PressReset();
   Wait(kWholeVideoSeconds);
-  EXPECT_EQ(gc().GetInfoTrueAdsTimesToday(), 6);
-  EXPECT_EQ(gc().GetAdsCDTimeLeft(), 0);
-  EXPECT_TRUE(gc().GetIsAdsCDFinished());
+  EXPECT_EQ(gc().ads().GetInfoTrueAdsTimesToday(), 6);
+  EXPECT_EQ(gc().ads().GetAdsCDTimeLeft(), 0);
+  EXPECT_TRUE(gc().ads().GetIsAdsCDFinished());
 
   // The next reset needs no video: a letter that claims itself pays at once.
   Tap("SkillView/panel/skillGrid/ClickSkill0");
   Tap("ClickSkillUpgradeBtn");
-  ASSERT_EQ(gc().GetSkillLevel(0), 1);
+  ASSERT_EQ(gc().skills().GetSkillLevel(0), 1);
   PressReset();
-  EXPECT_EQ(gc().GetSkillLevel(0), 0);
+  EXPECT_EQ(gc().skills().GetSkillLevel(0), 0);
   EXPECT_EQ(host.ads.ShowCount(), 1);
-  EXPECT_EQ(gc().GetInfoFreeAdsTimes(), 1);
-  EXPECT_EQ(gc().GetThanksView(), nullptr);
-  EXPECT_EQ(gc().GetInfoTrueAdsTimesToday(), 6);
+  EXPECT_EQ(gc().ads().GetInfoFreeAdsTimes(), 1);
+  EXPECT_EQ(gc().ads().GetThanksView(), nullptr);
+  EXPECT_EQ(gc().ads().GetInfoTrueAdsTimesToday(), 6);
 }
 
 TEST_F(AdsTest, TheOfflineDoubleGoesThroughTheLetterWhichWaitsOnceAnAdWasWatched) {
   Launch();
-  gc().RequestAds(TouchAdsType::OffLine);  // never watched: it claims itself
-  EXPECT_EQ(gc().GetThanksView(), nullptr);
-  EXPECT_EQ(gc().GetInfoFreeAdsTimes(), 1);
+  gc().ads().RequestAds(TouchAdsType::OffLine);  // never watched: it claims itself
+  EXPECT_EQ(gc().ads().GetThanksView(), nullptr);
+  EXPECT_EQ(gc().ads().GetInfoFreeAdsTimes(), 1);
 
   Set("infoTrueAdsTimesAfterV240", "1");
   Restart();
   Wait(2);
-  gc().RequestAds(TouchAdsType::OffLine);
-  ASSERT_NE(gc().GetThanksView(), nullptr);
-  EXPECT_EQ(gc().GetThanksView()->GetAdsType(), TouchAdsType::OffLine);
-  gc().RequestAds(TouchAdsType::SkillReset);  // the open letter keeps its reward
+  gc().ads().RequestAds(TouchAdsType::OffLine);
+  ASSERT_NE(gc().ads().GetThanksView(), nullptr);
+  EXPECT_EQ(gc().ads().GetThanksView()->GetAdsType(), TouchAdsType::OffLine);
+  gc().ads().RequestAds(TouchAdsType::SkillReset);  // the open letter keeps its reward
   EXPECT_EQ(host.ads.ShowCount(), 0);
   Frames(1);
   EXPECT_EQ(ShownText("Thanks/panel/thanksTitleText"), "Marrowbit的感谢信");
   EXPECT_TRUE(ShownText("Thanks/panel/thanksDesText").ends_with(settings.chatGroupNumber));
   Tap("Thanks/panel/ClickGetBtn");
-  EXPECT_EQ(gc().GetThanksView(), nullptr);
-  EXPECT_EQ(gc().GetInfoFreeAdsTimes(), 2);
+  EXPECT_EQ(gc().ads().GetThanksView(), nullptr);
+  EXPECT_EQ(gc().ads().GetInfoFreeAdsTimes(), 2);
   EXPECT_EQ(host.ads.ShowCount(), 0);
 }
 
 TEST_F(AdsTest, ACoolDownStartInTheFutureLastsOneCoolDownAtMost) {
   Set("adsGetLastTime", std::to_string(kTestUtc + 365 * 86400));
   Launch();
-  EXPECT_EQ(gc().GetAdsCDTimeLeft(), 30);
+  EXPECT_EQ(gc().ads().GetAdsCDTimeLeft(), 30);
   Wait(31);
-  EXPECT_EQ(gc().GetAdsCDTimeLeft(), 0);
-  EXPECT_TRUE(gc().GetIsAdsCDFinished());
+  EXPECT_EQ(gc().ads().GetAdsCDTimeLeft(), 0);
+  EXPECT_TRUE(gc().ads().GetIsAdsCDFinished());
 }
 
 TEST_F(AdsTest, WithoutAVideoTheRequestLoadsAndSaysWhy) {
@@ -153,7 +157,7 @@ TEST_F(AdsTest, WithoutAVideoTheRequestLoadsAndSaysWhy) {
     EXPECT_EQ(host.ads.LoadCount(), loads + 1);
     EXPECT_EQ(Toasts().back(), online ? "正在加载广告，请稍后再试" : "无法获取广告，请检查网络");
     EXPECT_EQ(host.ads.ShowCount(), 0);
-    EXPECT_EQ(gc().GetSkillLevel(0), 3);
+    EXPECT_EQ(gc().skills().GetSkillLevel(0), 3);
   }
 }
 

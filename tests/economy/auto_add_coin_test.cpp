@@ -9,7 +9,13 @@
 
 #include "core/game_fixture.hpp"
 #include "core/saturating.hpp"
+#include "core/save_ledger.hpp"
+#include "economy/ads_control.hpp"
 #include "economy/auto_add_coin.hpp"
+#include "economy/idle_income.hpp"
+#include "extras/extras_control.hpp"
+#include "growth/skill_control.hpp"
+#include "ui/screen.hpp"
 
 namespace quorvel::testing {
 namespace {
@@ -157,11 +163,11 @@ TEST_F(AutoAddCoinTest, PlayingPaysEverySecondWhatTheRateLabelShows) {
     Set("skillLevel", c.talentLevel, 8);
     Restart();
     EXPECT_EQ(Text("Main/autoAddCoinNumText"), c.label);
-    const int64_t coins = gc().GetCoinNum();
+    const int64_t coins = gc().save().GetCoinNum();
     const int32_t stamp = StoredInt("inGameLastTime");
     Wait(10);
     ASSERT_EQ(StoredInt("inGameLastTime") - stamp, 10);
-    EXPECT_EQ(gc().GetCoinNum(), coins + 10 * c.perSecond);
+    EXPECT_EQ(gc().save().GetCoinNum(), coins + 10 * c.perSecond);
     EXPECT_EQ(Text("Main/ClickToShowAutoAddCoinView/autoAddCoinLeftTimeText"), c.leftAfter);
   }
 }
@@ -170,22 +176,22 @@ TEST_F(AutoAddCoinTest, TheLastSecondOfSpeedUpTimeSwitchesTheRateInThatSecond) {
   Set("autoAddCoinLeftTime", "1");
   StartAtStage10();
   EXPECT_EQ(Text("Main/autoAddCoinNumText"), "+100 / s");
-  const int64_t coins = gc().GetCoinNum();
+  const int64_t coins = gc().save().GetCoinNum();
   UntilTheNextSecondIsPaid();
-  EXPECT_EQ(gc().GetCoinNum(), coins + 100);  // the last boosted second
-  EXPECT_EQ(gc().GetAutoAddCoinLeftTime(), 0);
+  EXPECT_EQ(gc().save().GetCoinNum(), coins + 100);  // the last boosted second
+  EXPECT_EQ(gc().idle().GetAutoAddCoinLeftTime(), 0);
   EXPECT_EQ(Text("Main/autoAddCoinNumText"), "+50 / s");
   UntilTheNextSecondIsPaid();
-  EXPECT_EQ(gc().GetCoinNum(), coins + 150);
+  EXPECT_EQ(gc().save().GetCoinNum(), coins + 150);
 }
 
 TEST_F(AutoAddCoinTest, TheRateFollowsTheStageAndTheCoinTalent) {
   StartAtStage10();
-  gc().UpdateNowStage(10);
+  gc().save().UpdateNowStage(10);
   EXPECT_EQ(Text("Main/autoAddCoinNumText"), "+100 / s");
-  gc().UpdateSkillLevel(8, 3);
+  gc().skills().UpdateSkillLevel(8, 3);
   EXPECT_EQ(Text("Main/autoAddCoinNumText"), "+103 / s");
-  gc().UpdateQqEgg1(1);  // five more levels of the coin talent
+  gc().extras().UpdateQqEgg1(1);  // five more levels of the coin talent
   EXPECT_EQ(Text("Main/autoAddCoinNumText"), "+108 / s");
 }
 
@@ -198,13 +204,13 @@ TEST_F(AutoAddCoinTest, ASecondOfPlayIsOneCommit) {
   EXPECT_EQ(StoredInt("inGameLastTime") - stamp, 60);
   EXPECT_EQ(store.CommitCount() - commits, 60);
   // Each commit held the second whole: a kill keeps coins, speed-up time and stamp in step.
-  const int64_t coins = gc().GetCoinNum();
+  const int64_t coins = gc().save().GetCoinNum();
   store.SimulateCrash();
   host.Kill();
   host.Launch();
-  EXPECT_EQ(gc().GetCheatPunishView(), nullptr);
-  EXPECT_EQ(gc().GetCoinNum(), coins);
-  EXPECT_EQ(gc().GetAutoAddCoinLeftTime(), 3540);
+  EXPECT_EQ(gc().screen().GetCheatPunishView(), nullptr);
+  EXPECT_EQ(gc().save().GetCoinNum(), coins);
+  EXPECT_EQ(gc().idle().GetAutoAddCoinLeftTime(), 3540);
 }
 
 TEST_F(AutoAddCoinTest, IncomeBeyondTheCoinCapStopsAtIt) {
@@ -215,10 +221,10 @@ TEST_F(AutoAddCoinTest, IncomeBeyondTheCoinCapStopsAtIt) {
   Launch();
   EXPECT_EQ(Text("Main/autoAddCoinNumText"), "+80DD / s");
   UntilTheNextSecondIsPaid();
-  EXPECT_EQ(gc().GetCoinNum(), kLedgerMax);
+  EXPECT_EQ(gc().save().GetCoinNum(), kLedgerMax);
   UntilTheNextSecondIsPaid();
-  EXPECT_EQ(gc().GetCoinNum(), kLedgerMax);
-  EXPECT_EQ(gc().GetCheatPunishView(), nullptr);
+  EXPECT_EQ(gc().save().GetCoinNum(), kLedgerMax);
+  EXPECT_EQ(gc().screen().GetCheatPunishView(), nullptr);
 }
 
 TEST_F(AutoAddCoinTest, TheViewShowsTheAdCoolDownAndRefusesDuringIt) {
@@ -240,7 +246,7 @@ TEST_F(AutoAddCoinTest, TheViewShowsTheAdCoolDownAndRefusesDuringIt) {
   EXPECT_EQ(ViewButtonText(), "加速 X2");
   Tap("AutoAddCoin/panel/ClickCloseBtn");
   EXPECT_FALSE(Find("AutoAddCoin"));
-  EXPECT_EQ(gc().GetAutoAddCoinView(), nullptr);
+  EXPECT_EQ(gc().idle().GetAutoAddCoinView(), nullptr);
 }
 
 TEST_F(AutoAddCoinTest, AWatchedAdGrantsTwoHoursAndALevel) {
@@ -250,10 +256,11 @@ TEST_F(AutoAddCoinTest, AWatchedAdGrantsTwoHoursAndALevel) {
   Tap("AutoAddCoin/panel/ClickAdsBtn");
   EXPECT_EQ(host.ads.ShowCount(), 1);
   Wait(8);
-  EXPECT_EQ(gc().GetAutoAddCoinMulLevel(), 1);
-  EXPECT_GT(gc().GetAutoAddCoinLeftTime(), 7200 - 8);
-  EXPECT_EQ(gc().GetInfoTrueAdsTimesToday(), 1);
-  EXPECT_EQ(gc().GetAutoAddCoinView(), nullptr) << "closed, not reopened before the day's 6th ad";
+  EXPECT_EQ(gc().idle().GetAutoAddCoinMulLevel(), 1);
+  EXPECT_GT(gc().idle().GetAutoAddCoinLeftTime(), 7200 - 8);
+  EXPECT_EQ(gc().ads().GetInfoTrueAdsTimesToday(), 1);
+  EXPECT_EQ(gc().idle().GetAutoAddCoinView(), nullptr)
+      << "closed, not reopened before the day's 6th ad";
   EXPECT_EQ(Text("Main/ClickToShowAutoAddCoinView/autoAddCoinMulText"), "加速 X2.2");
   EXPECT_EQ(Text("Main/autoAddCoinNumText"), "+110 / s");
 }
@@ -261,14 +268,14 @@ TEST_F(AutoAddCoinTest, AWatchedAdGrantsTwoHoursAndALevel) {
 TEST_F(AutoAddCoinTest, TheSuccessAlone) {
   StartAtStage10();
   Tap("Main/ClickToShowAutoAddCoinView");
-  gc().AdsSucessToAddAutoAddCoinTime();
-  EXPECT_EQ(gc().GetAutoAddCoinLeftTime(), 7200);
-  EXPECT_EQ(gc().GetAutoAddCoinMulLevel(), 1);
+  gc().idle().AdsSucessToAddAutoAddCoinTime();
+  EXPECT_EQ(gc().idle().GetAutoAddCoinLeftTime(), 7200);
+  EXPECT_EQ(gc().idle().GetAutoAddCoinMulLevel(), 1);
   EXPECT_EQ(Toasts().back(), "加速成功");
   EXPECT_EQ(Text("Main/ClickToShowAutoAddCoinView/autoAddCoinMulText"), "加速 X2.2");
   EXPECT_EQ(Text("Main/ClickToShowAutoAddCoinView/autoAddCoinLeftTimeText"), "02:00:00");
   EXPECT_EQ(Text("Main/autoAddCoinNumText"), "+110 / s");
-  EXPECT_EQ(gc().GetAutoAddCoinView(), nullptr);
+  EXPECT_EQ(gc().idle().GetAutoAddCoinView(), nullptr);
   Frames(1);
   EXPECT_FALSE(Find("AutoAddCoin"));
 }
@@ -295,15 +302,15 @@ TEST_F(AutoAddCoinTest, WithTheDaysAdsUsedUpEachPressGrantsTwoHoursAtOnce) {
     int grants = 0;
     for (; grants < 20; ++grants) {
       EXPECT_EQ(ViewButtonText(), Text("Main/ClickToShowAutoAddCoinView/autoAddCoinMulText"));
-      const int32_t left = gc().GetAutoAddCoinLeftTime();
+      const int32_t left = gc().idle().GetAutoAddCoinLeftTime();
       Tap("AutoAddCoin/panel/ClickAdsBtn");
-      if (gc().GetAutoAddCoinLeftTime() == left) break;
-      EXPECT_EQ(gc().GetAutoAddCoinLeftTime(), left + 7200);
-      EXPECT_EQ(gc().GetAutoAddCoinMulLevel(), grants + 1);
-      ASSERT_NE(gc().GetAutoAddCoinView(), nullptr) << "open again for the next";
+      if (gc().idle().GetAutoAddCoinLeftTime() == left) break;
+      EXPECT_EQ(gc().idle().GetAutoAddCoinLeftTime(), left + 7200);
+      EXPECT_EQ(gc().idle().GetAutoAddCoinMulLevel(), grants + 1);
+      ASSERT_NE(gc().idle().GetAutoAddCoinView(), nullptr) << "open again for the next";
     }
     EXPECT_EQ(grants, c.grants);
-    EXPECT_EQ(gc().GetAutoAddCoinLeftTime(), c.leftAfter);
+    EXPECT_EQ(gc().idle().GetAutoAddCoinLeftTime(), c.leftAfter);
     EXPECT_EQ(Toasts().back(), "当前加速时间已超过24小时，不可再增加");
     EXPECT_EQ(host.ads.ShowCount(), 0);
     EXPECT_EQ(scene().FindAll("AutoAddCoin").size(), 1u);
@@ -321,20 +328,20 @@ TEST_F(AutoAddCoinTest, AClosedViewIsForgottenAtOnce) {
       {}, 0.0f,
       [&] {
         ran = true;
-        gc().GetAutoAddCoinView()->ClickCloseBtn();
+        gc().idle().GetAutoAddCoinView()->ClickCloseBtn();
         EXPECT_TRUE(scene().Alive(first));
-        EXPECT_EQ(gc().GetAutoAddCoinView(), nullptr);
+        EXPECT_EQ(gc().idle().GetAutoAddCoinView(), nullptr);
         // A success in the same frame opens one new view for the next free ad.
-        gc().AdsSucessToAddAutoAddCoinTime();
-        ASSERT_NE(gc().GetAutoAddCoinView(), nullptr);
-        EXPECT_NE(gc().GetAutoAddCoinView()->node(), first);
+        gc().idle().AdsSucessToAddAutoAddCoinTime();
+        ASSERT_NE(gc().idle().GetAutoAddCoinView(), nullptr);
+        EXPECT_NE(gc().idle().GetAutoAddCoinView()->node(), first);
       },
       TimeKind::Unscaled);
   Frames(1);
   ASSERT_TRUE(ran);
   EXPECT_FALSE(scene().Alive(first));
   EXPECT_EQ(scene().FindAll("AutoAddCoin").size(), 1u);
-  EXPECT_EQ(gc().GetAutoAddCoinLeftTime(), 7200);
+  EXPECT_EQ(gc().idle().GetAutoAddCoinLeftTime(), 7200);
 }
 
 }  // namespace

@@ -6,8 +6,11 @@
 #include <string>
 
 #include "core/game_fixture.hpp"
+#include "core/save_ledger.hpp"
+#include "economy/idle_income.hpp"
 #include "economy/off_line.hpp"
 #include "text/formats.hpp"
+#include "ui/screen.hpp"
 
 namespace quorvel::testing {
 namespace {
@@ -33,7 +36,7 @@ class OffLineTest : public GameFixture {
     clock.AdvanceSeconds(static_cast<double>(seconds));
     Frames(2);
   }
-  OffLine* view() { return gc().GetOffLineView(); }
+  OffLine* view() { return gc().idle().GetOffLineView(); }
   std::string Label(const char* label) { return ShownText(std::string("OffLine/panel/") + label); }
   int64_t Pending() { return std::stoll(StoredText("offlineCoinNumSave")); }
   // The double button, the letter's confirm when it waits, and the flight of the coins.
@@ -69,13 +72,13 @@ TEST_F(OffLineTest, AbsencesOverTwoMinutesOpenTheViewWithWhatTheyEarned) {
     SCOPED_TRACE(std::to_string(c.away) + " s away with " + c.leftTime + " s of speed-up");
     Set("autoAddCoinLeftTime", c.leftTime);
     Restart();
-    const int64_t coins = gc().GetCoinNum();
+    const int64_t coins = gc().save().GetCoinNum();
     AwayFor(c.away);
-    EXPECT_EQ(gc().GetAutoAddCoinLeftTime(), c.leftAfter);
+    EXPECT_EQ(gc().idle().GetAutoAddCoinLeftTime(), c.leftAfter);
     EXPECT_EQ(Text("Main/autoAddCoinNumText"), c.rateAfter);
     if (!c.timeText) {
       EXPECT_EQ(view(), nullptr);
-      EXPECT_EQ(gc().GetCoinNum(), coins + c.coins);
+      EXPECT_EQ(gc().save().GetCoinNum(), coins + c.coins);
       continue;
     }
     ASSERT_NE(view(), nullptr);
@@ -84,10 +87,10 @@ TEST_F(OffLineTest, AbsencesOverTwoMinutesOpenTheViewWithWhatTheyEarned) {
     EXPECT_EQ(Label("coinNumText"), ChangeLongNumToStringK(static_cast<double>(c.coins)));
     EXPECT_EQ(view()->GetOffLineCoinNum(), c.coins);
     EXPECT_EQ(Pending(), c.coins);
-    EXPECT_EQ(gc().GetCoinNum(), coins) << "nothing is paid before the claim";
+    EXPECT_EQ(gc().save().GetCoinNum(), coins) << "nothing is paid before the claim";
     Claim();
     EXPECT_EQ(view(), nullptr);
-    EXPECT_EQ(gc().GetCoinNum(), coins + c.coins);
+    EXPECT_EQ(gc().save().GetCoinNum(), coins + c.coins);
     EXPECT_EQ(Pending(), 0);
   }
 }
@@ -100,14 +103,14 @@ TEST_F(OffLineTest, TheViewsTextsAndThePlainButtonThatNeverPays) {
   EXPECT_EQ(Label("offLineTipsText"), "离线时间最长为24小时");
   EXPECT_EQ(Label("ClickOffLineNormalBtn/offLineBtnText"), "领取");
   EXPECT_EQ(Label("ClickOffLineBtn/offLineAdsBtnText"), "免广告\n2倍领取");
-  const int64_t coins = gc().GetCoinNum();
+  const int64_t coins = gc().save().GetCoinNum();
   for (int press = 0; press < 3; ++press) {
     Tap("OffLine/panel/ClickOffLineNormalBtn");
     EXPECT_EQ(Toasts().back(), "点那个2倍领取吧，反正免广告的，不要白不要啊！");
   }
   Wait(2);
   EXPECT_NE(view(), nullptr);
-  EXPECT_EQ(gc().GetCoinNum(), coins);
+  EXPECT_EQ(gc().save().GetCoinNum(), coins);
   EXPECT_EQ(Pending(), 540'000);
 }
 
@@ -117,7 +120,7 @@ TEST_F(OffLineTest, TheDoubleButtonPaysThroughTheLetterAndNeverAVideo) {
     Set("infoTrueAdsTimesAfterV240", watchedAnAd ? "1" : "0");
     StartAtStage10();
     AwayFor(200);
-    const int64_t coins = gc().GetCoinNum();
+    const int64_t coins = gc().save().GetCoinNum();
     Tap("OffLine/panel/ClickOffLineBtn");
     if (watchedAnAd) {
       ASSERT_TRUE(Shown("Thanks"));  // the letter waits for its confirm
@@ -128,7 +131,7 @@ TEST_F(OffLineTest, TheDoubleButtonPaysThroughTheLetterAndNeverAVideo) {
     EXPECT_EQ(Pending(), 0) << "zeroed as the coins fly";
     EXPECT_EQ(scene().FindAll("dropArea/Drop").size(), 200u);
     Wait(2);
-    EXPECT_EQ(gc().GetCoinNum(), coins + 10'000);
+    EXPECT_EQ(gc().save().GetCoinNum(), coins + 10'000);
     EXPECT_EQ(host.ads.ShowCount(), 0);
     host.Kill();
     store = MemoryPrefStore();
@@ -137,25 +140,25 @@ TEST_F(OffLineTest, TheDoubleButtonPaysThroughTheLetterAndNeverAVideo) {
 
 TEST_F(OffLineTest, TheClaimDirectlyAndTwiceInOneFramePaysOnce) {
   StartAtStage10();
-  gc().GetOffLineReward();  // nothing open: nothing happens
+  gc().idle().GetOffLineReward();  // nothing open: nothing happens
   EXPECT_TRUE(scene().FindAll("Drop").empty());
   AwayFor(200);
-  const int64_t coins = gc().GetCoinNum();
+  const int64_t coins = gc().save().GetCoinNum();
   bool ran = false;
   // A closed view still resolves until the frame ends; the second claim must not find it.
   scene().AddTimer(
       {}, 0.0f,
       [&] {
         ran = true;
-        gc().GetOffLineReward();
-        gc().GetOffLineReward();
+        gc().idle().GetOffLineReward();
+        gc().idle().GetOffLineReward();
       },
       TimeKind::Unscaled);
   Frames(1);
   ASSERT_TRUE(ran);
   EXPECT_EQ(scene().FindAll("dropArea/Drop").size(), 200u);
   Wait(2);
-  EXPECT_EQ(gc().GetCoinNum(), coins + 10'000);
+  EXPECT_EQ(gc().save().GetCoinNum(), coins + 10'000);
   EXPECT_EQ(Pending(), 0);
 }
 
@@ -179,11 +182,11 @@ TEST_F(OffLineTest, AnUnclaimedRewardIsOfferedAgainAtTheNextStart) {
   Frames(1);
   ASSERT_NE(view(), nullptr);
   EXPECT_EQ(view()->GetOffLineCoinNum(), 10'000 + 15'000);
-  EXPECT_EQ(gc().GetCheatPunishView(), nullptr);
+  EXPECT_EQ(gc().screen().GetCheatPunishView(), nullptr);
 
-  const int64_t coins = gc().GetCoinNum();
+  const int64_t coins = gc().save().GetCoinNum();
   Claim();
-  EXPECT_EQ(gc().GetCoinNum(), coins + 25'000);
+  EXPECT_EQ(gc().save().GetCoinNum(), coins + 25'000);
   AwayFor(30);
   EXPECT_EQ(view(), nullptr);
 }
@@ -207,9 +210,9 @@ TEST_F(OffLineTest, ASecondAbsenceAddsToTheOpenView) {
     EXPECT_EQ(Pending(), sum);
     EXPECT_EQ(Label("offLineTimeText"),
               std::string("本次离线时间 ") + c.timeText + "\n2倍领取可获得以下奖励");
-    const int64_t coins = gc().GetCoinNum();
+    const int64_t coins = gc().save().GetCoinNum();
     Claim();
-    EXPECT_EQ(gc().GetCoinNum(), coins + sum);
+    EXPECT_EQ(gc().save().GetCoinNum(), coins + sum);
   }
 }
 
@@ -218,7 +221,7 @@ TEST_F(OffLineTest, AnEditedPendingAmountIsCaughtAndNotPaid) {
   AwayFor(200);
   Tamper("offlineCoinNumSave", "99999999");
   AwayFor(30);
-  EXPECT_NE(gc().GetCheatPunishView(), nullptr);
+  EXPECT_NE(gc().screen().GetCheatPunishView(), nullptr);
   EXPECT_EQ(Pending(), 10'000);
 }
 
@@ -230,14 +233,14 @@ TEST_F(OffLineTest, APendingAmountAtTheEndsOfItsRangeTakesTheNextAbsence) {
     SCOPED_TRACE(pending);
     Set("offlineCoinNumSave", pending);
     AwayFor(200);
-    EXPECT_EQ(gc().GetCheatPunishView(), nullptr);
+    EXPECT_EQ(gc().screen().GetCheatPunishView(), nullptr);
     ASSERT_NE(view(), nullptr);
     EXPECT_EQ(view()->GetOffLineCoinNum(), 10'000);
     Claim();
   }
   Set("offlineCoinNumSave", "8999999999999999999");
   AwayFor(200);
-  EXPECT_EQ(gc().GetCheatPunishView(), nullptr);
+  EXPECT_EQ(gc().screen().GetCheatPunishView(), nullptr);
   ASSERT_NE(view(), nullptr);
   EXPECT_EQ(view()->GetOffLineCoinNum(), kLedgerMax);
 }

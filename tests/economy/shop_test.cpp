@@ -10,8 +10,14 @@
 
 #include "battle/drop.hpp"
 #include "core/game_fixture.hpp"
+#include "core/save_ledger.hpp"
+#include "economy/ads_control.hpp"
+#include "economy/idle_income.hpp"
 #include "economy/shop.hpp"
+#include "economy/shop_control.hpp"
+#include "growth/axe_control.hpp"
 #include "text/formats.hpp"
+#include "ui/screen.hpp"
 
 namespace quorvel::testing {
 namespace {
@@ -31,7 +37,7 @@ class ShopTest : public GameFixture {
     Tap("Main/ClickToShowShopView");
     Frames(1);  // the view starts and fills its labels
   }
-  Shop* shop() { return gc().GetShopView(); }
+  Shop* shop() { return gc().shop().GetShopView(); }
   // Restarts 10 s before local midnight on a save that was played until then: no time away.
   void RestartBeforeMidnight() {
     clock.SetUtcSeconds(kMidnightUtc - 10);
@@ -88,9 +94,9 @@ TEST_F(ShopTest, AWatchedAdPaysTheClaimAndTheButtonCountsTheCoolDown) {
   Tap("ClickAdsToGetDiamond");
   EXPECT_EQ(host.ads.ShowCount(), 1);
   Wait(kClaimSeconds);
-  EXPECT_EQ(gc().GetDiamondNum(), 500);
-  EXPECT_EQ(gc().GetShopDiamondLevel(), 1);
-  EXPECT_EQ(gc().GetShopDiamondTimeUsed(), 1);
+  EXPECT_EQ(gc().save().GetDiamondNum(), 500);
+  EXPECT_EQ(gc().shop().GetShopDiamondLevel(), 1);
+  EXPECT_EQ(gc().shop().GetShopDiamondTimeUsed(), 1);
   EXPECT_EQ(ShownText("shopDiamondNumText"), "600");
   EXPECT_EQ(ShownText("shopDiamondLeftTimesText"), "今日剩余次数:<color=#FFF000>29</color>");
 
@@ -98,15 +104,15 @@ TEST_F(ShopTest, AWatchedAdPaysTheClaimAndTheButtonCountsTheCoolDown) {
   Tap("ClickAdsToGetDiamond");
   EXPECT_EQ(LastToast(), "请等待冷却时间结束");
   EXPECT_EQ(host.ads.ShowCount(), 1);
-  ASSERT_GT(gc().GetAdsCDTimeLeft(), 20);
-  EXPECT_EQ(shop()->GetLeftCDTime(), gc().GetAdsCDTimeLeft());
+  ASSERT_GT(gc().ads().GetAdsCDTimeLeft(), 20);
+  EXPECT_EQ(shop()->GetLeftCDTime(), gc().ads().GetAdsCDTimeLeft());
   EXPECT_EQ(ShownText("shopDiamondBtnText"),
-            "公共广告冷却 " + ChangeIntToShortTimeShow(gc().GetAdsCDTimeLeft()));
+            "公共广告冷却 " + ChangeIntToShortTimeShow(gc().ads().GetAdsCDTimeLeft()));
   Wait(30);
   EXPECT_EQ(ShownText("shopDiamondBtnText"), "免费领取");
   Tap("ClickAdsToGetDiamond");
   Wait(kClaimSeconds);
-  EXPECT_EQ(gc().GetDiamondNum(), 500 + 600);
+  EXPECT_EQ(gc().save().GetDiamondNum(), 500 + 600);
 }
 
 TEST_F(ShopTest, TheThirtyFirstClaimIsRefusedAndTheNextDayPaysAHundredMore) {
@@ -119,16 +125,16 @@ TEST_F(ShopTest, TheThirtyFirstClaimIsRefusedAndTheNextDayPaysAHundredMore) {
   Tap("ClickAdsToGetDiamond");
   EXPECT_EQ(LastToast(), "今日剩余次数已用完");
   EXPECT_EQ(host.ads.ShowCount(), 0);
-  gc().AdsSucessToGetDiamond();  // a reward that comes after the day's claims grants nothing
+  gc().shop().AdsSucessToGetDiamond();  // a reward that comes after the day's claims grants nothing
   Wait(kLandSeconds);
-  EXPECT_EQ(gc().GetDiamondNum(), 0);
-  EXPECT_EQ(gc().GetShopDiamondLevel(), 40);
+  EXPECT_EQ(gc().save().GetDiamondNum(), 0);
+  EXPECT_EQ(gc().shop().GetShopDiamondLevel(), 40);
 
   PassMidnight();  // and the new day loads a video
   EXPECT_EQ(ShownText("shopDiamondLeftTimesText"), "今日剩余次数:<color=#FFF000>30</color>");
   Tap("ClickAdsToGetDiamond");
   Wait(kClaimSeconds);
-  EXPECT_EQ(gc().GetDiamondNum(), 4500);
+  EXPECT_EQ(gc().save().GetDiamondNum(), 4500);
 }
 
 TEST_F(ShopTest, TheClaimAmountGrowsForEverBeyondThirtyTwoBits) {
@@ -148,10 +154,10 @@ TEST_F(ShopTest, TheClaimAmountGrowsForEverBeyondThirtyTwoBits) {
     Restart();
     OpenShop();
     EXPECT_EQ(ShownText("shopDiamondNumText"), c.shown);
-    const int64_t before = gc().GetDiamondNum();
-    gc().AdsSucessToGetDiamond();
+    const int64_t before = gc().save().GetDiamondNum();
+    gc().shop().AdsSucessToGetDiamond();
     Wait(kLandSeconds);
-    EXPECT_EQ(gc().GetDiamondNum() - before, c.amount);
+    EXPECT_EQ(gc().save().GetDiamondNum() - before, c.amount);
   }
 }
 
@@ -179,10 +185,10 @@ TEST_F(ShopTest, OnceTheDaysRealAdsAreUsedUpTheButtonNeverShowsTheCoolDown) {
   Set("infoTrueAdsTimesToday", "6");
   Restart();
   OpenShop();
-  const int64_t before = gc().GetDiamondNum();
+  const int64_t before = gc().save().GetDiamondNum();
   Tap("ClickAdsToGetDiamond");
   Wait(kLandSeconds);
-  EXPECT_EQ(gc().GetDiamondNum() - before, 500);
+  EXPECT_EQ(gc().save().GetDiamondNum() - before, 500);
   EXPECT_EQ(host.ads.ShowCount(), 0);
 }
 
@@ -222,7 +228,7 @@ TEST_F(ShopTest, TheShopDotWantsClaimsLeftStageFourAndNoCoolDown) {
     Set("adsGetLastTime", std::to_string(NowSeconds(clock) - c.secondsSinceLastAd));
     Restart();
     Frames(1);
-    EXPECT_EQ(scene().At(gc().screen().shopRedDotObj).active, c.shown);
+    EXPECT_EQ(scene().At(gc().mainScreen().shopRedDotObj).active, c.shown);
   }
   // A claim starts the cool-down, which puts the dot out until it ends.
   Set("shopDiamondTimeUsed", "0");
@@ -231,9 +237,9 @@ TEST_F(ShopTest, TheShopDotWantsClaimsLeftStageFourAndNoCoolDown) {
   OpenShop();
   Tap("ClickAdsToGetDiamond");
   Wait(kClaimSeconds);
-  EXPECT_FALSE(scene().At(gc().screen().shopRedDotObj).active);
+  EXPECT_FALSE(scene().At(gc().mainScreen().shopRedDotObj).active);
   Wait(30);
-  EXPECT_TRUE(scene().At(gc().screen().shopRedDotObj).active);
+  EXPECT_TRUE(scene().At(gc().mainScreen().shopRedDotObj).active);
 }
 
 // --- The buff ---
@@ -259,12 +265,12 @@ TEST_F(ShopTest, TheBuffsPriceRisesWithTheDaysUpgradesAndStopsAtItsLastEntry) {
     ASSERT_TRUE(shop()->IsBuffSureViewOpen());
     EXPECT_EQ(ShownText("sureViewDesText"),
               std::string("是否消耗") + steps[i].shown + "钻石来提升1级【玩的越久越强】？");
-    const int64_t before = gc().GetDiamondNum();
+    const int64_t before = gc().save().GetDiamondNum();
     Tap("ClickOKBtnInSureView");
     EXPECT_FALSE(shop()->IsBuffSureViewOpen());
     EXPECT_EQ(LastToast(), "升级成功");
-    EXPECT_EQ(before - gc().GetDiamondNum(), steps[i].price);
-    EXPECT_EQ(gc().GetShopBuffLevel(), static_cast<int32_t>(i) + 1);
+    EXPECT_EQ(before - gc().save().GetDiamondNum(), steps[i].price);
+    EXPECT_EQ(gc().shop().GetShopBuffLevel(), static_cast<int32_t>(i) + 1);
   }
   EXPECT_EQ(ShownText("shopBuffTitleText"), "玩的越久越强 17级");
   EXPECT_EQ(ShownText("shopBuffNowText"), "85<size=32>%</size>");
@@ -287,8 +293,8 @@ TEST_F(ShopTest, AnEditedUpgradeCountPricesFromTheTableItsClampedCountPoints) {
     Restart();
     OpenShop();
     BuyBuff();
-    EXPECT_EQ(gc().GetDiamondNum(), 100000000 - c.price);
-    EXPECT_EQ(gc().GetShopBuffLevel(), 1);
+    EXPECT_EQ(gc().save().GetDiamondNum(), 100000000 - c.price);
+    EXPECT_EQ(gc().shop().GetShopBuffLevel(), 1);
   }
 }
 
@@ -312,8 +318,8 @@ TEST_F(ShopTest, TheDaysFreeLevelStillAsksAndIsNoGiftToADebt) {
     } else {
       EXPECT_EQ(LastToast(), "钻石数量不足");
     }
-    EXPECT_EQ(gc().GetShopBuffLevel(), c.bought ? 1 : 0);
-    EXPECT_EQ(gc().GetDiamondNum(), std::stoll(c.diamonds));
+    EXPECT_EQ(gc().shop().GetShopBuffLevel(), c.bought ? 1 : 0);
+    EXPECT_EQ(gc().save().GetDiamondNum(), std::stoll(c.diamonds));
   }
 }
 
@@ -327,8 +333,9 @@ TEST_F(ShopTest, AtOkThePriceAndTheDiamondsAreCheckedAgain) {
     int64_t diamondsAfter;
   };
   const Case cases[] = {
-      {"diamonds spent elsewhere", "1", "100", [this] { gc().UpdateDiamondNum(-50); }, false, 50},
-      {"the price rose", "0", "50", [this] { gc().UpdateShopBuffBuyTimes(1); }, false, 50},
+      {"diamonds spent elsewhere", "1", "100", [this] { gc().save().UpdateDiamondNum(-50); }, false,
+       50},
+      {"the price rose", "0", "50", [this] { gc().shop().UpdateShopBuffBuyTimes(1); }, false, 50},
       {"a new day lowered the price", "3", "1000", [this] { PassMidnight(); }, true, 1000},
   };
   for (const Case& c : cases) {
@@ -343,8 +350,8 @@ TEST_F(ShopTest, AtOkThePriceAndTheDiamondsAreCheckedAgain) {
     c.meanwhile();
     Tap("ClickOKBtnInSureView");
     EXPECT_FALSE(shop()->IsBuffSureViewOpen());
-    EXPECT_EQ(gc().GetShopBuffLevel(), c.bought ? 1 : 0);
-    EXPECT_EQ(gc().GetDiamondNum(), c.diamondsAfter);
+    EXPECT_EQ(gc().shop().GetShopBuffLevel(), c.bought ? 1 : 0);
+    EXPECT_EQ(gc().save().GetDiamondNum(), c.diamondsAfter);
     EXPECT_EQ(LastToast(), c.bought ? "升级成功" : "钻石数量不足");
   }
 }
@@ -358,20 +365,21 @@ TEST_F(ShopTest, TheConfirmationTakesEveryPressWhileItAsks) {
               ::testing::UnorderedElementsAre("ClickCancelBtnInSureView", "ClickOKBtnInSureView"));
   Tap("ClickCancelBtnInSureView");
   EXPECT_FALSE(shop()->IsBuffSureViewOpen());
-  EXPECT_EQ(gc().GetShopBuffLevel(), 0);
+  EXPECT_EQ(gc().shop().GetShopBuffLevel(), 0);
   EXPECT_THAT(Reachable(), ::testing::Contains("ClickToGetCoinBtn"));
 }
 
 TEST_F(ShopTest, TheBuffRaisesHitPointsAndAttackAtTheNextComputation) {
   SetToday();
   Restart();
-  const HeroProperty before = gc().GetHeroProperty();
+  const HeroProperty before = gc().axes().GetHeroProperty();
   OpenShop();
   BuyBuff();
-  EXPECT_EQ(gc().GetHeroProperty().propertyHp, before.propertyHp);  // not before a fight opens
-  gc().InitHeroProperty();
-  EXPECT_DOUBLE_EQ(gc().GetHeroProperty().propertyHp, before.propertyHp * 1.05f);
-  EXPECT_DOUBLE_EQ(gc().GetHeroProperty().propertyAtk, before.propertyAtk * 1.05f);
+  EXPECT_EQ(gc().axes().GetHeroProperty().propertyHp,
+            before.propertyHp);  // not before a fight opens
+  gc().axes().InitHeroProperty();
+  EXPECT_DOUBLE_EQ(gc().axes().GetHeroProperty().propertyHp, before.propertyHp * 1.05f);
+  EXPECT_DOUBLE_EQ(gc().axes().GetHeroProperty().propertyAtk, before.propertyAtk * 1.05f);
 }
 
 // --- Coins for diamonds ---
@@ -415,7 +423,7 @@ TEST_F(ShopTest, CoinAmountsFollowStageSpeedUpAndTalentInSinglePrecision) {
     Set("diamondNum", "100");
     Set("shopCoinBuyTimes", "0");
     Restart();
-    EXPECT_EQ(gc().GetShopCoinRewardNum(), c.coins);
+    EXPECT_EQ(gc().shop().GetShopCoinRewardNum(), c.coins);
     OpenShop();
     Tap("ClickToGetCoinBtn");
     EXPECT_EQ(FlyingCoins(), c.coins);
@@ -436,8 +444,8 @@ TEST_F(ShopTest, TenPurchasesCostTheNextTenSinglePrices) {
   EXPECT_EQ(ShownText("shopCoinTenTimesCostText"), "5.5K");
 
   Tap("ClickToGetCoinTenTimesBtn");
-  EXPECT_EQ(gc().GetDiamondNum(), 100);
-  EXPECT_EQ(gc().GetShopCoinBuyTimes(), 10);
+  EXPECT_EQ(gc().save().GetDiamondNum(), 100);
+  EXPECT_EQ(gc().shop().GetShopCoinBuyTimes(), 10);
   EXPECT_EQ(FlyingCoins(), 450000);
   EXPECT_EQ(ShownText("shopCoinCostText"), "1.1K");
   EXPECT_EQ(ShownText("shopCoinTenTimesCostText"), "15.5K");
@@ -445,8 +453,8 @@ TEST_F(ShopTest, TenPurchasesCostTheNextTenSinglePrices) {
   // 100 diamonds left: not enough for the next single purchase.
   Tap("ClickToGetCoinBtn");
   EXPECT_EQ(LastToast(), "钻石数量不足");
-  EXPECT_EQ(gc().GetDiamondNum(), 100);
-  EXPECT_EQ(gc().GetShopCoinBuyTimes(), 10);
+  EXPECT_EQ(gc().save().GetDiamondNum(), 100);
+  EXPECT_EQ(gc().shop().GetShopCoinBuyTimes(), 10);
 }
 
 TEST_F(ShopTest, EachSinglePurchaseCostsAHundredMoreThanTheLast) {
@@ -456,14 +464,14 @@ TEST_F(ShopTest, EachSinglePurchaseCostsAHundredMoreThanTheLast) {
   Restart();
   OpenShop();
   Tap("ClickToGetCoinBtn");
-  EXPECT_EQ(gc().GetDiamondNum(), 200);
+  EXPECT_EQ(gc().save().GetDiamondNum(), 200);
   Tap("ClickToGetCoinBtn");
-  EXPECT_EQ(gc().GetDiamondNum(), 0);
+  EXPECT_EQ(gc().save().GetDiamondNum(), 0);
   EXPECT_EQ(FlyingCoins(), 2 * 45000);
   Tap("ClickToGetCoinBtn");
   EXPECT_EQ(LastToast(), "钻石数量不足");
   Tap("ClickToGetCoinTenTimesBtn");
-  EXPECT_EQ(gc().GetShopCoinBuyTimes(), 2);
+  EXPECT_EQ(gc().shop().GetShopCoinBuyTimes(), 2);
   EXPECT_EQ(FlyingCoins(), 2 * 45000);
 }
 
@@ -485,10 +493,10 @@ TEST_F(ShopTest, CoinPricesComeFromTheDaysCountTakenAsAtLeastZero) {
     Set("shopCoinBuyTimes", c.buyTimes);
     Restart();
     OpenShop();
-    EXPECT_EQ(gc().GetShopCoinBuyCostNum(1), c.single);
-    EXPECT_EQ(gc().GetShopCoinBuyCostNum(10), c.tenfold);
+    EXPECT_EQ(gc().shop().GetShopCoinBuyCostNum(1), c.single);
+    EXPECT_EQ(gc().shop().GetShopCoinBuyCostNum(10), c.tenfold);
     Tap("ClickToGetCoinBtn");
-    EXPECT_EQ(gc().GetDiamondNum(), 10'000'000'000'000 - c.single);
+    EXPECT_EQ(gc().save().GetDiamondNum(), 10'000'000'000'000 - c.single);
   }
 }
 
@@ -502,23 +510,23 @@ TEST_F(ShopTest, ASpeedUpEndingWhileTheShopIsOpenSellsAtTheBaseAmount) {
   Restart();
   OpenShop();
   EXPECT_EQ(ShownText("shopCoinNumText"), "90K");
-  gc().UpdateAutoAddCoinLeftTime(-3600);  // the speed-up time runs out
+  gc().idle().UpdateAutoAddCoinLeftTime(-3600);  // the speed-up time runs out
   Tap("ClickToGetCoinBtn");
   EXPECT_EQ(FlyingCoins(), 45000);
   // And the other way: within a second the area shows a new speed-up, without a press.
-  gc().UpdateAutoAddCoinLeftTime(3600);
+  gc().idle().UpdateAutoAddCoinLeftTime(3600);
   Wait(1.1f);
   EXPECT_EQ(ShownText("shopCoinNumText"), "90K");
 }
 
 TEST_F(ShopTest, OpeningTheShopClosesAnOpenOne) {
   Restart();
-  gc().ClickToShowShopView();
-  gc().ClickToShowShopView();
+  gc().shop().ClickToShowShopView();
+  gc().shop().ClickToShowShopView();
   Frames(1);
   const std::vector<NodeHandle> open = scene().FindAll("Shop");
   ASSERT_EQ(open.size(), 1u);
-  EXPECT_EQ(gc().GetShopView()->node(), open[0]);
+  EXPECT_EQ(gc().shop().GetShopView()->node(), open[0]);
 }
 
 TEST_F(ShopTest, AClosingShopIsForgottenBeforeTheFrameEnds) {
@@ -531,9 +539,9 @@ TEST_F(ShopTest, AClosingShopIsForgottenBeforeTheFrameEnds) {
   scene().AddTimer(
       {}, 0.0f,
       [&] {
-        forgotten = gc().GetShopView() == nullptr;
+        forgotten = gc().shop().GetShopView() == nullptr;
         stillInTheScene = scene().Alive(closing);
-        gc().ClickToShowShopView();  // a second open in the same frame
+        gc().shop().ClickToShowShopView();  // a second open in the same frame
       },
       TimeKind::Unscaled);
   Tap("Shop/panel/ClickCloseBtn");
@@ -541,7 +549,7 @@ TEST_F(ShopTest, AClosingShopIsForgottenBeforeTheFrameEnds) {
   EXPECT_TRUE(stillInTheScene);
   EXPECT_FALSE(scene().Alive(closing));
   ASSERT_EQ(scene().FindAll("Shop").size(), 1u);
-  EXPECT_NE(gc().GetShopView(), nullptr);
+  EXPECT_NE(gc().shop().GetShopView(), nullptr);
 }
 
 TEST_F(ShopTest, ANewDayRefreshesAnOpenShop) {

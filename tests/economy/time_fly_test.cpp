@@ -6,7 +6,12 @@
 #include <vector>
 
 #include "core/game_fixture.hpp"
+#include "economy/ads_control.hpp"
+#include "economy/idle_income.hpp"
+#include "economy/shop_control.hpp"
 #include "economy/time_fly.hpp"
+#include "economy/time_fly_control.hpp"
+#include "ui/screen.hpp"
 
 namespace quorvel::testing {
 namespace {
@@ -68,11 +73,11 @@ TEST_F(TimeFlyTest, ChecksRunInOrderLifetimeFirstButOnlyForTheDaysSecondUse) {
     Use();
     EXPECT_EQ(LastToast(), c.toast);
     const bool skipped = std::string_view(c.toast) == kSuccess;
-    EXPECT_EQ(gc().GetTimeFlyUsedTimesToday(), std::stoi(c.today) + (skipped ? 1 : 0));
-    EXPECT_EQ(gc().GetTimeFlyUsedTimesTotal(), c.totalAfter);
-    EXPECT_EQ(gc().GetTimeFlyUsedFreeTimesTotal(), c.freeAfter);
-    EXPECT_EQ(gc().GetShopDiamondTimeUsed(), skipped ? 0 : std::stoi(c.claimsUsed));
-    EXPECT_NE(gc().GetTimeFlyView(), nullptr) << "the view stays open";
+    EXPECT_EQ(gc().timeFly().GetTimeFlyUsedTimesToday(), std::stoi(c.today) + (skipped ? 1 : 0));
+    EXPECT_EQ(gc().timeFly().GetTimeFlyUsedTimesTotal(), c.totalAfter);
+    EXPECT_EQ(gc().timeFly().GetTimeFlyUsedFreeTimesTotal(), c.freeAfter);
+    EXPECT_EQ(gc().shop().GetShopDiamondTimeUsed(), skipped ? 0 : std::stoi(c.claimsUsed));
+    EXPECT_NE(gc().timeFly().GetTimeFlyView(), nullptr) << "the view stays open";
   }
 }
 
@@ -89,9 +94,11 @@ TEST_F(TimeFlyTest, ASkipTakesADayOfSpeedUpTimeDownToNothing) {
     Set("autoAddCoinLeftTime", c.speedUp);
     Restart();
     OpenTimeFly();
-    gc().GetTimeFlyView()->ClickOKBtn();  // between frames, where nothing else spends the time
+    gc().timeFly()
+        .GetTimeFlyView()
+        ->ClickOKBtn();  // between frames, where nothing else spends the time
     ASSERT_EQ(LastToast(), kSuccess);
-    EXPECT_EQ(gc().GetAutoAddCoinLeftTime(), c.after);
+    EXPECT_EQ(gc().idle().GetAutoAddCoinLeftTime(), c.after);
   }
 }
 
@@ -110,30 +117,30 @@ TEST_F(TimeFlyTest, ASkipResetsTheDaysLimitsButNotItsOwnCountNorTheDay) {
   OpenTimeFly();
   EXPECT_EQ(ShownText("TimeFly/panel/ClickOKBtn/btnText"), "无消耗使用");
   Use();
-  EXPECT_EQ(gc().GetShopDiamondTimeUsed(), 0);
-  EXPECT_EQ(gc().GetShopBuffBuyTimes(), 0);
-  EXPECT_EQ(gc().GetShopCoinBuyTimes(), 0);
-  EXPECT_EQ(gc().GetInfoTrueAdsTimesToday(), 0);
-  EXPECT_EQ(gc().GetTimeFlyUsedTimesToday(), 1);
+  EXPECT_EQ(gc().shop().GetShopDiamondTimeUsed(), 0);
+  EXPECT_EQ(gc().shop().GetShopBuffBuyTimes(), 0);
+  EXPECT_EQ(gc().shop().GetShopCoinBuyTimes(), 0);
+  EXPECT_EQ(gc().ads().GetInfoTrueAdsTimesToday(), 0);
+  EXPECT_EQ(gc().timeFly().GetTimeFlyUsedTimesToday(), 1);
   EXPECT_EQ(StoredInt("inGameLastDay"), day);
   EXPECT_EQ(ShownText("TimeFly/panel/ClickOKBtn/btnText"), "使用");
-  EXPECT_TRUE(scene().At(gc().screen().shopRedDotObj).active) << "claims are back";
+  EXPECT_TRUE(scene().At(gc().mainScreen().shopRedDotObj).active) << "claims are back";
 
   // The day's second use is paid; a third is refused.
-  gc().UpdateShopDiamondTimeUsed(30);
+  gc().shop().UpdateShopDiamondTimeUsed(30);
   Use();
   EXPECT_EQ(LastToast(), kSuccess);
-  EXPECT_EQ(gc().GetTimeFlyUsedTimesToday(), 2);
-  EXPECT_EQ(gc().GetTimeFlyUsedTimesTotal(), 1);
+  EXPECT_EQ(gc().timeFly().GetTimeFlyUsedTimesToday(), 2);
+  EXPECT_EQ(gc().timeFly().GetTimeFlyUsedTimesTotal(), 1);
   EXPECT_EQ(ShownText("TimeFly/panel/desText").rfind("时间法则（终身剩余19次）", 0), 0u);
-  gc().UpdateShopDiamondTimeUsed(30);
+  gc().shop().UpdateShopDiamondTimeUsed(30);
   Use();
   EXPECT_EQ(LastToast(), kNoTodayTimes);
 
   // The real midnight still comes, and gives the skip its two uses back.
   Tap("TimeFly/panel/ClickCloseBtn");
   Wait(61);
-  EXPECT_EQ(gc().GetTimeFlyUsedTimesToday(), 0);
+  EXPECT_EQ(gc().timeFly().GetTimeFlyUsedTimesToday(), 0);
   EXPECT_EQ(StoredInt("inGameLastDay"), LocalDate(clock));
   OpenTimeFly();
   EXPECT_EQ(ShownText("TimeFly/panel/ClickOKBtn/btnText"), "无消耗使用");
@@ -159,15 +166,16 @@ TEST_F(TimeFlyTest, TheDescriptionCountsPaidUsesLeftNeverBelowZero) {
 }
 
 TEST_F(TimeFlyTest, ANewViewReplacesAnOpenOneAndAClosingOneIsForgottenAtOnce) {
-  gc().ClickMainTimeFlyBtn();
-  gc().ClickMainTimeFlyBtn();
+  gc().timeFly().ClickMainTimeFlyBtn();
+  gc().timeFly().ClickMainTimeFlyBtn();
   Frames(1);
   ASSERT_EQ(scene().FindAll("TimeFly").size(), 1u);
-  const NodeHandle closing = gc().GetTimeFlyView()->node();
+  const NodeHandle closing = gc().timeFly().GetTimeFlyView()->node();
   bool forgotten = false;
   // Runs in the frame of the press, after it, before the frame's destroys.
   scene().AddTimer(
-      {}, 0.0f, [&] { forgotten = gc().GetTimeFlyView() == nullptr && scene().Alive(closing); },
+      {}, 0.0f,
+      [&] { forgotten = gc().timeFly().GetTimeFlyView() == nullptr && scene().Alive(closing); },
       TimeKind::Unscaled);
   Tap("TimeFly/panel/ClickCloseBtn");
   EXPECT_TRUE(forgotten);

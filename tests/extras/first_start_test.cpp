@@ -7,10 +7,14 @@
 #include <string_view>
 
 #include "core/game_fixture.hpp"
+#include "core/game_parts.hpp"
+#include "core/save_ledger.hpp"
+#include "extras/extras_control.hpp"
 #include "extras/first_start.hpp"
 #include "extras/privacy_agree.hpp"
 #include "platform/platform_test_support.hpp"
 #include "ui/cheat_punish.hpp"
+#include "ui/screen.hpp"
 
 namespace quorvel::testing {
 namespace {
@@ -36,7 +40,7 @@ class FirstStartTest : public GameFixture {
   void UseCertificationBuild() { UseBuild({"cert", true, true, false, false}); }
 
   LocalAntiAddiction& cert() { return host.antiAddiction; }
-  FirstStart* Notice() { return gc().GetFirstStartView(); }
+  FirstStart* Notice() { return gc().extras().GetFirstStartView(); }
   void PressStart() { Tap("FirstStart/panel/ClickOKBtn"); }
   // The player confirms an adult identity on the certification panel; its answer comes with the
   // next frame.
@@ -88,13 +92,13 @@ TEST_P(BuildConfigurationTest, AFreshInstallPassesOnceAndIsNeverAskedAgain) {
     EXPECT_FALSE(cert().Config().showSwitchAccount);
     EXPECT_EQ(cert().Config().useTapLogin, QuickLogin());
     EXPECT_EQ(cert().LastUseTapLogin(), QuickLogin());
-    EXPECT_EQ(cert().LastUserId(), gc().GetUserId());
+    EXPECT_EQ(cert().LastUserId(), gc().save().GetUserId());
     EXPECT_EQ(Text("certTitleText"), QuickLogin() ? "TapTap快速实名认证" : "实名认证");
-    EXPECT_EQ(gc().GetIsAgeOver18(), 0) << "not before the player's choice";
+    EXPECT_EQ(gc().extras().GetIsAgeOver18(), 0) << "not before the player's choice";
     ConfirmAdult();
   }
   EXPECT_FALSE(Find("Certification"));
-  EXPECT_EQ(gc().GetIsAgeOver18(), Certifies() ? 1 : 0);
+  EXPECT_EQ(gc().extras().GetIsAgeOver18(), Certifies() ? 1 : 0);
   EXPECT_EQ(cert().EnterGameCount(), Certifies() ? 1 : 0);
   if (flags.needCertification && !Certifies()) {
     ASSERT_NE(Notice(), nullptr) << "only the player closes it";
@@ -102,7 +106,7 @@ TEST_P(BuildConfigurationTest, AFreshInstallPassesOnceAndIsNeverAskedAgain) {
   }
   EXPECT_EQ(Notice(), nullptr);
   EXPECT_EQ(StoredInt("isFirstStart"), flags.needCertification ? 0 : INT32_MIN);
-  EXPECT_FALSE(gc().GetIsGamePause());
+  EXPECT_FALSE(gc().pause().GetIsGamePause());
 
   Restart();
   EXPECT_EQ(Notice(), nullptr);
@@ -120,15 +124,15 @@ TEST_P(BuildConfigurationTest, ACancelThenARefusal) {
   Frames(1);  // closed: asked again
   EXPECT_EQ(cert().StartUpCount(), Certifies() ? 2 : 0);
   EXPECT_EQ(cert().LastUseTapLogin(), Certifies() && QuickLogin());
-  EXPECT_EQ(gc().GetIsAgeOver18(), 0);
+  EXPECT_EQ(gc().extras().GetIsAgeOver18(), 0);
   EXPECT_EQ(Notice() != nullptr, GetParam().needCertification);
   Frames(1);  // refused: the play time is used up
-  EXPECT_EQ(gc().GetIsAgeOver18(), Certifies() ? -1 : 0);
+  EXPECT_EQ(gc().extras().GetIsAgeOver18(), Certifies() ? -1 : 0);
   EXPECT_EQ(StoredInt("isAgeOver18"), Certifies() ? -1 : INT32_MIN);
   EXPECT_EQ(Notice() != nullptr, GetParam().needCertification && !Certifies());
   EXPECT_EQ(cert().EnterGameCount(), 0);
   EXPECT_FALSE(Find("Certification"));
-  EXPECT_FALSE(gc().GetIsGamePause());
+  EXPECT_FALSE(gc().pause().GetIsGamePause());
 }
 
 // A player who never finished the certification is asked again only while still on stage 1; one
@@ -199,14 +203,14 @@ TEST_F(FirstStartTest, EachResultCodeDoesItsOwnThing) {
     test::LogCapture log;
     Launch();
     Frames(1);
-    EXPECT_EQ(gc().GetIsAgeOver18(), c.isAgeOver18);
+    EXPECT_EQ(gc().extras().GetIsAgeOver18(), c.isAgeOver18);
     EXPECT_EQ(StoredInt("isAgeOver18"), c.isAgeOver18 == 0 ? INT32_MIN : c.isAgeOver18);
     EXPECT_EQ(Notice() != nullptr, c.noticeOpen);
     EXPECT_EQ(StoredInt("isFirstStart"), c.noticeOpen ? INT32_MIN : 0);
     EXPECT_EQ(cert().StartUpCount() - startUps, c.startUps);
     EXPECT_EQ(cert().EnterGameCount() - enterGames, c.enterGames);
     if (c.code == kAntiAddictionRealNameStop) {
-      EXPECT_EQ(cert().LastUserId(), gc().GetUserId());
+      EXPECT_EQ(cert().LastUserId(), gc().save().GetUserId());
     }
     ASSERT_FALSE(log.lines.empty());
     EXPECT_EQ(log.lines[0],
@@ -227,11 +231,11 @@ TEST_F(FirstStartTest, AClosedCertificationIsStartedAgainUntilItPasses) {
   EXPECT_EQ(cert().StartUpCount(), 3);
   EXPECT_TRUE(cert().LastUseTapLogin());
   ASSERT_NE(Notice(), nullptr);
-  EXPECT_EQ(gc().GetIsAgeOver18(), 0);
+  EXPECT_EQ(gc().extras().GetIsAgeOver18(), 0);
   ASSERT_TRUE(Shown("Certification")) << "the third waits for the player";
   ConfirmAdult();
   EXPECT_EQ(Notice(), nullptr);
-  EXPECT_EQ(gc().GetIsAgeOver18(), 1);
+  EXPECT_EQ(gc().extras().GetIsAgeOver18(), 1);
   EXPECT_EQ(cert().EnterGameCount(), 1);
 }
 
@@ -253,12 +257,12 @@ TEST_F(FirstStartTest, ARefusedPlayerIsAskedAtEveryStartUntilAllowed) {
   Restart();
   Frames(1);
   EXPECT_EQ(cert().StartUpCount(), 2);
-  EXPECT_EQ(gc().GetIsAgeOver18(), -1);
+  EXPECT_EQ(gc().extras().GetIsAgeOver18(), -1);
   cert().QueueResult(kAntiAddictionLoginSuccess);
   Restart();
   Frames(1);
   EXPECT_EQ(cert().StartUpCount(), 3);
-  EXPECT_EQ(gc().GetIsAgeOver18(), 1);
+  EXPECT_EQ(gc().extras().GetIsAgeOver18(), 1);
   Restart();
   EXPECT_EQ(cert().StartUpCount(), 3);
 }
@@ -267,13 +271,13 @@ TEST_F(FirstStartTest, ARefusedPlayerIsAskedAtEveryStartUntilAllowed) {
 TEST_F(FirstStartTest, TheCertificationAlwaysHasAPlayerId) {
   UseCertificationBuild();
   Launch();
-  const std::string first = gc().GetUserId();
+  const std::string first = gc().save().GetUserId();
   EXPECT_EQ(cert().LastUserId(), first);
   Set("userId", "");
   Restart();
-  EXPECT_EQ(gc().GetUserId().size(), 22u);
-  EXPECT_NE(gc().GetUserId(), first);
-  EXPECT_EQ(cert().LastUserId(), gc().GetUserId());
+  EXPECT_EQ(gc().save().GetUserId().size(), 22u);
+  EXPECT_NE(gc().save().GetUserId(), first);
+  EXPECT_EQ(cert().LastUserId(), gc().save().GetUserId());
 }
 
 // A service that keeps the callback it was given for as long as it likes.
@@ -299,7 +303,7 @@ TEST_F(FirstStartTest, AnAnswerAfterTheGameClosedReachesNobody) {
   keeping.callback(kAntiAddictionLoginSuccess, "too late");
   Launch();
   EXPECT_EQ(StoredInt("isAgeOver18"), INT32_MIN);
-  EXPECT_EQ(gc().GetIsAgeOver18(), 0);
+  EXPECT_EQ(gc().extras().GetIsAgeOver18(), 0);
 }
 
 // A restart while the certification waits: the closed game's certification closes with it, and
@@ -312,7 +316,7 @@ TEST_F(FirstStartTest, ARestartAsksAgainWithoutTheClosedGamesQuestion) {
   EXPECT_EQ(cert().StartUpCount(), 2);
   EXPECT_EQ(cert().PendingCount(), 1);
   ConfirmAdult();
-  EXPECT_EQ(gc().GetIsAgeOver18(), 1);
+  EXPECT_EQ(gc().extras().GetIsAgeOver18(), 1);
   EXPECT_FALSE(Find("Certification"));
 
   // Asked again, then restarted past stage 1: no question is left behind.
@@ -332,11 +336,11 @@ TEST_F(FirstStartTest, ThePrivacyAgreementHoldsTheGameUntilAccepted) {
   Launch();
   ASSERT_TRUE(Shown("PrivacyAgree"));
   EXPECT_NE(Notice(), nullptr) << "under the agreement";
-  EXPECT_TRUE(gc().GetIsGamePause());
+  EXPECT_TRUE(gc().pause().GetIsGamePause());
   EXPECT_EQ(cert().StartUpCount(), 0) << "not before the agreement";
 
   // Declining repeats the toast and keeps everything still: no new day, no axe animation.
-  const float axeTime = gc().GetMainAxeInHeroTime();
+  const float axeTime = gc().screen().GetMainAxeInHeroTime();
   for (int i = 0; i < 2; ++i) {
     Tap("PrivacyAgree/panel/ClickCancelBtn");
     EXPECT_EQ(Toasts().back(), "请先同意该隐私保护政策后才可继续游戏");
@@ -344,13 +348,13 @@ TEST_F(FirstStartTest, ThePrivacyAgreementHoldsTheGameUntilAccepted) {
   EXPECT_EQ(Toasts().size(), 2u);
   clock.AdvanceSeconds(86400);
   Frames(30);
-  EXPECT_EQ(gc().GetMainAxeInHeroTime(), axeTime);
+  EXPECT_EQ(gc().screen().GetMainAxeInHeroTime(), axeTime);
   EXPECT_EQ(StoredInt("inGameLastDay"), INT32_MIN);
   EXPECT_TRUE(Shown("PrivacyAgree"));
 
   Tap("PrivacyAgree/panel/ClickOkBtn");
   EXPECT_FALSE(Shown("PrivacyAgree"));
-  EXPECT_FALSE(gc().GetIsGamePause());
+  EXPECT_FALSE(gc().pause().GetIsGamePause());
   EXPECT_EQ(StoredInt("isPrivacyAgreed"), 1);
   EXPECT_EQ(cert().StartUpCount(), 0) << "agreeing does not start the certification";
   Frames(1);
@@ -368,7 +372,7 @@ TEST_F(FirstStartTest, OnlyMainlandBuildsAskForThePrivacyAgreement) {
   UseBuild({"abroad", false, true, false, true});
   Launch();
   EXPECT_FALSE(Shown("PrivacyAgree"));
-  EXPECT_FALSE(gc().GetIsGamePause());
+  EXPECT_FALSE(gc().pause().GetIsGamePause());
   EXPECT_EQ(cert().StartUpCount(), 0);
 }
 
@@ -378,17 +382,17 @@ TEST_F(FirstStartTest, AgreeingDoesNotResumeASaveAboutToBeErased) {
   Set("cheatTimes", "3");  // caught three times: the punishment erases the save
   Set("isCheatPunish", "1");
   Launch();
-  ASSERT_NE(gc().GetCheatPunishView(), nullptr);
-  ASSERT_TRUE(gc().GetCheatPunishView()->IsDelete());
+  ASSERT_NE(gc().screen().GetCheatPunishView(), nullptr);
+  ASSERT_TRUE(gc().screen().GetCheatPunishView()->IsDelete());
   ASSERT_TRUE(Shown("PrivacyAgree"));
   Tap("PrivacyAgree/panel/ClickOkBtn");
   EXPECT_FALSE(Shown("PrivacyAgree"));
-  EXPECT_TRUE(gc().GetIsGamePause());
-  EXPECT_TRUE(gc().GetIsGamePause(GameControl::PauseReason::CheatErase));
-  EXPECT_FALSE(gc().GetIsGamePause(GameControl::PauseReason::PrivacyAgree));
-  const float axeTime = gc().GetMainAxeInHeroTime();
+  EXPECT_TRUE(gc().pause().GetIsGamePause());
+  EXPECT_TRUE(gc().pause().GetIsGamePause(GamePause::Reason::CheatErase));
+  EXPECT_FALSE(gc().pause().GetIsGamePause(GamePause::Reason::PrivacyAgree));
+  const float axeTime = gc().screen().GetMainAxeInHeroTime();
   Frames(30);
-  EXPECT_EQ(gc().GetMainAxeInHeroTime(), axeTime);
+  EXPECT_EQ(gc().screen().GetMainAxeInHeroTime(), axeTime);
 }
 
 }  // namespace

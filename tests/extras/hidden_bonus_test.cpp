@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "core/game_fixture.hpp"
+#include "economy/ads_control.hpp"
 #include "economy/thanks.hpp"
 #include "extras/egg_abok.hpp"
+#include "extras/extras_control.hpp"
+#include "growth/skill_control.hpp"
 
 namespace quorvel::testing {
 namespace {
@@ -19,9 +22,9 @@ class HiddenBonusTest : public GameFixture {
  protected:
   // A letter that waits for its confirm: the offline double once a real ad has been watched.
   void OpenLetter() {
-    gc().RequestAds(TouchAdsType::OffLine);
+    gc().ads().RequestAds(TouchAdsType::OffLine);
     Frames(1);
-    ASSERT_NE(gc().GetThanksView(), nullptr);
+    ASSERT_NE(gc().ads().GetThanksView(), nullptr);
   }
   void TapLetterSpot(int times) {
     for (int i = 0; i < times; ++i) Tap("Thanks/panel/ClickQQExpEggBtn");
@@ -50,20 +53,20 @@ TEST_F(HiddenBonusTest, TheLettersSpotUnlocksTheFirstBonusOnTheTenthTap) {
   OpenLetter();
   TapLetterSpot(9);
   EXPECT_TRUE(Toasts().empty());
-  EXPECT_EQ(gc().GetQqEgg1(), 0);
+  EXPECT_EQ(gc().extras().GetQqEgg1(), 0);
   TapLetterSpot(1);
   EXPECT_EQ(Toasts(), std::vector<std::string>{kQqEgg1Tips});
   EXPECT_EQ(StoredInt("qqEgg1"), 1);
-  EXPECT_EQ(gc().GetSkillLevelEffective(kCoinSkill), 8);
-  EXPECT_EQ(gc().GetSkillValue(kCoinSkill), 8);  // percent more coins
-  EXPECT_EQ(gc().GetSkillLevel(kCoinSkill), 3) << "the stored level is untouched";
+  EXPECT_EQ(gc().skills().GetSkillLevelEffective(kCoinSkill), 8);
+  EXPECT_EQ(gc().skills().GetSkillValue(kCoinSkill), 8);  // percent more coins
+  EXPECT_EQ(gc().skills().GetSkillLevel(kCoinSkill), 3) << "the stored level is untouched";
   TapLetterSpot(1);  // the 11th: the toast again, nothing more
   EXPECT_EQ(Toasts().size(), 2u);
-  EXPECT_EQ(gc().GetSkillLevelEffective(kCoinSkill), 8);
+  EXPECT_EQ(gc().skills().GetSkillLevelEffective(kCoinSkill), 8);
   EXPECT_TRUE(Shown("Thanks")) << "the letter still waits for its confirm";
 
   Restart();
-  EXPECT_EQ(gc().GetSkillLevelEffective(kCoinSkill), 8);
+  EXPECT_EQ(gc().skills().GetSkillLevelEffective(kCoinSkill), 8);
 }
 
 // The ten taps must fall on one letter.
@@ -76,8 +79,8 @@ TEST_F(HiddenBonusTest, TheLettersTapsCountPerLetter) {
   Frames(1);
   OpenLetter();
   TapLetterSpot(1);
-  EXPECT_EQ(gc().GetThanksView()->GetQqExpEggBtnClickTimes(), 1);
-  EXPECT_EQ(gc().GetQqEgg1(), 0);
+  EXPECT_EQ(gc().ads().GetThanksView()->GetQqExpEggBtnClickTimes(), 1);
+  EXPECT_EQ(gc().extras().GetQqEgg1(), 0);
   EXPECT_TRUE(Toasts().empty());
 }
 
@@ -123,14 +126,14 @@ TEST_F(HiddenBonusTest, TheRightCodeUnlocksTheSecondBonusAndShowsTheTalents) {
   EXPECT_FALSE(Shown("EggABOK"));
   EXPECT_EQ(Toasts(), std::vector<std::string>{kQqEgg2Tips});
   EXPECT_EQ(StoredInt("qqEgg2"), 1);
-  EXPECT_EQ(gc().GetSkillLevelEffective(kCoinSkill), 15);
-  ASSERT_NE(gc().GetSkillView(), nullptr) << "the talents show the new level";
+  EXPECT_EQ(gc().skills().GetSkillLevelEffective(kCoinSkill), 15);
+  ASSERT_NE(gc().skills().GetSkillView(), nullptr) << "the talents show the new level";
 
   // Unlocked: the view opens no more, and the settings view stays.
   Tap("SkillView/panel/ClickCloseBtn");
   OpenCodeView();
   EXPECT_FALSE(Find("EggABOK"));
-  EXPECT_EQ(gc().GetEggABOKView(), nullptr);
+  EXPECT_EQ(gc().extras().GetEggABOKView(), nullptr);
   EXPECT_TRUE(Shown("Setting"));
 }
 
@@ -145,9 +148,9 @@ TEST_F(HiddenBonusTest, AWrongCodeClosesTheViewSilently) {
     TypeCode(code);
     EXPECT_FALSE(Shown("EggABOK"));
     EXPECT_TRUE(Toasts().empty());
-    EXPECT_EQ(gc().GetQqEgg2(), 0);
+    EXPECT_EQ(gc().extras().GetQqEgg2(), 0);
     EXPECT_EQ(StoredInt("qqEgg2"), INT32_MIN);
-    EXPECT_EQ(gc().GetSkillView(), nullptr);
+    EXPECT_EQ(gc().skills().GetSkillView(), nullptr);
   }
 }
 
@@ -162,7 +165,7 @@ TEST_F(HiddenBonusTest, AnIdWithoutTenDigitsClosesTheView) {
     Restart();
     OpenCodeView();
     EXPECT_FALSE(Find("EggABOK"));
-    EXPECT_EQ(gc().GetQqEgg2(), 0);
+    EXPECT_EQ(gc().extras().GetQqEgg2(), 0);
   }
   Set("userId", "1234567890");  // exactly ten digits will do
   Restart();

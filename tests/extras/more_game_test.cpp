@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "core/game_fixture.hpp"
+#include "extras/extras_control.hpp"
 #include "extras/more_game.hpp"
 #include "extras/more_game_icon.hpp"
+#include "growth/skill_control.hpp"
 #include "platform/platform_test_support.hpp"
 
 namespace quorvel::testing {
@@ -93,7 +95,7 @@ class MoreGameTest : public GameFixture {
     Launch();
   }
   void Open() { Tap("Main/ClickMoreGameBtn"); }
-  MoreGame* View() { return gc().GetMoreGameView(); }
+  MoreGame* View() { return gc().extras().GetMoreGameView(); }
   MoreGameIcon* Icon(int32_t id) {
     return scene().BehaviourOf<MoreGameIcon>(Find("MoreGameIcon" + std::to_string(id)));
   }
@@ -144,7 +146,7 @@ TEST_F(MoreGameTest, SixLinkedGamesGiveTheMostBonusOfFifty) {
   for (int32_t id : {1, 3, 4, 5, 6, 7}) Set("moreGameConnect", "1", id - 1);
   Set("skillLevel", "4", kAimSkill);
   LaunchWithEntry();
-  EXPECT_EQ(gc().GetSkillLevelEffective(kAimSkill), 54);
+  EXPECT_EQ(gc().skills().GetSkillLevelEffective(kAimSkill), 54);
   Open();
   EXPECT_NE(Text("mainAreaConnectDesText").find("当前联动游戏数：6\n"), std::string::npos);
   EXPECT_NE(Text("mainAreaConnectDesText").find("当前联动加成：50，"), std::string::npos);
@@ -183,14 +185,14 @@ TEST_F(MoreGameTest, ACodeFromAnotherGameLinksIt) {
   EXPECT_EQ(Toasts(), std::vector<std::string>{"联动成功"});
   EXPECT_EQ(View()->GetShownPanel(), MoreGame::Panel::Main);
   EXPECT_EQ(StoredInt("moreGameConnect6"), 1);
-  EXPECT_EQ(gc().GetMoreGameConnectNum(true), 1);
-  EXPECT_EQ(gc().GetSkillLevelEffective(kAimSkill), 10);
+  EXPECT_EQ(gc().skills().GetMoreGameConnectNum(true), 1);
+  EXPECT_EQ(gc().skills().GetSkillLevelEffective(kAimSkill), 10);
   EXPECT_EQ(Icon(7)->GetActiveFlag(), 1);
   EXPECT_NE(Text("mainAreaConnectDesText").find("当前联动加成：10，"), std::string::npos);
 
   Restart();
-  EXPECT_EQ(gc().GetMoreGameConnect(7), 1);
-  EXPECT_EQ(gc().GetSkillLevelEffective(kAimSkill), 10);
+  EXPECT_EQ(gc().extras().GetMoreGameConnect(7), 1);
+  EXPECT_EQ(gc().skills().GetSkillLevelEffective(kAimSkill), 10);
 }
 
 TEST_F(MoreGameTest, AShortOrWrongCodeLinksNothing) {
@@ -207,7 +209,7 @@ TEST_F(MoreGameTest, AShortOrWrongCodeLinksNothing) {
     EXPECT_EQ(Toasts().back(), "输入的联动码错误");
     EXPECT_EQ(View()->GetShownPanel(), MoreGame::Panel::NowGame);
   }
-  EXPECT_EQ(gc().GetMoreGameConnect(7), 0);
+  EXPECT_EQ(gc().extras().GetMoreGameConnect(7), 0);
   EXPECT_EQ(StoredInt("moreGameConnect6"), INT32_MIN);
 }
 
@@ -253,7 +255,7 @@ TEST_F(MoreGameTest, CodesForOtherGamesBeginWithThisGamesPrefix) {
   Tap("ClickOtherGameOKBtn");
   EXPECT_EQ(Toasts().back(), "请勿输入本游戏的ID\n您需要输入的是联动的另外一款游戏内的ID");
   EXPECT_EQ(Text("otherGameOutputPasswordText"), "<size=22>联动码：</size>");
-  for (int32_t id = 1; id <= 10; ++id) EXPECT_EQ(gc().GetMoreGameConnect(id), 0);
+  for (int32_t id = 1; id <= 10; ++id) EXPECT_EQ(gc().extras().GetMoreGameConnect(id), 0);
 }
 
 // The hints name where the target game gives codes and shows its ID, and from which version it
@@ -296,7 +298,7 @@ TEST_F(MoreGameTest, TheHintsNameTheTargetsVersion) {
   // The help panel's example is the first other game of the list.
   Tap("ClickNoticeBtn");
   EXPECT_EQ(View()->GetShownPanel(), MoreGame::Panel::Notice);
-  EXPECT_EQ(gc().GetMoreGameNoticeTargetGameID(), 7);
+  EXPECT_EQ(gc().extras().GetMoreGameNoticeTargetGameID(), 7);
   const std::string& help = Text("noticeDesText");
   EXPECT_NE(help.find("假如当前游戏为《Quorvel》，你要给当前游戏激活和《Plenvo》的联动"),
             std::string::npos);
@@ -314,7 +316,7 @@ TEST_F(MoreGameTest, AnIdWithoutSixDigitsClosesTheViewOnSelecting) {
     Open();
     SelectGame(6);
     EXPECT_FALSE(Find("MoreGame"));
-    EXPECT_EQ(gc().GetMoreGameConnect(6), 0);
+    EXPECT_EQ(gc().extras().GetMoreGameConnect(6), 0);
   }
   Set("userId", "123456");
   Restart();
@@ -342,13 +344,13 @@ TEST_F(MoreGameTest, OpensOnlyTheCataloguesOwnHttpsLinks) {
 TEST_F(MoreGameTest, TheLinkSlotsAreBounded) {
   Launch();
   for (int32_t id : {0, 11, 99, -1, INT32_MIN, INT32_MAX}) {
-    EXPECT_EQ(gc().GetMoreGameConnect(id), 0) << id;
-    gc().UpdateMoreGameConnect(id, 1);
+    EXPECT_EQ(gc().extras().GetMoreGameConnect(id), 0) << id;
+    gc().extras().UpdateMoreGameConnect(id, 1);
   }
-  EXPECT_EQ(gc().GetMoreGameConnectNum(true), 0);
-  gc().UpdateMoreGameConnect(10, 1);  // a slot of no listed game: stored, not counted
-  EXPECT_EQ(gc().GetMoreGameConnect(10), 1);
-  EXPECT_EQ(gc().GetMoreGameConnectNum(true), 0);
+  EXPECT_EQ(gc().skills().GetMoreGameConnectNum(true), 0);
+  gc().extras().UpdateMoreGameConnect(10, 1);  // a slot of no listed game: stored, not counted
+  EXPECT_EQ(gc().extras().GetMoreGameConnect(10), 1);
+  EXPECT_EQ(gc().skills().GetMoreGameConnectNum(true), 0);
 }
 
 // The two halves of a link through a settings file's family constants: a code this game makes for
@@ -369,7 +371,7 @@ TEST_F(MoreGameTest, CodesRoundTripThroughTheSettingsFamilyConstants) {
   TypeNowGame("34132415");
   Tap("ClickNowGameOKBtn");
   EXPECT_EQ(Toasts().back(), "联动成功");
-  EXPECT_EQ(gc().GetMoreGameConnect(4), 1);
+  EXPECT_EQ(gc().extras().GetMoreGameConnect(4), 1);
 }
 
 TEST_F(MoreGameTest, ClosingClicksAndTheViewGoes) {

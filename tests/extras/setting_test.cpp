@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "core/game_fixture.hpp"
+#include "core/save_ledger.hpp"
 #include "extras/setting.hpp"
+#include "growth/axe_control.hpp"
+#include "ui/screen.hpp"
 
 namespace quorvel::testing {
 namespace {
@@ -16,7 +19,7 @@ class SettingTest : public GameFixture {
   // Every saved field as the runner prints it, but the play clock, which moves on by itself.
   std::vector<std::string> SavedFields() {
     std::vector<std::string> fields;
-    gc().VisitSavedFields([&](const SavedField& field) {
+    gc().save().VisitSavedFields([&](const SavedField& field) {
       if (field.name == "inGameLastTime" || field.name == "inCheatGameCheckLastTime") return;
       std::string line(field.name);
       for (const SavedScalar& v : field.values) {
@@ -116,10 +119,10 @@ TEST_F(SettingTest, TheAdCacheIsClearedFromTheSecondStartOnAndTheSaveIsKept) {
   EXPECT_FALSE(Shown("ClickToCleanAdsCache"));
   EXPECT_EQ(SavedFields(), saved);
   Restart();
-  EXPECT_EQ(gc().GetCoinNum(), 1234);
-  EXPECT_EQ(gc().GetNowStage(), 37);
-  EXPECT_EQ(gc().GetAxeLevel(2), 9);
-  EXPECT_EQ(gc().GetCheatPunishView(), nullptr);
+  EXPECT_EQ(gc().save().GetCoinNum(), 1234);
+  EXPECT_EQ(gc().save().GetNowStage(), 37);
+  EXPECT_EQ(gc().axes().GetAxeLevel(2), 9);
+  EXPECT_EQ(gc().screen().GetCheatPunishView(), nullptr);
 
   Open();
   EXPECT_TRUE(Shown("ClickToCleanAdsCache")) << "back with the next opening";

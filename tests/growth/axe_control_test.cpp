@@ -1,6 +1,9 @@
 // The axes on the controller's side: the upgrade cost in single precision, the property slots,
 // the saved multiplier and axe in use, the cheapest upgrade and the main-screen axe red dot.
+#include "growth/axe_control.hpp"
 #include "core/game_fixture.hpp"
+#include "core/save_ledger.hpp"
+#include "ui/screen.hpp"
 
 namespace quorvel::testing {
 namespace {
@@ -8,7 +11,7 @@ namespace {
 class AxeControlTest : public GameFixture {
  protected:
   void SetUp() override { Launch(); }
-  bool AxeRedDotShown() { return scene().At(gc().screen().axeRedDotObj).active; }
+  bool AxeRedDotShown() { return scene().At(gc().mainScreen().axeRedDotObj).active; }
 };
 
 TEST(AxeUpgradeCost, WorkedFiguresIncludingSinglePrecisionAboveLevel4096) {
@@ -20,11 +23,11 @@ TEST(AxeUpgradeCost, WorkedFiguresIncludingSinglePrecisionAboveLevel4096) {
        {Case{1, 1, 50}, Case{1, 10, 780}, Case{100, 1, 7549}, Case{1, 1000, 250'424'250},
         Case{4097, 1, 12'589'105}, Case{20000, 1, 300'000'064}, Case{5, 0, 0}, Case{5, -3, 0}}) {
     SCOPED_TRACE(::testing::Message() << c.level << " x" << c.times);
-    EXPECT_EQ(GameControl::GetAxeUpgradeCost(c.level, c.times), c.cost);
+    EXPECT_EQ(AxeControl::GetAxeUpgradeCost(c.level, c.times), c.cost);
   }
   // At the level limit one press of a thousand levels would pass the int64 range.
-  EXPECT_EQ(GameControl::GetAxeUpgradeCost(2'000'000'000, 1000), INT64_MAX);
-  EXPECT_LT(GameControl::GetAxeUpgradeCost(2'000'000'000, 1), INT64_MAX);
+  EXPECT_EQ(AxeControl::GetAxeUpgradeCost(2'000'000'000, 1000), INT64_MAX);
+  EXPECT_LT(AxeControl::GetAxeUpgradeCost(2'000'000'000, 1), INT64_MAX);
 }
 
 TEST(AxePropertySlots, OpenAtFiveTenTwentyThirtyFifty) {
@@ -33,35 +36,35 @@ TEST(AxePropertySlots, OpenAtFiveTenTwentyThirtyFifty) {
   };
   for (const Case c : {Case{1, 0}, Case{4, 0}, Case{5, 1}, Case{9, 1}, Case{10, 2}, Case{20, 3},
                        Case{49, 4}, Case{50, 5}, Case{2'000'000'000, 5}}) {
-    EXPECT_EQ(GameControl::GetAxeOpenPropertyNum(c.level), c.open) << c.level;
+    EXPECT_EQ(AxeControl::GetAxeOpenPropertyNum(c.level), c.open) << c.level;
   }
-  EXPECT_EQ(GameControl::GetAxeUnlockPropertyTable(0), 5);
-  EXPECT_EQ(GameControl::GetAxeUnlockPropertyTable(4), 50);
+  EXPECT_EQ(AxeControl::GetAxeUnlockPropertyTable(0), 5);
+  EXPECT_EQ(AxeControl::GetAxeUnlockPropertyTable(4), 50);
 }
 
 TEST_F(AxeControlTest, MultiplierAndAxeInUseAreSavedAndSurviveARestart) {
-  EXPECT_EQ(gc().GetAxeUpgradeLevel(), 1);
-  gc().UpdateAxeUpgradeLevel(100);
-  gc().UpdateAxeUsedId(3);
-  gc().UpdateAxeUsedId(12);  // not an axe: ignored
+  EXPECT_EQ(gc().axes().GetAxeUpgradeLevel(), 1);
+  gc().axes().UpdateAxeUpgradeLevel(100);
+  gc().axes().UpdateAxeUsedId(3);
+  gc().axes().UpdateAxeUsedId(12);  // not an axe: ignored
   EXPECT_EQ(StoredInt("axeUpgradeLevel"), 100);
   Restart();
-  EXPECT_EQ(gc().GetAxeUpgradeLevel(), 100);
-  EXPECT_EQ(gc().GetAxeUsedId(), 3);
+  EXPECT_EQ(gc().axes().GetAxeUpgradeLevel(), 100);
+  EXPECT_EQ(gc().axes().GetAxeUsedId(), 3);
 }
 
 TEST_F(AxeControlTest, LevelsStopAtTwoBillionWithTheShadowInStep) {
   Set("axeLevel", "1999999995", 0);
   Restart();
-  gc().UpdateAxeLevel(0, 10);
-  EXPECT_EQ(gc().GetAxeLevel(0), 2'000'000'000);
+  gc().axes().UpdateAxeLevel(0, 10);
+  EXPECT_EQ(gc().axes().GetAxeLevel(0), 2'000'000'000);
   EXPECT_EQ(StoredInt("axeLevel0"), 2'000'000'000);
-  gc().UpdateAxeLevel(0, 1000);
-  EXPECT_EQ(gc().GetAxeLevel(0), 2'000'000'000);
+  gc().axes().UpdateAxeLevel(0, 1000);
+  EXPECT_EQ(gc().axes().GetAxeLevel(0), 2'000'000'000);
   Restart();  // the start-up tamper test finds value and shadow agreeing
-  EXPECT_EQ(gc().GetAxeLevel(0), 2'000'000'000);
-  EXPECT_EQ(gc().GetCheatTimes(), 0);
-  EXPECT_EQ(gc().GetCheatPunishView(), nullptr);
+  EXPECT_EQ(gc().axes().GetAxeLevel(0), 2'000'000'000);
+  EXPECT_EQ(gc().save().GetCheatTimes(), 0);
+  EXPECT_EQ(gc().screen().GetCheatPunishView(), nullptr);
 }
 
 // The multiplier is a plain saved number: an edit outside the button's four steps loads as 1,
@@ -75,18 +78,18 @@ TEST_F(AxeControlTest, EditedMultiplierOutsideItsStepsLoadsAsOne) {
     SCOPED_TRACE(c.stored);
     Tamper("axeUpgradeLevel", c.stored);
     Restart();
-    EXPECT_EQ(gc().GetAxeUpgradeLevel(), c.loaded);
-    EXPECT_EQ(gc().GetAxeUpgradeNeedCoinLeast(), GameControl::GetAxeUpgradeCost(1, c.loaded));
-    EXPECT_EQ(gc().GetCheatTimes(), 0);
+    EXPECT_EQ(gc().axes().GetAxeUpgradeLevel(), c.loaded);
+    EXPECT_EQ(gc().axes().GetAxeUpgradeNeedCoinLeast(), AxeControl::GetAxeUpgradeCost(1, c.loaded));
+    EXPECT_EQ(gc().save().GetCheatTimes(), 0);
   }
 }
 
 TEST_F(AxeControlTest, PropertyAndLockStringsAreSaved) {
-  gc().UpdateAxeProperty(2, "11031502");
-  gc().UpdateAxeLock(2, "01");
+  gc().axes().UpdateAxeProperty(2, "11031502");
+  gc().axes().UpdateAxeLock(2, "01");
   Restart();
-  EXPECT_EQ(gc().GetAxeProperty(2), "11031502");
-  EXPECT_EQ(gc().GetAxeLock(2), "01");
+  EXPECT_EQ(gc().axes().GetAxeProperty(2), "11031502");
+  EXPECT_EQ(gc().axes().GetAxeLock(2), "01");
 }
 
 TEST_F(AxeControlTest, CheapestUpgradeStopsAtTheFirstLockedAxe) {
@@ -96,13 +99,13 @@ TEST_F(AxeControlTest, CheapestUpgradeStopsAtTheFirstLockedAxe) {
   Set("axeLevel", "100", 1);
   Set("axeLevel", "20", 2);
   Restart();
-  EXPECT_EQ(gc().GetAxeUpgradeNeedCoinLeast(), GameControl::GetAxeUpgradeCost(20, 1));
-  gc().UpdateAxeUpgradeLevel(10);
-  gc().UpdateAxeUpgradeNeedCoinLeast();
-  EXPECT_EQ(gc().GetAxeUpgradeNeedCoinLeast(), GameControl::GetAxeUpgradeCost(20, 10));
+  EXPECT_EQ(gc().axes().GetAxeUpgradeNeedCoinLeast(), AxeControl::GetAxeUpgradeCost(20, 1));
+  gc().axes().UpdateAxeUpgradeLevel(10);
+  gc().axes().UpdateAxeUpgradeNeedCoinLeast();
+  EXPECT_EQ(gc().axes().GetAxeUpgradeNeedCoinLeast(), AxeControl::GetAxeUpgradeCost(20, 10));
   // Winning stage 50 opens axe 3, now the cheapest.
-  gc().UpdateNowStage(21);
-  EXPECT_EQ(gc().GetAxeUpgradeNeedCoinLeast(), GameControl::GetAxeUpgradeCost(1, 10));
+  gc().save().UpdateNowStage(21);
+  EXPECT_EQ(gc().axes().GetAxeUpgradeNeedCoinLeast(), AxeControl::GetAxeUpgradeCost(1, 10));
 }
 
 TEST_F(AxeControlTest, RedDotFollowsEveryCoinChangeAgainstTheCheapestUpgrade) {
@@ -112,11 +115,11 @@ TEST_F(AxeControlTest, RedDotFollowsEveryCoinChangeAgainstTheCheapestUpgrade) {
   Set("axeUsedId", "0");
   Set("coinNum", "49");
   Restart();
-  EXPECT_EQ(gc().GetAxeUpgradeNeedCoinLeast(), 50);
+  EXPECT_EQ(gc().axes().GetAxeUpgradeNeedCoinLeast(), 50);
   EXPECT_FALSE(AxeRedDotShown());
-  gc().UpdateCoinNum(1);
+  gc().save().UpdateCoinNum(1);
   EXPECT_TRUE(AxeRedDotShown());
-  gc().UpdateCoinNum(-1);
+  gc().save().UpdateCoinNum(-1);
   EXPECT_FALSE(AxeRedDotShown());
 }
 

@@ -8,8 +8,11 @@
 
 #include "core/game_fixture.hpp"
 #include "core/layout_geometry.hpp"
+#include "core/save_ledger.hpp"
+#include "growth/axe_control.hpp"
 #include "growth/axe_view.hpp"
 #include "ui/palette.hpp"
+#include "ui/screen.hpp"
 
 namespace quorvel::testing {
 namespace {
@@ -74,7 +77,7 @@ TEST_F(AxePropertyViewTest, OpensWithTheAxesTextsBaseValuesAndSlots) {
   // The slots already match the level, so nothing was written on opening but the locks.
   EXPECT_EQ(StoredText("axeProperty1"), "1103");
   EXPECT_EQ(StoredText("axeLock1"), "00000");
-  const HeroProperty hero = gc().GetHeroProperty();
+  const HeroProperty hero = gc().axes().GetHeroProperty();
   EXPECT_NEAR(hero.propertyHp, 1134.0, 1e-3);
   EXPECT_NEAR(hero.propertyAtk, 1512.0, 1e-3);
 }
@@ -127,18 +130,19 @@ TEST_F(AxePropertyViewTest, UseButtonPutsTheAxeInUseEverywhere) {
   audio.effects.clear();
   TapPanel("normalBtnArea/ClickUseBtn");
   EXPECT_EQ(audio.effects, std::vector<std::string>{"click"});
-  EXPECT_EQ(gc().GetAxeUsedId(), 1);
+  EXPECT_EQ(gc().axes().GetAxeUsedId(), 1);
   EXPECT_EQ(StoredInt("axeUsedId"), 1);
   EXPECT_TRUE(Shown(std::string(kPanel) + "usedObj"));
   EXPECT_EQ(Panel("normalBtnArea/ClickUseBtn/labelText"), "使用中");
   EXPECT_EQ(scene().At(Find("ClickUseBtn")).image->sprite, "button_gray");
-  EXPECT_EQ(scene().At(gc().screen().mainAxeInHeroObj).image->sprite, gc().GetAxeSprite(1));
+  EXPECT_EQ(scene().At(gc().mainScreen().mainAxeInHeroObj).image->sprite,
+            gc().axes().GetAxeSprite(1));
   // The list under the view moved its marker.
   EXPECT_TRUE(Shown("ClickToOpenAxePropertyView1/usedObj"));
   EXPECT_FALSE(Shown("ClickToOpenAxePropertyView0/usedObj"));
   // Two levels in all at axe 1's factors: the next fight takes them.
-  EXPECT_FLOAT_EQ(gc().GetHeroProperty().propertyHp, 18.0);
-  EXPECT_FLOAT_EQ(gc().GetHeroProperty().propertyAtk, 24.0);
+  EXPECT_FLOAT_EQ(gc().axes().GetHeroProperty().propertyHp, 18.0);
+  EXPECT_FLOAT_EQ(gc().axes().GetHeroProperty().propertyAtk, 24.0);
 }
 
 TEST_F(AxePropertyViewTest, UpgradeButtonBuysALevelAndFillsTheSlotItOpens) {
@@ -153,14 +157,14 @@ TEST_F(AxePropertyViewTest, UpgradeButtonBuysALevelAndFillsTheSlotItOpens) {
   };
   EXPECT_EQ(lockTint(0), palette::kButtonMuted);
   TapPanel("normalBtnArea/ClickUpgradeBtn");
-  EXPECT_EQ(gc().GetAxeLevel(0), 5);
-  EXPECT_EQ(gc().GetCoinNum(), 1000 - 61);  // ceil(16 * 0.75 + 49)
+  EXPECT_EQ(gc().axes().GetAxeLevel(0), 5);
+  EXPECT_EQ(gc().save().GetCoinNum(), 1000 - 61);  // ceil(16 * 0.75 + 49)
   EXPECT_EQ(Panel("levelText"), "5级");
   EXPECT_EQ(Panel("normalBtnArea/ClickUpgradeBtn/costText"), "68");
   EXPECT_EQ(Panel("normalPropertyText"),  // six levels in all, with axe 1's
             "生命 60（10*所有斧头总等级）\n攻击 60（10*所有斧头总等级）\n" +
                 Language::Instance().GetLanguageText("AxeSkill1"));
-  const std::string saved = gc().GetAxeProperty(0);
+  const std::string saved = gc().axes().GetAxeProperty(0);
   ASSERT_EQ(saved.size(), 4u);
   EXPECT_EQ(SlotText(0), View().ChangeARandPropertyToShowText(saved));
   EXPECT_EQ(SlotText(1), "该斧头升到10级时解锁该属性位");
@@ -169,12 +173,12 @@ TEST_F(AxePropertyViewTest, UpgradeButtonBuysALevelAndFillsTheSlotItOpens) {
   // The list's row moved with it.
   EXPECT_EQ(ShownText("ClickToOpenAxePropertyView0/levelText"), "5级");
 
-  gc().UpdateCoinNum(-gc().GetCoinNum());
+  gc().save().UpdateCoinNum(-gc().save().GetCoinNum());
   Frames(1);
   EXPECT_EQ(scene().At(Find("normalBtnArea/ClickUpgradeBtn")).image->sprite, "button_gray");
   TapPanel("normalBtnArea/ClickUpgradeBtn");
   EXPECT_EQ(Toasts(), std::vector<std::string>{"金币数量不足"});
-  EXPECT_EQ(gc().GetAxeLevel(0), 5);
+  EXPECT_EQ(gc().axes().GetAxeLevel(0), 5);
   EXPECT_EQ(Panel("levelText"), "5级");
 }
 
@@ -235,7 +239,7 @@ TEST_F(AxePropertyViewTest, RerollRefusesWithoutASlotWithEverySlotLockedAndWitho
     EXPECT_EQ(Toasts(), std::vector<std::string>{c.toast});
     EXPECT_FALSE(View().IsPending());
     EXPECT_TRUE(Shown("normalBtnArea"));
-    EXPECT_EQ(gc().GetDiamondNum(), std::stoll(c.diamonds));
+    EXPECT_EQ(gc().save().GetDiamondNum(), std::stoll(c.diamonds));
   }
 }
 
@@ -250,7 +254,7 @@ TEST_F(AxePropertyViewTest, RerollHitsTheOpenSlotAndWaitsForSaveOrDiscard) {
   OpenAxe(0);
   TapPanel("normalBtnArea/ClickRandBtn");
   EXPECT_TRUE(View().IsPending());
-  EXPECT_EQ(gc().GetDiamondNum(), 10000 - 50);
+  EXPECT_EQ(gc().save().GetDiamondNum(), 10000 - 50);
   EXPECT_EQ(StoredText("axeProperty0"), "11011602170318011903");
   EXPECT_FALSE(Shown(std::string(kPanel) + "ClickCloseBtn"));
   EXPECT_FALSE(Shown("normalBtnArea"));
@@ -262,7 +266,7 @@ TEST_F(AxePropertyViewTest, RerollHitsTheOpenSlotAndWaitsForSaveOrDiscard) {
   TapPanel("newPropertyArea/ClickNewPropertyNotSaveBtn");
   EXPECT_FALSE(View().IsPending());
   EXPECT_EQ(StoredText("axeProperty0"), "11011602170318011903");
-  EXPECT_EQ(gc().GetDiamondNum(), 10000 - 50);
+  EXPECT_EQ(gc().save().GetDiamondNum(), 10000 - 50);
   EXPECT_TRUE(Shown(std::string(kPanel) + "ClickCloseBtn"));
   EXPECT_TRUE(Shown("normalBtnArea"));
   EXPECT_FALSE(Shown("newPropertyArea"));
@@ -276,7 +280,7 @@ TEST_F(AxePropertyViewTest, RerollHitsTheOpenSlotAndWaitsForSaveOrDiscard) {
     TapPanel("normalBtnArea/ClickRandBtn");
     const std::string shown = ShownText("newPropertyText");
     TapPanel("newPropertyArea/ClickNewPropertySaveBtn");
-    const std::string saved = gc().GetAxeProperty(0);
+    const std::string saved = gc().axes().GetAxeProperty(0);
     ASSERT_EQ(saved.substr(0, 16), "1101160217031801");
     const std::string entry = saved.substr(16);
     ASSERT_NE(entry, last);
@@ -288,13 +292,13 @@ TEST_F(AxePropertyViewTest, RerollHitsTheOpenSlotAndWaitsForSaveOrDiscard) {
   }
   EXPECT_TRUE(sameType);
   EXPECT_TRUE(sameQuality);
-  EXPECT_EQ(gc().GetDiamondNum(), 10000 - 41 * 50);
+  EXPECT_EQ(gc().save().GetDiamondNum(), 10000 - 41 * 50);
   // What the view left in memory is what the save gives after a restart.
-  const HeroProperty before = gc().GetHeroProperty();
+  const HeroProperty before = gc().axes().GetHeroProperty();
   const std::string help = ShownText("helpPropertyText");
   Restart();
-  EXPECT_DOUBLE_EQ(gc().GetHeroProperty().propertyHp, before.propertyHp);
-  EXPECT_EQ(gc().GetHeroProperty().propertyHpHelp, before.propertyHpHelp);
+  EXPECT_DOUBLE_EQ(gc().axes().GetHeroProperty().propertyHp, before.propertyHp);
+  EXPECT_EQ(gc().axes().GetHeroProperty().propertyHpHelp, before.propertyHpHelp);
   Tap("Main/ClickToShowAxeView");
   EXPECT_EQ(ShownText("helpPropertyText"), help);
 }
@@ -304,7 +308,7 @@ TEST_F(AxePropertyViewTest, OpeningFillsTheSlotsTheLevelOpenedAndPadsTheLocks) {
   Set("coinNum", "10000");
   Restart();
   OpenAxe(0);
-  const std::string saved = gc().GetAxeProperty(0);
+  const std::string saved = gc().axes().GetAxeProperty(0);
   ASSERT_EQ(saved.size(), 20u);
   EXPECT_EQ(StoredText("axeProperty0"), saved);
   EXPECT_EQ(StoredText("axeLock0"), "00000");
@@ -314,12 +318,12 @@ TEST_F(AxePropertyViewTest, OpeningFillsTheSlotsTheLevelOpenedAndPadsTheLocks) {
   // The help panel under the view counts whatever support entries came up.
   EXPECT_EQ(ShownText("helpPropertyText"),
             Language::Instance().GetLanguageText("AxeHelpPropertyTotal",
-                                                 std::to_string(gc().GetPropertyHpHelp()),
-                                                 std::to_string(gc().GetPropertyAtkHelp())));
+                                                 std::to_string(gc().axes().GetPropertyHpHelp()),
+                                                 std::to_string(gc().axes().GetPropertyAtkHelp())));
   // The row counted no entries before the view filled them; an upgrade keeps all five.
   TapPanel("normalBtnArea/ClickUpgradeBtn");
-  EXPECT_EQ(gc().GetAxeLevel(0), 51);
-  EXPECT_EQ(gc().GetAxeProperty(0), saved);
+  EXPECT_EQ(gc().axes().GetAxeLevel(0), 51);
+  EXPECT_EQ(gc().axes().GetAxeProperty(0), saved);
   EXPECT_EQ(SlotText(4), View().ChangeARandPropertyToShowText(saved.substr(16, 4)));
 }
 
@@ -426,19 +430,19 @@ TEST_F(AxePropertyViewTest, EditedSaveStringsHaveADefinedOutcome) {
     Set("axeLock", c.lock, 0);
     Set("diamondNum", "1000");
     Restart();
-    const double baseHp = 10.0 * static_cast<double>(gc().GetHeroProperty().axeLevelTotal);
-    EXPECT_NEAR(gc().GetHeroProperty().propertyHp, baseHp * (1 + c.hpPercent / 100), 1e-3);
+    const double baseHp = 10.0 * static_cast<double>(gc().axes().GetHeroProperty().axeLevelTotal);
+    EXPECT_NEAR(gc().axes().GetHeroProperty().propertyHp, baseHp * (1 + c.hpPercent / 100), 1e-3);
     Tap("Main/ClickToShowAxeView");
     EXPECT_EQ(ShownText("ClickToOpenAxePropertyView0/qualityText"), c.rowQuality);
     Tap("ClickToOpenAxePropertyView0");
     EXPECT_EQ(SlotText(0), c.slot0);
-    const std::string saved = gc().GetAxeProperty(0);
+    const std::string saved = gc().axes().GetAxeProperty(0);
     if (c.savedProperty[0] == '*') {
       const std::string prefix = c.savedProperty + 1;
       EXPECT_EQ(saved.substr(0, prefix.size()), prefix);
       EXPECT_EQ(saved.size() % 4, 0u) << saved;
       EXPECT_EQ(CountedPropertyEntries(saved),
-                GameControl::GetAxeOpenPropertyNum(std::stoi(c.level)));
+                AxeControl::GetAxeOpenPropertyNum(std::stoi(c.level)));
     } else {
       EXPECT_EQ(saved, c.savedProperty);
     }
@@ -448,7 +452,7 @@ TEST_F(AxePropertyViewTest, EditedSaveStringsHaveADefinedOutcome) {
     TapPanel("normalBtnArea/ClickRandBtn");
     ASSERT_TRUE(View().IsPending());
     TapPanel("newPropertyArea/ClickNewPropertySaveBtn");
-    const std::string after = gc().GetAxeProperty(0);
+    const std::string after = gc().axes().GetAxeProperty(0);
     EXPECT_EQ(after.size(), std::min<size_t>(saved.size() / 4, 5) * 4) << after;
     const std::string lock = c.lock;
     for (size_t k = 0; k < after.size() / 4 && k < lock.size(); ++k) {

@@ -6,8 +6,11 @@
 
 #include "core/game_fixture.hpp"
 #include "core/layout_geometry.hpp"
+#include "core/save_ledger.hpp"
+#include "growth/axe_control.hpp"
 #include "growth/axe_facts.hpp"
 #include "text/formats.hpp"
+#include "ui/screen.hpp"
 
 namespace quorvel::testing {
 namespace {
@@ -74,11 +77,11 @@ TEST_F(AxeViewTest, InUseMarkerAndQualityFollowTheSave) {
 }
 
 TEST_F(AxeViewTest, UpgradeBuysLevelsAtTheMultiplierAndTakesTheCoins) {
-  gc().UpdateCoinNum(1000);
+  gc().save().UpdateCoinNum(1000);
   Open();
   Tap(Row(0, "ClickUpgradeBtn"));
-  EXPECT_EQ(gc().GetAxeLevel(0), 2);
-  EXPECT_EQ(gc().GetCoinNum(), 950);
+  EXPECT_EQ(gc().axes().GetAxeLevel(0), 2);
+  EXPECT_EQ(gc().save().GetCoinNum(), 950);
   EXPECT_EQ(ShownText(Row(0, "levelText")), "2级");
   EXPECT_EQ(ShownText(Row(0, "ClickUpgradeBtn/upgradeCostText")), "52");  // ceil(4 * 0.75 + 49)
 
@@ -86,23 +89,23 @@ TEST_F(AxeViewTest, UpgradeBuysLevelsAtTheMultiplierAndTakesTheCoins) {
   Tap("ClickUpgradeLevelBtn");
   EXPECT_EQ(ShownText("upgradeLevelBtnText"), "X10");
   EXPECT_EQ(ShownText(Row(0, "ClickUpgradeBtn/upgradeBtnText")), "升级10次");
-  const int64_t cost = GameControl::GetAxeUpgradeCost(2, 10);
+  const int64_t cost = AxeControl::GetAxeUpgradeCost(2, 10);
   EXPECT_EQ(ShownText(Row(0, "ClickUpgradeBtn/upgradeCostText")), std::to_string(cost));
-  EXPECT_EQ(gc().GetAxeUpgradeNeedCoinLeast(), cost);
+  EXPECT_EQ(gc().axes().GetAxeUpgradeNeedCoinLeast(), cost);
   Tap(Row(0, "ClickUpgradeBtn"));
-  EXPECT_EQ(gc().GetAxeLevel(0), 12);
-  EXPECT_EQ(gc().GetCoinNum(), 950 - cost);
+  EXPECT_EQ(gc().axes().GetAxeLevel(0), 12);
+  EXPECT_EQ(gc().save().GetCoinNum(), 950 - cost);
   EXPECT_EQ(StoredInt("axeLevel0"), 12);
   EXPECT_EQ(StoredInt("axeUpgradeLevel"), 10);
 }
 
 TEST_F(AxeViewTest, RedDotGoesOutWhenTheUpgradeLeavesTooFewCoinsForTheNext) {
-  gc().UpdateCoinNum(100);  // 50 for level 2, then 52 for level 3 is more than is left
-  const NodeHandle dot = gc().screen().axeRedDotObj;
+  gc().save().UpdateCoinNum(100);  // 50 for level 2, then 52 for level 3 is more than is left
+  const NodeHandle dot = gc().mainScreen().axeRedDotObj;
   EXPECT_TRUE(scene().At(dot).active);
   Open();
   Tap(Row(0, "ClickUpgradeBtn"));
-  EXPECT_EQ(gc().GetAxeUpgradeNeedCoinLeast(), 52);
+  EXPECT_EQ(gc().axes().GetAxeUpgradeNeedCoinLeast(), 52);
   EXPECT_FALSE(scene().At(dot).active);
 }
 
@@ -112,41 +115,41 @@ TEST_F(AxeViewTest, MultiplierCyclesThroughOneTenHundredThousand) {
     Tap("ClickUpgradeLevelBtn");
     EXPECT_EQ(ShownText("upgradeLevelBtnText"), label);
   }
-  EXPECT_EQ(gc().GetAxeUpgradeLevel(), 10);
+  EXPECT_EQ(gc().axes().GetAxeUpgradeLevel(), 10);
 }
 
 TEST_F(AxeViewTest, NotEnoughCoinsToastsAndChangesNothing) {
-  gc().UpdateCoinNum(49);
+  gc().save().UpdateCoinNum(49);
   Open();
   EXPECT_EQ(ButtonSprite(0), "button_gray");
   Tap(Row(0, "ClickUpgradeBtn"));
   EXPECT_EQ(Toasts(), std::vector<std::string>{"金币数量不足"});
-  EXPECT_EQ(gc().GetAxeLevel(0), 1);
-  EXPECT_EQ(gc().GetCoinNum(), 49);
+  EXPECT_EQ(gc().axes().GetAxeLevel(0), 1);
+  EXPECT_EQ(gc().save().GetCoinNum(), 49);
 }
 
 TEST_F(AxeViewTest, ButtonPictureFollowsTheCoinsEveryFrame) {
-  gc().UpdateCoinNum(49);
+  gc().save().UpdateCoinNum(49);
   Open();
   EXPECT_EQ(ButtonSprite(0), "button_gray");
-  gc().UpdateCoinNum(1);
+  gc().save().UpdateCoinNum(1);
   Frames(1);
   EXPECT_EQ(ButtonSprite(0), "button");
-  gc().UpdateCoinNum(-10);
+  gc().save().UpdateCoinNum(-10);
   Frames(1);
   EXPECT_EQ(ButtonSprite(0), "button_gray");
 }
 
 TEST_F(AxeViewTest, ThousandLevelsAtOnceOpenAllFivePropertySlots) {
-  gc().UpdateCoinNum(250'424'250);
-  gc().UpdateAxeUpgradeLevel(1000);
+  gc().save().UpdateCoinNum(250'424'250);
+  gc().axes().UpdateAxeUpgradeLevel(1000);
   Open();
   EXPECT_EQ(ShownText(Row(0, "ClickUpgradeBtn/upgradeCostText")),
             ChangeLongNumToStringK(250'424'250.0));
   Tap(Row(0, "ClickUpgradeBtn"));
-  EXPECT_EQ(gc().GetAxeLevel(0), 1001);
-  EXPECT_EQ(gc().GetCoinNum(), 0);
-  const std::string properties = gc().GetAxeProperty(0);
+  EXPECT_EQ(gc().axes().GetAxeLevel(0), 1001);
+  EXPECT_EQ(gc().save().GetCoinNum(), 0);
+  const std::string properties = gc().axes().GetAxeProperty(0);
   ASSERT_EQ(properties.size(), 20u);
   EXPECT_EQ(StoredText("axeProperty0"), properties);
   for (int32_t i = 0; i < kMaxPropertySlots; ++i) {
@@ -155,7 +158,7 @@ TEST_F(AxeViewTest, ThousandLevelsAtOnceOpenAllFivePropertySlots) {
     EXPECT_GE(entry.quality, 1);
     EXPECT_LE(entry.quality, 3);  // property stage 1: at most S
   }
-  EXPECT_EQ(gc().GetAxeUpgradeNeedCoinLeast(), GameControl::GetAxeUpgradeCost(1001, 1000));
+  EXPECT_EQ(gc().axes().GetAxeUpgradeNeedCoinLeast(), AxeControl::GetAxeUpgradeCost(1001, 1000));
 }
 
 TEST_F(AxeViewTest, PressToLevelTenOpensTheSecondSlotAndKeepsTheFirst) {
@@ -165,11 +168,11 @@ TEST_F(AxeViewTest, PressToLevelTenOpensTheSecondSlotAndKeepsTheFirst) {
   Restart();
   Open();
   Tap(Row(0, "ClickUpgradeBtn"));
-  const std::string properties = gc().GetAxeProperty(0);
+  const std::string properties = gc().axes().GetAxeProperty(0);
   ASSERT_EQ(properties.size(), 8u);
   EXPECT_EQ(properties.substr(0, 4), "1102");
   Tap(Row(0, "ClickUpgradeBtn"));  // level 11 opens nothing more
-  EXPECT_EQ(gc().GetAxeProperty(0), properties);
+  EXPECT_EQ(gc().axes().GetAxeProperty(0), properties);
 }
 
 // A new property: seven types; qualities the cap and the four below it from property stage 5.
@@ -204,7 +207,7 @@ TEST_F(AxeViewTest, LayoutIsReadableAndNothingOverlaps) {
   Set("axeLevel", "20000", 3);
   Set("axeUsedId", "3");
   Restart();
-  gc().UpdateAxeUpgradeLevel(1000);
+  gc().axes().UpdateAxeUpgradeLevel(1000);
   Open();
   ExpectReadableLayout(scene(), Find("AxeView"));
   // All twelve rows lie on the canvas: no row needs scrolling to.

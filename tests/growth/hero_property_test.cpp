@@ -1,5 +1,7 @@
 // Hero attributes from axes, levels, properties, the axe in use and the shop buff.
+#include "growth/hero_property.hpp"
 #include "core/game_fixture.hpp"
+#include "growth/axe_control.hpp"
 #include "growth/axe_facts.hpp"
 
 namespace quorvel::testing {
@@ -20,7 +22,7 @@ class HeroPropertyTest : public GameFixture {
     for (auto [id, level] : levels) Set("axeLevel", std::to_string(level), id);
     host.Kill();
     Launch();
-    return gc().GetHeroProperty();
+    return gc().axes().GetHeroProperty();
   }
 };
 

@@ -4,8 +4,12 @@
 
 #include "core/game_fixture.hpp"
 #include "core/layout_geometry.hpp"
+#include "core/save_ledger.hpp"
+#include "extras/extras_control.hpp"
+#include "growth/skill_control.hpp"
 #include "growth/skill_view.hpp"
 #include "ui/msg_show.hpp"
+#include "ui/screen.hpp"
 
 namespace quorvel::testing {
 namespace {
@@ -16,7 +20,7 @@ class SkillViewTest : public GameFixture {
   // Opens the view with the main screen's talent button.
   void Open() { Tap("Main/ClickToShowSkillView"); }
   SkillView& View() {
-    SkillView* view = gc().GetSkillView();
+    SkillView* view = gc().skills().GetSkillView();
     EXPECT_NE(view, nullptr);
     return *view;
   }
@@ -33,8 +37,8 @@ TEST_F(SkillViewTest, OpensWithNineCellsAndTheOverview) {
   Set("skillLevel", "1", 3);
   Set("skillLevel", "5", 8);
   Restart();
-  gc().UpdateQqEgg1(1);
-  gc().UpdateQqEgg2(1);
+  gc().extras().UpdateQqEgg1(1);
+  gc().extras().UpdateQqEgg2(1);
   Open();
   EXPECT_EQ(audio.effects, std::vector<std::string>{"click"});
   EXPECT_EQ(ShownText("SkillView/panel/skillViewTitleText"), "天赋");
@@ -117,8 +121,8 @@ TEST_F(SkillViewTest, UpgradeSpendsPointsAndRefreshesEverything) {
   Open();
   TapCell(0);
   Tap("ClickSkillUpgradeBtn");
-  EXPECT_EQ(gc().GetSkillLevel(0), 1);
-  EXPECT_EQ(gc().GetSkillPointNum(), 3);
+  EXPECT_EQ(gc().skills().GetSkillLevel(0), 1);
+  EXPECT_EQ(gc().skills().GetSkillPointNum(), 3);
   EXPECT_EQ(Toasts(), std::vector<std::string>{"升级成功"});
   EXPECT_EQ(CellText(0, "levelText"), "1/20");
   EXPECT_EQ(ShownText("selectSkillNameText"), "雷击（1/20）");
@@ -132,11 +136,11 @@ TEST_F(SkillViewTest, UpgradeSpendsPointsAndRefreshesEverything) {
   for (int32_t id = 0; id < kSkillCount; ++id) {
     EXPECT_FALSE(Shown("ClickSkill" + std::to_string(id) + "/redDotObj")) << id;
   }
-  EXPECT_FALSE(scene().At(gc().screen().skillRedDotObj).active);
+  EXPECT_FALSE(scene().At(gc().mainScreen().skillRedDotObj).active);
   Restart();
-  EXPECT_EQ(gc().GetSkillLevel(8), 3);
-  EXPECT_EQ(gc().GetSkillPointNum(), 0);
-  EXPECT_EQ(gc().GetCheatTimes(), 0);
+  EXPECT_EQ(gc().skills().GetSkillLevel(8), 3);
+  EXPECT_EQ(gc().skills().GetSkillPointNum(), 0);
+  EXPECT_EQ(gc().save().GetCheatTimes(), 0);
 }
 
 TEST_F(SkillViewTest, UpgradeRefusalsChangeNothing) {
@@ -158,12 +162,12 @@ TEST_F(SkillViewTest, UpgradeRefusalsChangeNothing) {
     Set("skillPointNum", "0");
     Restart();   // points corrected to the stage
     Wait(2.0f);  // earlier toasts gone
-    const int32_t points = gc().GetSkillPointNum();
+    const int32_t points = gc().skills().GetSkillPointNum();
     Open();
     TapCell(c.id);
     Tap("ClickSkillUpgradeBtn");
-    EXPECT_EQ(gc().GetSkillPointNum(), points);
-    EXPECT_EQ(gc().GetSkillLevel(c.id), c.id == 5 ? 9 : 0);
+    EXPECT_EQ(gc().skills().GetSkillPointNum(), points);
+    EXPECT_EQ(gc().skills().GetSkillLevel(c.id), c.id == 5 ? 9 : 0);
     EXPECT_EQ(Toasts(), c.toast ? std::vector<std::string>{c.toast} : std::vector<std::string>{});
   }
   EXPECT_TRUE(Shown("skillUpgradeMaxBtnText"));
@@ -184,42 +188,42 @@ TEST_F(SkillViewTest, FiveLinkedGamesFillTheAimTalent) {
             "击中敌人时，击中百分比提升50%（最终的击中百分比不会超过100%）");
   EXPECT_TRUE(Shown("skillUpgradeMaxBtnText"));
   Tap("ClickSkillUpgradeBtn");
-  EXPECT_EQ(gc().GetSkillLevel(2), 0);
-  EXPECT_EQ(gc().GetSkillPointNum(), 10);
+  EXPECT_EQ(gc().skills().GetSkillLevel(2), 0);
+  EXPECT_EQ(gc().skills().GetSkillPointNum(), 10);
 }
 
 TEST_F(SkillViewTest, OpeningTwiceReplacesTheFirstAndCloseDestroys) {
   Open();
   TapCell(0);
-  gc().ClickToShowSkillView();
+  gc().skills().ClickToShowSkillView();
   Frames(1);
   EXPECT_EQ(scene().FindAll("SkillView").size(), 1u);
   EXPECT_EQ(View().GetNowSelectSkillId(), -1);
   Tap("SkillView/panel/ClickCloseBtn");
   EXPECT_TRUE(scene().FindAll("SkillView").empty());
-  EXPECT_EQ(gc().GetSkillView(), nullptr);
+  EXPECT_EQ(gc().skills().GetSkillView(), nullptr);
   EXPECT_EQ(audio.effects.size(), 4u);
 }
 
 TEST_F(SkillViewTest, TenthTapOnTheHiddenButtonGrantsTheBonusOnce) {
   Open();
   for (int i = 0; i < 9; ++i) Tap("ClickEggBtn");
-  EXPECT_EQ(gc().GetQqEgg2(), 0);
+  EXPECT_EQ(gc().extras().GetQqEgg2(), 0);
   EXPECT_TRUE(Toasts().empty());
-  const SkillView* first = gc().GetSkillView();
+  const SkillView* first = gc().skills().GetSkillView();
   Tap("ClickEggBtn");
   const std::string tips =
       "激活游戏隐藏彩蛋：天赋-金币收益等级永久+15\n彩蛋只需激活一次，无需重复激活";
-  EXPECT_EQ(gc().GetQqEgg2(), 1);
+  EXPECT_EQ(gc().extras().GetQqEgg2(), 1);
   EXPECT_EQ(StoredInt("qqEgg2"), 1);
   EXPECT_EQ(Toasts(), std::vector<std::string>{tips});
-  EXPECT_NE(gc().GetSkillView(), first);  // reopened, counting from 0 again
+  EXPECT_NE(gc().skills().GetSkillView(), first);  // reopened, counting from 0 again
   EXPECT_EQ(View().GetEggBtnClickTimes(), 0);
   EXPECT_EQ(CellText(8, "levelText"), "15/∞");
   for (int i = 0; i < 11; ++i) Tap("ClickEggBtn");
   EXPECT_EQ(View().GetEggBtnClickTimes(), 11);  // not reopened: the bonus is already there
   EXPECT_EQ(Toasts().size(), 3u);  // the 10th and 11th taps of this view repeat the toast
-  EXPECT_EQ(gc().GetSkillLevelEffective(8), 15);
+  EXPECT_EQ(gc().skills().GetSkillLevelEffective(8), 15);
 }
 
 // Every label readable, every button big enough to press, pressable names unique, and nothing

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "art/art.hpp"
+#include "battle/fight_control.hpp"
 #include "core/game_fixture.hpp"
 #include "engine/renderer.hpp"
 #include "hosts/ad_video_panel.hpp"
@@ -101,14 +102,14 @@ TEST_F(AdVideoPanelTest, SwallowsAPressMeantForAButtonBeneath) {
   scene().PointerDown(fightButton);
   scene().PointerUp(fightButton);
   Frames(1);
-  EXPECT_EQ(gc().GetFightViewObj(), nullptr);
+  EXPECT_EQ(gc().battle().GetFightViewObj(), nullptr);
   EXPECT_FALSE(scene().PressPoint(Find("Main/ClickToShowFightView")));
   Wait(5);
   ASSERT_FALSE(Panel());
   scene().PointerDown(fightButton);
   scene().PointerUp(fightButton);
   Frames(1);
-  EXPECT_NE(gc().GetFightViewObj(), nullptr);
+  EXPECT_NE(gc().battle().GetFightViewObj(), nullptr);
 }
 
 TEST_F(AdVideoPanelTest, ItsCloseButtonEndsTheVideoWithoutTheReward) {

@@ -9,6 +9,7 @@
 
 #include "art/art.hpp"
 #include "battle/fight.hpp"
+#include "battle/fight_control.hpp"
 #include "core/game_fixture.hpp"
 #include "engine/builder.hpp"
 #include "engine/renderer.hpp"
@@ -163,8 +164,8 @@ class HostInputTest : public testing::GameFixture {
     Wait(0.5f);
   }
   Vec2 Touch() { return scene().WorldCenter(Find("Fight/TouchScreen")); }
-  float AxeLength() { return gc().GetFightViewObj()->GetAxeLengthNow(); }
-  FightState State() { return gc().GetFightViewObj()->GetFightState(); }
+  float AxeLength() { return gc().battle().GetFightViewObj()->GetAxeLengthNow(); }
+  FightState State() { return gc().battle().GetFightViewObj()->GetFightState(); }
 };
 
 TEST_F(HostInputTest, TheFirstPointerHoldsTheFingerUntilItLifts) {
@@ -278,20 +279,20 @@ TEST_F(KeyboardPlayTest, APlayerWithoutAMouse) {
   input->EnterDown();  // shows the focus, presses nothing
   Step();
   EXPECT_EQ(FocusedPath(), "Main/ClickToShowFightView");
-  EXPECT_EQ(gc().GetFightViewObj(), nullptr);
+  EXPECT_EQ(gc().battle().GetFightViewObj(), nullptr);
   input->EnterDown();
   Step();
-  ASSERT_NE(gc().GetFightViewObj(), nullptr);
+  ASSERT_NE(gc().battle().GetFightViewObj(), nullptr);
   EXPECT_TRUE(FocusedPath().ends_with("Fight/ClickFightQuitBtn")) << FocusedPath();
   Wait(0.5f);
   // Space holds the swing while the focus stays on the quit button.
-  const float rest = gc().GetFightViewObj()->GetAxeLengthNow();
+  const float rest = gc().battle().GetFightViewObj()->GetAxeLengthNow();
   input->SpaceDown();
   Wait(0.5f);
-  EXPECT_GT(gc().GetFightViewObj()->GetAxeLengthNow(), rest);
+  EXPECT_GT(gc().battle().GetFightViewObj()->GetAxeLengthNow(), rest);
   input->SpaceUp();
   Step();
-  EXPECT_EQ(gc().GetFightViewObj()->GetFightState(), FightState::HeroAtkTime);
+  EXPECT_EQ(gc().battle().GetFightViewObj()->GetFightState(), FightState::HeroAtkTime);
   EXPECT_TRUE(FocusedPath().ends_with("Fight/ClickFightQuitBtn")) << FocusedPath();
   Wait(2.0f);
   // Quitting: Escape asks, the focus moves onto the question, an arrow and Enter answer it.
@@ -303,7 +304,7 @@ TEST_F(KeyboardPlayTest, APlayerWithoutAMouse) {
   input->EnterDown();
   Step();
   Step();
-  EXPECT_EQ(gc().GetFightViewObj(), nullptr);
+  EXPECT_EQ(gc().battle().GetFightViewObj(), nullptr);
   EXPECT_EQ(FocusedPath(), "Main/ClickToShowFightView");
 
   // Down to the shop's button, into the shop and out again.

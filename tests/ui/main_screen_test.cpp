@@ -1,6 +1,9 @@
 // The main screen's toasts, waiting indicator, sound and red dots.
 #include "core/game_fixture.hpp"
+#include "economy/shop_control.hpp"
 #include "ui/msg_show.hpp"
+#include "ui/screen.hpp"
+#include "ui/sound.hpp"
 
 namespace quorvel::testing {
 namespace {
@@ -11,10 +14,10 @@ class MainScreenTest : public GameFixture {
 };
 
 TEST_F(MainScreenTest, ToastsRiseSideBySideForOneAndAHalfSeconds) {
-  gc().ShowMsg("一");
+  gc().screen().ShowMsg("一");
   Frames(6);
-  gc().ShowMsg("二");
-  gc().ShowMsg("三");
+  gc().screen().ShowMsg("二");
+  gc().screen().ShowMsg("三");
   Frames(1);
   std::vector<NodeHandle> toasts = scene().FindAll("MsgShow");
   ASSERT_EQ(toasts.size(), 3u);
@@ -31,39 +34,39 @@ TEST_F(MainScreenTest, ToastsRiseSideBySideForOneAndAHalfSeconds) {
 }
 
 TEST_F(MainScreenTest, WaitingIndicatorDarkensAfterASecondAndIsDeletedByTag) {
-  gc().ShowHoldingOnView();
-  gc().ShowHoldingOnView();
+  gc().screen().ShowHoldingOnView();
+  gc().screen().ShowHoldingOnView();
   Frames(30);
   const NodeHandle first = scene().FindAll("HoldingOn").at(0);
   EXPECT_FALSE(scene().At(scene().Child(first, "blackBgObj")).active);
   EXPECT_NEAR(scene().At(scene().Child(first, "circleObj")).rotation, 100.0f, 0.5f);
   Frames(31);
   EXPECT_TRUE(scene().At(scene().Child(first, "blackBgObj")).active);
-  gc().DeleteHoldingOnView();
+  gc().screen().DeleteHoldingOnView();
   Frames(1);
   EXPECT_TRUE(scene().FindAll("HoldingOn").empty());
 }
 
 TEST_F(MainScreenTest, SoundFollowsItsTwoSettings) {
-  gc().PlayEffectMusic(EffectMusicType::ClickBtn);
-  gc().UpdateSettingEffectMusic(0);
-  gc().PlayEffectMusic(EffectMusicType::Coin);
+  gc().sound().PlayEffectMusic(EffectMusicType::ClickBtn);
+  gc().sound().UpdateSettingEffectMusic(0);
+  gc().sound().PlayEffectMusic(EffectMusicType::Coin);
   EXPECT_EQ(audio.effects, std::vector<std::string>{"click"});
   EXPECT_TRUE(audio.IsPlaying());  // music goes on without effects
 
-  gc().PlayBgMusic(BgMusicType::Fight);
+  gc().sound().PlayBgMusic(BgMusicType::Fight);
   EXPECT_EQ(audio.Clip(), "fight");
-  gc().UpdateSettingBgMusic(0);
+  gc().sound().UpdateSettingBgMusic(0);
   EXPECT_FALSE(audio.IsPlaying());
-  gc().PlayBgMusic(BgMusicType::Main);  // music off: the fight music stays the current clip
+  gc().sound().PlayBgMusic(BgMusicType::Main);  // music off: the fight music stays the current clip
   EXPECT_EQ(audio.Clip(), "fight");
   EXPECT_FALSE(audio.IsPlaying());
-  gc().UpdateSettingBgMusic(1);  // back on: the current clip plays, whichever was set last
+  gc().sound().UpdateSettingBgMusic(1);  // back on: the current clip plays, whichever was set last
   EXPECT_EQ(audio.Clip(), "fight");
   EXPECT_TRUE(audio.IsPlaying());
   Restart();
-  EXPECT_EQ(gc().GetSettingEffectMusic(), 0);
-  EXPECT_EQ(gc().GetSettingBgMusic(), 1);
+  EXPECT_EQ(gc().sound().GetSettingEffectMusic(), 0);
+  EXPECT_EQ(gc().sound().GetSettingBgMusic(), 1);
 }
 
 TEST_F(MainScreenTest, SpeedUpDotWantsStageThreeLessThanADayAndNoCoolDown) {
@@ -83,7 +86,7 @@ TEST_F(MainScreenTest, SpeedUpDotWantsStageThreeLessThanADayAndNoCoolDown) {
     Set("adsGetLastTime", std::to_string(NowSeconds(clock) - c.secondsSinceLastAd));
     Restart();
     Frames(1);
-    EXPECT_EQ(scene().At(gc().screen().autoAddCoinRedDotObj).active, c.shown);
+    EXPECT_EQ(scene().At(gc().mainScreen().autoAddCoinRedDotObj).active, c.shown);
   }
 }
 
@@ -92,9 +95,9 @@ TEST_F(MainScreenTest, ShopDotWantsClaimsLeftStageFourAndNoCoolDown) {
   Set("nowStage", "4");
   Set("shopDiamondTimeUsed", "29");
   Restart();
-  EXPECT_TRUE(scene().At(gc().screen().shopRedDotObj).active);
-  gc().UpdateShopDiamondTimeUsed(1);
-  EXPECT_FALSE(scene().At(gc().screen().shopRedDotObj).active);
+  EXPECT_TRUE(scene().At(gc().mainScreen().shopRedDotObj).active);
+  gc().shop().UpdateShopDiamondTimeUsed(1);
+  EXPECT_FALSE(scene().At(gc().mainScreen().shopRedDotObj).active);
 }
 
 TEST_F(MainScreenTest, StageTargetNamesTheNextUnlockOrEvolution) {
@@ -113,7 +116,7 @@ TEST_F(MainScreenTest, StageTargetNamesTheNextUnlockOrEvolution) {
     SCOPED_TRACE(c.stage);
     Set("nowStage", std::to_string(c.stage));
     Restart();
-    const Node& label = scene().At(gc().screen().stageTargetText);
+    const Node& label = scene().At(gc().mainScreen().stageTargetText);
     EXPECT_EQ(label.active, *c.target != '\0');
     if (label.active) {
       EXPECT_EQ(label.label->text.rfind(c.target, 0), 0u) << label.label->text;

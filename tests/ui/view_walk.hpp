@@ -10,7 +10,11 @@
 #include <string_view>
 
 #include "battle/fight_fixture.hpp"
+#include "economy/ads_control.hpp"
+#include "economy/idle_income.hpp"
+#include "economy/shop_control.hpp"
 #include "growth/skill_ids.hpp"
+#include "ui/screen.hpp"
 #include "ui/view_registry.hpp"
 
 namespace quorvel::testing {
@@ -60,7 +64,7 @@ class ViewWalk : public FightFixture {
   void WalkFightTexts() {
     OpenFightWithEveryAttackTalent();
     probe().stun() = 100;  // every hit stuns: the stun's text too
-    Swing(1);  // a miss
+    Swing(1);              // a miss
     UntilSwingEnds();
     Visit("hurtArea");
     Wait(1.5f);
@@ -106,7 +110,7 @@ class ViewWalk : public FightFixture {
     Tap("Shop/buffSureView/panel/ClickCancelBtnInSureView");
     Tap("Shop/panel/diamondArea/ClickAdsToGetDiamond");
     Wait(8.0f);  // the video and its reward
-    ASSERT_EQ(gc().GetShopDiamondTimeUsed(), 1);
+    ASSERT_EQ(gc().shop().GetShopDiamondTimeUsed(), 1);
     Visit("Shop/panel/diamondArea");
     Tap("Shop/panel/ClickCloseBtn");
     Tap("Main/ClickMainTimeFlyBtn");
@@ -211,7 +215,7 @@ class ViewWalk : public FightFixture {
     Visit("AutoAddCoin/panel/ClickAdsBtn/autoAddCoinMulText");
     Tap("AutoAddCoin/panel/ClickAdsBtn");
     Visit("MsgShow");
-    gc().AdsSucessToAddAutoAddCoinTime();
+    gc().idle().AdsSucessToAddAutoAddCoinTime();
     Frames(1);
     Visit("Main/autoAddCoinNumText");
     Wait(30.0f);
@@ -229,20 +233,20 @@ class ViewWalk : public FightFixture {
     Visit("OffLine");
     Tap("OffLine/panel/ClickOffLineNormalBtn");
     Visit("MsgShow");
-    gc().GetOffLineReward();
+    gc().idle().GetOffLineReward();
     Wait(3.0f);
 
     // The waiting indicator, which the ad flow shows while a video loads.
-    gc().ShowHoldingOnView();
+    gc().screen().ShowHoldingOnView();
     Frames(1);
     Visit("HoldingOn");
-    gc().DeleteHoldingOnView();
+    gc().screen().DeleteHoldingOnView();
 
     // The thank-you letter that waits for its confirm: the offline double once a real ad has
     // been watched.
     Set("infoTrueAdsTimesAfterV240", "1");
     Restart();
-    gc().RequestAds(TouchAdsType::OffLine);
+    gc().ads().RequestAds(TouchAdsType::OffLine);
     Frames(1);
     Visit("Thanks");
     for (int i = 0; i < 10; ++i) Tap("Thanks/panel/ClickQQExpEggBtn");

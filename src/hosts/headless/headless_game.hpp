@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/game.hpp"
+#include "app/game.hpp"
 #include "hosts/ad_video_panel.hpp"
 #include "hosts/certification_panel.hpp"
 #include "platform/local_ad_service.hpp"

@@ -20,12 +20,17 @@
 #include "art/art.hpp"
 #include "battle/enemy.hpp"
 #include "battle/fight.hpp"
+#include "battle/fight_control.hpp"
+#include "core/game_parts.hpp"
 #include "core/save_edit.hpp"
 #include "core/save_fingerprint.hpp"
+#include "core/save_ledger.hpp"
 #include "core/web_time.hpp"
+#include "economy/ads_control.hpp"
 #include "engine/compat.hpp"
 #include "engine/png.hpp"
 #include "engine/renderer.hpp"
+#include "growth/axe_control.hpp"
 #include "hosts/headless/headless_game.hpp"
 #include "hosts/headless/swing_bot.hpp"
 #include "platform/log.hpp"
@@ -336,7 +341,7 @@ struct Runner::State {
   Json StateJson() {
     Json j = Json::object();
     Json shadows = Json::object();
-    control().VisitSavedFields([&](const SavedField& field) {
+    control().save().VisitSavedFields([&](const SavedField& field) {
       auto scalar = [](const SavedScalar& v) -> Json {
         if (const int64_t* n = std::get_if<int64_t>(&v)) return *n;
         return Utf8Safe(std::get<std::string>(v));
@@ -352,7 +357,7 @@ struct Runner::State {
     });
     j["shadows"] = shadows;
     Json hero = Json::object();
-    VisitHeroProperty(control().GetHeroProperty(),
+    VisitHeroProperty(control().axes().GetHeroProperty(),
                       [&](const char* name, auto value) { hero[name] = Number(value); });
     j["hero"] = hero;
     Json views = Json::array();
@@ -367,15 +372,15 @@ struct Runner::State {
     });
     j["views"] = views;
     j["toasts"] = toasts;
-    if (const Fight* fight = control().GetFightViewObj()) j["fight"] = FightJson(*fight);
-    j["paused"] = control().GetIsGamePause();
+    if (const Fight* fight = control().battle().GetFightViewObj()) j["fight"] = FightJson(*fight);
+    j["paused"] = control().pause().GetIsGamePause();
     j["music"] = host.audio.IsPlaying() ? host.audio.Clip() : "";
     j["musicStarted"] =
         std::vector<std::string>(host.audio.music.begin() + musicSeen, host.audio.music.end());
     j["effects"] = std::vector<std::string>(host.audio.effects.begin() + effectsSeen,
                                             host.audio.effects.end());
-    j["adsCDTimeLeft"] = control().GetAdsCDTimeLeft();
-    j["pendingAdsType"] = TouchAdsTypeName(control().GetPendingAdsType());
+    j["adsCDTimeLeft"] = control().ads().GetAdsCDTimeLeft();
+    j["pendingAdsType"] = TouchAdsTypeName(control().ads().GetPendingAdsType());
     j["adLoads"] = host.ads.LoadCount();
     j["adShows"] = host.ads.ShowCount();
     j["opened"] = std::vector<std::string>(host.device.openedUrls.begin() + openedSeen,

@@ -1,11 +1,13 @@
 // Player profiles: the JSON fields, their ranges, and the check that a day holds its sessions.
 #include "hosts/sim/profile.hpp"
 
+#include "core/game_facts.hpp"
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "core/game_control.hpp"
+#include "app/game_control.hpp"
 
 namespace quorvel {
 

@@ -10,9 +10,17 @@
 #include <string>
 
 #include "battle/fight.hpp"
+#include "battle/fight_control.hpp"
 #include "battle/fight_result.hpp"
+#include "core/save_ledger.hpp"
+#include "economy/ads_control.hpp"
 #include "economy/auto_add_coin.hpp"
+#include "economy/idle_income.hpp"
+#include "economy/shop_control.hpp"
+#include "economy/time_fly_control.hpp"
+#include "growth/axe_control.hpp"
 #include "growth/axe_facts.hpp"
+#include "growth/skill_control.hpp"
 #include "hosts/headless/headless_game.hpp"
 
 namespace quorvel {
@@ -142,8 +150,9 @@ class SimPlayer {
   // An ad pays once its cool-down is over; once the day's videos are used up, every further ad
   // is a thank-you letter that pays at once, with no cool-down.
   bool AdOffered() {
-    return control().GetIsAdsCDFinished() ||
-           control().GetInfoTrueAdsTimesToday() >= control().GetInfoTrueAdsTimesTodayMax();
+    return control().ads().GetIsAdsCDFinished() ||
+           control().ads().GetInfoTrueAdsTimesToday() >=
+               control().ads().GetInfoTrueAdsTimesTodayMax();
   }
 
   // Presses an ad button and waits out its video, or the letter's claim when no video played.
@@ -155,7 +164,8 @@ class SimPlayer {
   }
 
   void WatchSpeedUpVideo() {
-    if (!AdOffered() || control().GetAutoAddCoinLeftTime() > kAutoAddCoinAdsMaxLeftTime) return;
+    if (!AdOffered() || control().idle().GetAutoAddCoinLeftTime() > kAutoAddCoinAdsMaxLeftTime)
+      return;
     if (!Tap("ClickToShowAutoAddCoinView")) return;
     TapAd("AutoAddCoin/panel/ClickAdsBtn");
     Tap("AutoAddCoin/panel/ClickCloseBtn");
@@ -165,16 +175,18 @@ class SimPlayer {
   // when diamonds allow.
   void VisitShop() {
     auto claimOffered = [&] {
-      return profile_.watchesAds && AdOffered() && control().GetShopDiamondLeftTimes() > 0;
+      return profile_.watchesAds && AdOffered() && control().shop().GetShopDiamondLeftTimes() > 0;
     };
-    const bool buff =
-        profile_.buysShopBuff && control().GetDiamondNum() >= control().GetShopBuffCostNum();
+    const bool buff = profile_.buysShopBuff &&
+                      control().save().GetDiamondNum() >= control().shop().GetShopBuffCostNum();
     if ((!claimOffered() && !buff) || !Tap("ClickToShowShopView")) return;
     while (claimOffered()) {
-      const int32_t left = control().GetShopDiamondLeftTimes();
-      if (!TapAd("ClickAdsToGetDiamond") || control().GetShopDiamondLeftTimes() == left) break;
+      const int32_t left = control().shop().GetShopDiamondLeftTimes();
+      if (!TapAd("ClickAdsToGetDiamond") || control().shop().GetShopDiamondLeftTimes() == left)
+        break;
     }
-    if (profile_.buysShopBuff && control().GetDiamondNum() >= control().GetShopBuffCostNum() &&
+    if (profile_.buysShopBuff &&
+        control().save().GetDiamondNum() >= control().shop().GetShopBuffCostNum() &&
         Tap("ClickToUpgradeBuffLevel")) {
       Tap("ClickOKBtnInSureView");
     }
@@ -185,8 +197,8 @@ class SimPlayer {
   int32_t CheapestAxe(int64_t& cost) {
     int32_t best = -1;
     for (int32_t axe = 0; axe < kAxeCount; ++axe) {
-      if (!IsAxeUnlocked(control().GetNowStage(), axe)) continue;
-      const int64_t c = GameControl::GetAxeUpgradeCost(control().GetAxeLevel(axe), 1);
+      if (!IsAxeUnlocked(control().save().GetNowStage(), axe)) continue;
+      const int64_t c = AxeControl::GetAxeUpgradeCost(control().axes().GetAxeLevel(axe), 1);
       if (best < 0 || c < cost) {
         best = axe;
         cost = c;
@@ -198,11 +210,11 @@ class SimPlayer {
   // Once the day's diamond claims are used up the time skip resets them (and the day's ads); the
   // player uses it while the day's and the lifetime's uses allow, as its view shows them.
   void SkipTime() {
-    const int32_t today = control().GetTimeFlyUsedTimesToday();
-    const bool allowed = control().GetShopDiamondLeftTimes() == 0 &&
-                         today < control().GetTimeFlyCanUsedTimesTodayMax() &&
-                         (today == 0 || control().GetTimeFlyUsedTimesTotal() <
-                                            control().GetTimeFlyCanUsedTimesTotalMax());
+    const int32_t today = control().timeFly().GetTimeFlyUsedTimesToday();
+    const bool allowed = control().shop().GetShopDiamondLeftTimes() == 0 &&
+                         today < control().timeFly().GetTimeFlyCanUsedTimesTodayMax() &&
+                         (today == 0 || control().timeFly().GetTimeFlyUsedTimesTotal() <
+                                            control().timeFly().GetTimeFlyCanUsedTimesTotalMax());
     if (!allowed || !Tap("ClickMainTimeFlyBtn")) return;
     Tap("TimeFly/panel/ClickOKBtn");
     Tap("TimeFly/panel/ClickCloseBtn");
@@ -214,15 +226,15 @@ class SimPlayer {
     int64_t cost = 0;
     int32_t axe = CheapestAxe(cost);
     const int32_t newest = NewestAxe();
-    const bool equip = newest >= 0 && control().GetAxeUsedId() != newest;
+    const bool equip = newest >= 0 && control().axes().GetAxeUsedId() != newest;
     const bool reroll = WantsReroll();
-    if ((axe < 0 || cost > control().GetCoinNum()) && !equip && !reroll) return false;
+    if ((axe < 0 || cost > control().save().GetCoinNum()) && !equip && !reroll) return false;
     if (!Tap("ClickToShowAxeView")) return false;
     bool bought = false;
-    while (axe >= 0 && cost <= control().GetCoinNum()) {
-      const int32_t level = control().GetAxeLevel(axe);
+    while (axe >= 0 && cost <= control().save().GetCoinNum()) {
+      const int32_t level = control().axes().GetAxeLevel(axe);
       const std::string row = "ClickToOpenAxePropertyView" + std::to_string(axe);
-      if (!Tap(row + "/ClickUpgradeBtn") || control().GetAxeLevel(axe) == level) break;
+      if (!Tap(row + "/ClickUpgradeBtn") || control().axes().GetAxeLevel(axe) == level) break;
       bought = true;
       axe = CheapestAxe(cost);
     }
@@ -231,7 +243,7 @@ class SimPlayer {
       Tap("AxePropertyView/panel/ClickCloseBtn");
     }
     if (WantsReroll() &&
-        Tap("ClickToOpenAxePropertyView" + std::to_string(control().GetAxeUsedId()))) {
+        Tap("ClickToOpenAxePropertyView" + std::to_string(control().axes().GetAxeUsedId()))) {
       Reroll();
       Tap("AxePropertyView/panel/ClickCloseBtn");
     }
@@ -242,10 +254,10 @@ class SimPlayer {
   // Rerolls are worth a look once the axe in use has a property slot open and the diamonds go
   // beyond those the profile keeps; the view then shows what one costs.
   bool WantsReroll() {
-    const int32_t used = control().GetAxeUsedId();
+    const int32_t used = control().axes().GetAxeUsedId();
     return profile_.rerollsPerVisit > 0 &&
-           GameControl::GetAxeOpenPropertyNum(control().GetAxeLevel(used)) > 0 &&
-           control().GetDiamondNum() > profile_.rerollDiamondsKept;
+           AxeControl::GetAxeOpenPropertyNum(control().axes().GetAxeLevel(used)) > 0 &&
+           control().save().GetDiamondNum() > profile_.rerollDiamondsKept;
   }
 
   // The quality a property's text shows in its mark, 0 for none.
@@ -266,11 +278,11 @@ class SimPlayer {
       const auto [end, ec] =
           std::from_chars(costText.data(), costText.data() + costText.size(), cost);
       if (ec != std::errc() || cost <= 0 ||
-          control().GetDiamondNum() - cost < profile_.rerollDiamondsKept) {
+          control().save().GetDiamondNum() - cost < profile_.rerollDiamondsKept) {
         return;
       }
-      const int64_t diamonds = control().GetDiamondNum();
-      if (!Tap(view + "normalBtnArea/ClickRandBtn") || control().GetDiamondNum() == diamonds)
+      const int64_t diamonds = control().save().GetDiamondNum();
+      if (!Tap(view + "normalBtnArea/ClickRandBtn") || control().save().GetDiamondNum() == diamonds)
         return;
       ++rerolls_;
       int32_t replaced = 0;
@@ -286,7 +298,7 @@ class SimPlayer {
 
   int32_t NewestAxe() {
     for (int32_t axe = kAxeCount - 1; axe >= 0; --axe) {
-      if (IsAxeUnlocked(control().GetNowStage(), axe)) return axe;
+      if (IsAxeUnlocked(control().save().GetNowStage(), axe)) return axe;
     }
     return -1;
   }
@@ -295,17 +307,17 @@ class SimPlayer {
   bool RaiseTalents() {
     auto anyCanUpgrade = [&] {
       return std::any_of(profile_.talentOrder.begin(), profile_.talentOrder.end(),
-                         [&](int32_t id) { return control().GetSkillCanUpgrade(id); });
+                         [&](int32_t id) { return control().skills().GetSkillCanUpgrade(id); });
     };
     if (!anyCanUpgrade() || !Tap("ClickToShowSkillView")) return false;
     bool raised = false;
     for (bool progressed = true; progressed && anyCanUpgrade();) {
       progressed = false;
       for (const int32_t id : profile_.talentOrder) {
-        if (!control().GetSkillCanUpgrade(id)) continue;
-        const int32_t level = control().GetSkillLevel(id);
+        if (!control().skills().GetSkillCanUpgrade(id)) continue;
+        const int32_t level = control().skills().GetSkillLevel(id);
         if (Tap("skillGrid/ClickSkill" + std::to_string(id)) && Tap("ClickSkillUpgradeBtn") &&
-            control().GetSkillLevel(id) != level) {
+            control().skills().GetSkillLevel(id) != level) {
           progressed = raised = true;
         }
       }
@@ -329,7 +341,7 @@ class SimPlayer {
   // One fight, played out and claimed; false when it was lost (or could not be opened).
   bool Fight() {
     if (!Tap("ClickToShowFightView")) return false;
-    auto fight = [&] { return control().GetFightViewObj(); };
+    auto fight = [&] { return control().battle().GetFightViewObj(); };
     auto over = [&] { return fight() == nullptr || fight()->GetFightResultViewObj() != nullptr; };
     FramesUntil([&] { return over() || AwaitsSwing(fight()); });
     for (int32_t swings = 0; swings < kMostSwings && AwaitsSwing(fight()); ++swings) {
@@ -357,7 +369,7 @@ class SimPlayer {
   // Holds the touch screen until the blade would land the profile's spread away from the middle
   // of the hit zone, as a player judges it by eye, and lets go.
   void Swing() {
-    quorvel::Fight* fight = control().GetFightViewObj();
+    quorvel::Fight* fight = control().battle().GetFightViewObj();
     const std::optional<Fight::SwingGeometry> swing = fight->GetSwingGeometry();
     const std::optional<Vec2> at =
         host_.scene().PressPoint(host_.scene().Find("Fight/TouchScreen"));
@@ -368,7 +380,7 @@ class SimPlayer {
     const float length = reach * (kAxeGrowSpeed / swing->reachPerSecond);
     host_.scene().PointerDown(*at);
     Frames(1);
-    while ((fight = control().GetFightViewObj()) != nullptr &&
+    while ((fight = control().battle().GetFightViewObj()) != nullptr &&
            fight->GetFightState() == FightState::PlayerTime &&
            fight->GetAxeLengthNow() < std::min(length, fight->GetAxeLengthMax())) {
       Frames(1);
@@ -380,7 +392,7 @@ class SimPlayer {
   // --- Progress ---
 
   void CountLossAtStage() {
-    const int32_t stage = control().GetNowStage();
+    const int32_t stage = control().save().GetNowStage();
     lossesAtStage_ = stage == lossStage_ ? lossesAtStage_ + 1 : 1;
     lossStage_ = stage;
     if (result_.wallStage == 0 && lossesAtStage_ >= kWallLosses) {
@@ -390,7 +402,7 @@ class SimPlayer {
   }
 
   void Observe() {
-    const int64_t coins = control().GetCoinNum();
+    const int64_t coins = control().save().GetCoinNum();
     if (coins > lastCoins_) coinsEarned_ += coins - lastCoins_;
     lastCoins_ = coins;
     last_ = Snapshot();
@@ -400,18 +412,20 @@ class SimPlayer {
   ProgressRow Snapshot() {
     ProgressRow row;
     row.playedHours = playedSeconds_ / kSecondsPerHour;
-    row.stage = control().GetNowStage();
-    row.coins = control().GetCoinNum();
+    row.stage = control().save().GetNowStage();
+    row.coins = control().save().GetCoinNum();
     row.coinsEarned = coinsEarned_;
-    row.diamonds = control().GetDiamondNum();
-    for (int32_t i = 0; i < kAxeCount; ++i) row.axeLevels[i] = control().GetAxeLevel(i);
-    for (int32_t i = 0; i < kSkillCount; ++i) row.talentLevels[i] = control().GetSkillLevel(i);
+    row.diamonds = control().save().GetDiamondNum();
+    for (int32_t i = 0; i < kAxeCount; ++i) row.axeLevels[i] = control().axes().GetAxeLevel(i);
+    for (int32_t i = 0; i < kSkillCount; ++i)
+      row.talentLevels[i] = control().skills().GetSkillLevel(i);
     row.adsWatched = static_cast<int32_t>(host_.ads.ShowCount());
     row.fightsWon = fightsWon_;
     row.fightsLost = fightsLost_;
     row.rerolls = rerolls_;
-    row.timeSkips = control().GetTimeFlyUsedTimesTotal() + control().GetTimeFlyUsedFreeTimesTotal();
-    row.axeUsed = control().GetAxeUsedId();
+    row.timeSkips = control().timeFly().GetTimeFlyUsedTimesTotal() +
+                    control().timeFly().GetTimeFlyUsedFreeTimesTotal();
+    row.axeUsed = control().axes().GetAxeUsedId();
     return row;
   }
 

@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/game_control.hpp"
+#include "app/game_control.hpp"
+#include "core/game_facts.hpp"
 #include "hosts/sim/profile.hpp"
 
 namespace quorvel {

@@ -14,7 +14,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/game.hpp"
+#include "app/game.hpp"
 #include "engine/renderer.hpp"
 #include "engine/sprite.hpp"
 #include "hosts/ad_video_panel.hpp"

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/save_ledger.hpp"
 #include "hosts/headless/headless_game.hpp"
 #include "platform/desktop/power_cut_vfs.hpp"
 #include "platform/desktop/sqlite_pref_store.hpp"
@@ -81,11 +82,11 @@ TEST(PowerCutTest, TheSaveKeepsEveryActionUpToTheLastSyncThroughPowerCuts) {
       for (int step = 0; step < 2000 && !vfs.PowerFailed(); ++step) {
         GameControl& control = game.control();
         {
-          const GameControl::CommitBatch action(control);
-          control.UpdateCoinNum(1);
-          control.UpdateDiamondNum(1);
+          const SaveLedger::CommitBatch action(control.save());
+          control.save().UpdateCoinNum(1);
+          control.save().UpdateDiamondNum(1);
         }
-        attempted = control.GetCoinNum();
+        attempted = control.save().GetCoinNum();
         ++actions;
         if (!vfs.PowerFailed()) returned = attempted;
         if (step % 64 == 63) game.Frames(1);
@@ -105,13 +106,14 @@ TEST(PowerCutTest, TheSaveKeepsEveryActionUpToTheLastSyncThroughPowerCuts) {
     HeadlessGame game(HeadlessOptions{}, Settings::Defaults(), std::move(store));
     game.Launch();
     const GameControl& control = game.control();
-    EXPECT_GE(control.GetCoinNum(), durable);
-    EXPECT_LE(control.GetCoinNum(), attempted);
-    EXPECT_EQ(control.GetDiamondNum(), control.GetCoinNum());  // both of an action or neither
+    EXPECT_GE(control.save().GetCoinNum(), durable);
+    EXPECT_LE(control.save().GetCoinNum(), attempted);
+    EXPECT_EQ(control.save().GetDiamondNum(),
+              control.save().GetCoinNum());  // both of an action or neither
     EXPECT_TRUE(game.scene().FindAll("CheatPunish").empty());
-    EXPECT_EQ(control.GetCheatTimes(), 0);
-    lostActions += attempted - control.GetCoinNum();
-    coins = control.GetCoinNum();
+    EXPECT_EQ(control.save().GetCheatTimes(), 0);
+    lostActions += attempted - control.save().GetCoinNum();
+    coins = control.save().GetCoinNum();
     ASSERT_TRUE(game.Close());
     if (HasFatalFailure()) return;
   }

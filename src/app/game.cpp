@@ -1,6 +1,7 @@
 // Building, stepping, reloading and closing the game scene.
-#include "core/game.hpp"
+#include "app/game.hpp"
 
+#include "battle/fight_control.hpp"
 #include "core/save_fingerprint.hpp"
 #include "text/host_texts.hpp"
 #include "ui/main_screen.hpp"
@@ -45,7 +46,7 @@ void Game::BuildScene() {
   // The scene's audio player holds the main music until something else is played.
   services_.audio.SetClip("main");
   const NodeHandle node = scene_->Create("GameControl", scene_->root());
-  control_ = &scene_->Attach<GameControl>(node, services_, *this, refs);
+  control_ = &scene_->Attach<GameControl>(node, *scene_, services_, *this, refs);
 }
 
 void Game::Frame(float dt) {
@@ -59,8 +60,8 @@ void Game::Frame(float dt) {
     BuildScene();
   }
   for (size_t i = 0; i < notices_.size(); ++i) {
-    MsgShow& toast =
-        CreateMsgShow(*scene_, control_->screen().msgArea, std::string(NoticeText(notices_[i])));
+    MsgShow& toast = CreateMsgShow(*scene_, control_->mainScreen().msgArea,
+                                   std::string(NoticeText(notices_[i])));
     toast.showTime = kNoticeSeconds;
     toast.self().position.y -= static_cast<float>(i) * kNoticeSpacing;
   }
@@ -69,7 +70,7 @@ void Game::Frame(float dt) {
 
 bool Game::Close() {
   // Rewards still flying to their counters are the player's: they are credited now.
-  control_->CreditFlyingRewards();
+  control_->battle().CreditFlyingRewards();
   return services_.store.Commit();
 }
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/game_control.hpp"
+#include "app/game_control.hpp"
 #include "core/services.hpp"
 #include "engine/scene.hpp"
 
@@ -20,7 +20,7 @@ enum class HostNotice : uint8_t {
   SettingsUnreadable,  // the settings file could not be read: the built-in settings are used
 };
 
-class Game final : public SceneHost {
+class Game final : public SceneLoader {
  public:
   explicit Game(Services services);
   ~Game() override;

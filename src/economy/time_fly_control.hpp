@@ -1,0 +1,39 @@
+// The time skip's controller: the main screen's button, its view and its counts
+// (economy/time_fly.cpp).
+#pragma once
+
+#include <cstdint>
+
+#include "core/game_parts.hpp"
+#include "engine/scene.hpp"
+
+namespace quorvel {
+
+struct TimeFlyState;
+class TimeFly;
+
+class TimeFlyControl final : public GamePart {
+ public:
+  TimeFlyControl(const GameParts* parts, TimeFlyState& state) : GamePart(parts), state(state) {}
+
+  // The main screen's time-skip button: replaces an open time-skip view with a new one.
+  void ClickMainTimeFlyBtn();
+  TimeFly* GetTimeFlyView() const;  // the open time-skip view, or null
+  void SetTimeFlyViewObjToNull();
+  void UpdateTimeFlyUsedTimesToday(int32_t addValue);
+  void UpdateTimeFlyUsedTimesTotal(int32_t addValue);
+  void UpdateTimeFlyUsedFreeTimesTotal(int32_t addValue);
+  int32_t GetTimeFlyUsedTimesToday() const;
+  int32_t GetTimeFlyUsedTimesTotal() const;
+  int32_t GetTimeFlyUsedFreeTimesTotal() const;
+  int32_t GetTimeFlyCanUsedTimesTodayMax() const { return timeFlyCanUsedTimesTodayMax; }
+  int32_t GetTimeFlyCanUsedTimesTotalMax() const { return timeFlyCanUsedTimesTotalMax; }
+
+ private:
+  TimeFlyState& state;
+  int32_t timeFlyCanUsedTimesTodayMax = 2;
+  int32_t timeFlyCanUsedTimesTotalMax = 20;
+  Ref<TimeFly> timeFlyViewObj;
+};
+
+}  // namespace quorvel
