@@ -22,7 +22,7 @@ void BM_FightFrameWith200FlyingIcons(benchmark::State& state) {
   SetSavedField(host.store(), host.settings, "axeLevel", 0, "10000000", error);  // outlasts shots
   host.Launch();
   Game& game = host.game();
-  game.control().battle().ClickToShowFightView();
+  game.battle().ClickToShowFightView();
   host.Frames(1);
   Scene& scene = game.scene();
   const Vec2 touch = scene.WorldCenter(scene.Find("Fight/TouchScreen"));
@@ -33,7 +33,7 @@ void BM_FightFrameWith200FlyingIcons(benchmark::State& state) {
   constexpr float kDt = 1.0f / 60.0f;
   for (auto _ : state) {
     if (scene.FindAll("Drop").empty()) {
-      game.control().battle().DropShow(DropType::Coin, 1'000'000, 200, {0, 0}, 300);
+      game.battle().DropShow(DropType::Coin, 1'000'000, 200, {0, 0}, 300);
     }
     if (frame % 40 == 0) {
       scene.PointerDown(touch);
@@ -48,7 +48,7 @@ void BM_FightFrameWith200FlyingIcons(benchmark::State& state) {
     state.SetIterationTime(seconds);
     frames.push_back(seconds);
   }
-  if (game.control().battle().GetFightViewObj() == nullptr) state.SkipWithError("the fight ended");
+  if (game.battle().GetFightViewObj() == nullptr) state.SkipWithError("the fight ended");
   std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
   state.counters["median_us"] = frames[frames.size() / 2] * 1e6;
   host.Close();

@@ -21,7 +21,7 @@ void BM_RenderGameFrame(benchmark::State& state) {
   host.Launch();
   Game& game = host.game();
   if (fight) {
-    game.control().battle().ClickToShowFightView();
+    game.battle().ClickToShowFightView();
     host.Frames(30);  // the enemy is in and the guide is shown
   }
   SpriteAtlas atlas;

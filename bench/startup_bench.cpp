@@ -40,7 +40,7 @@ void BM_StartUp(benchmark::State& state) {
   for (auto _ : state) {
     HeadlessGame host({}, Settings::Defaults(), SqlitePrefStore::Open(path, nullptr));
     host.Launch();
-    benchmark::DoNotOptimize(host.control().save().GetCoinNum());
+    benchmark::DoNotOptimize(host.game().save().GetCoinNum());
     state.PauseTiming();
     host.Close();
     if (!full) host.store().DeleteAll();

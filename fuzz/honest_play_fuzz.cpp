@@ -60,8 +60,8 @@ class HonestSession {
         }
         break;
       case 5:
-        game_.control().ads().UpdateInfoTrueAdsTimesToday(1);  // a real ad watched
-        game_.control().ads().UpdateInfoTrueAdsTimesAfterV240(1);
+        game_.game().ads().UpdateInfoTrueAdsTimesToday(1);  // a real ad watched
+        game_.game().ads().UpdateInfoTrueAdsTimesAfterV240(1);
         break;
       case 6:
         if (fuzz::TapPath(game_, "OffLine/panel/ClickOffLineBtn")) {
@@ -93,7 +93,7 @@ class HonestSession {
   }
 
   void Check() {
-    const GameControl& control = game_.game().control();
+    const Game& control = game_.game();
     FUZZ_CHECK(control.save().GetCheatTimes() == 0);
     FUZZ_CHECK(control.screen().GetCheatPunishView() == nullptr);
     for (size_t i = 0; i < kGrowing.size(); ++i) {

@@ -73,7 +73,7 @@ std::vector<const SaveRow*> LongRows() {
   return rows;
 }
 
-int64_t LoadedNumber(const GameControl& control, std::string_view key) {
+int64_t LoadedNumber(const GameAccess& control, std::string_view key) {
   int64_t loaded = 0;
   control.save().VisitSavedFields([&](const SavedField& field) {
     if (field.name == key) loaded = std::get<int64_t>(field.values[0]);
@@ -125,9 +125,9 @@ QUORVEL_FUZZ_TARGET(save_readers) {
   }
 
   game.Create();
-  FUZZ_CHECK(game.control().axes().GetAxeProperty(axe) == properties);
-  FUZZ_CHECK(game.control().axes().GetAxeLock(axe) == lock);
-  FUZZ_CHECK(LoadedNumber(game.control(), longRow.key) ==
+  FUZZ_CHECK(game.game().axes().GetAxeProperty(axe) == properties);
+  FUZZ_CHECK(game.game().axes().GetAxeLock(axe) == lock);
+  FUZZ_CHECK(LoadedNumber(game.game(), longRow.key) ==
              plain.value_or(SaveDefault(game.settings, longRow)));
 
   game.Frames(1);

@@ -1,6 +1,7 @@
 // Building, stepping, reloading and closing the game scene.
 #include "app/game.hpp"
 
+#include "app/game_control.hpp"
 #include "battle/fight_control.hpp"
 #include "core/save_fingerprint.hpp"
 #include "text/host_texts.hpp"
@@ -47,6 +48,7 @@ void Game::BuildScene() {
   services_.audio.SetClip("main");
   const NodeHandle node = scene_->Create("GameControl", scene_->root());
   control_ = &scene_->Attach<GameControl>(node, *scene_, services_, *this, refs);
+  SetParts(control_->parts());
 }
 
 void Game::Frame(float dt) {

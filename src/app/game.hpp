@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/game_control.hpp"
+#include "core/game_parts.hpp"
 #include "core/services.hpp"
 #include "engine/scene.hpp"
 
@@ -20,7 +20,10 @@ enum class HostNotice : uint8_t {
   SettingsUnreadable,  // the settings file could not be read: the built-in settings are used
 };
 
-class Game final : public SceneLoader {
+class GameControl;
+
+// The game is also the way to its parts, as they stand after the last (re)load.
+class Game final : public SceneLoader, public GameAccess {
  public:
   explicit Game(Services services);
   ~Game() override;

@@ -2,6 +2,8 @@
 // the keyboard's focus with its arrow moves.
 #include "hosts/host_input.hpp"
 
+#include "app/game_control.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>

@@ -75,7 +75,7 @@ struct World {
   }
   // A plain key as the save holds it ("<absent>" when it does not).
   std::string Stored(const std::string& plainKey) {
-    const std::string key = host->control().save().ChangeNameAToB(plainKey);
+    const std::string key = host->game().save().ChangeNameAToB(plainKey);
     if (!memory.HasKey(key)) return "<absent>";
     const int32_t number = memory.GetInt(key, INT32_MIN);
     return number != INT32_MIN ? std::to_string(number) : memory.GetString(key, "");
@@ -137,7 +137,7 @@ TEST_P(CommitBatchTest, AKillAtAnyCommitKeepsAllOfTheActionOrNone) {
     world.killable->commitsLeft = -1;
     world.host->Launch();
     EXPECT_EQ(world.host->scene().FindAll("CheatPunish").size(), 0u) << report;
-    EXPECT_EQ(world.host->control().save().GetCheatTimes(), 0);
+    EXPECT_EQ(world.host->game().save().GetCheatTimes(), 0);
     if (finished || allowed > 4) break;
   }
 }
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
         ActionCase{"StageWithItsTalentPoint",
                    [](World&) {},
                    [](World&) {},
-                   [](World& w) { w.host->control().save().UpdateNowStage(5); },
+                   [](World& w) { w.host->game().save().UpdateNowStage(5); },
                    {"nowStage", "nowCheatStageCheck", "skillPointNum", "skillCheatPointCheckNum"}},
         // A new day: its stamp and the reset of the day's counters.
         ActionCase{"NewDay",
@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
         ActionCase{"ShopDiamondClaim",
                    [](World&) {},
                    [](World&) {},
-                   [](World& w) { w.host->control().shop().AdsSucessToGetDiamond(); },
+                   [](World& w) { w.host->game().shop().AdsSucessToGetDiamond(); },
                    {"shopDiamondLevel", "shopCheatDiamondCheckLevel", "shopDiamondTimeUsed",
                     "shopCheatDiamondCheckTimeUsed"}},
         // A time skip: its counts, a day of speed-up time, and the day's limits reset.

@@ -13,6 +13,7 @@
 #include "core/save_ledger.hpp"
 #include "core/web_time.hpp"
 #include "hosts/headless/headless_game.hpp"
+#include "ui/main_screen.hpp"
 
 namespace quorvel::testing {
 
@@ -35,7 +36,7 @@ class GameFixture : public ::testing::Test {
   }
   void Wait(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
 
-  GameControl& gc() { return host.control(); }
+  Game& gc() { return host.game(); }
   Scene& scene() { return host.scene(); }
   NodeHandle Find(std::string_view path) { return scene().Find(path); }
   const std::string& Text(std::string_view path) { return scene().At(Find(path)).label->text; }

@@ -1,5 +1,6 @@
 // Guarded values: clamps, shadows, the tamper test with its repair, and when the punishment
 // view opens.
+#include "app/game_control.hpp"
 #include "core/save_ledger.hpp"
 #include "economy/ads_control.hpp"
 #include "economy/idle_income.hpp"
@@ -22,7 +23,7 @@ class GuardedValuesTest : public GameFixture {
   bool PunishViewOpen() { return gc().screen().GetCheatPunishView() != nullptr; }
   // Every tamper test of the game, start-up check included, at the values as they stand.
   void TestEveryValue() {
-    gc().CheatCheck();
+    host.control().CheatCheck();
     gc().ads().UpdateInfoTrueAdsTimesToday(0);
     gc().ads().UpdateInfoTrueAdsTimesAfterV240(0);
     gc().ads().UpdateInfoFreeAdsTimes(0);

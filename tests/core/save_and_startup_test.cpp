@@ -1,6 +1,7 @@
 // The save table, key scrambling, loading, the start-up sequence and the frame loop.
 #include <set>
 
+#include "app/game_control.hpp"
 #include "core/save_fingerprint.hpp"
 #include "core/save_ledger.hpp"
 #include "economy/ads_control.hpp"
@@ -41,7 +42,7 @@ TEST_F(SaveAndStartupTest, ScramblingKeepsShapeAndNeverCollides) {
 
 TEST_F(SaveAndStartupTest, FreshStartWritesOnlyTheStartCounterAndThePlayerId) {
   host.Create();
-  gc().Start();  // the start-up sequence alone, before any frame
+  host.control().Start();  // the start-up sequence alone, before any frame
   std::set<std::string> written;
   for (const PrefEntry& e : store.Entries()) written.insert(e.key);
   EXPECT_EQ(written, (std::set<std::string>{gc().save().ChangeNameAToB("startGameTimes"),
@@ -130,13 +131,13 @@ TEST_F(SaveAndStartupTest, StartUpFillsTheMainScreen) {
 
 TEST_F(SaveAndStartupTest, PauseStopsTheFrameLoopUntilLifted) {
   Launch();
-  gc().UpdateIsGamePause(true);
+  host.control().UpdateIsGamePause(true);
   const float axeTime = gc().screen().GetMainAxeInHeroTime();
   clock.AdvanceSeconds(86400);  // the next day
   Frames(30);
   EXPECT_EQ(gc().screen().GetMainAxeInHeroTime(), axeTime);
   EXPECT_EQ(StoredInt("inGameLastDay"), 20261230);
-  gc().UpdateIsGamePause(false);
+  host.control().UpdateIsGamePause(false);
   Frames(1);
   EXPECT_EQ(StoredInt("inGameLastDay"), 20261231);
 }

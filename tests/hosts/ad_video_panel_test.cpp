@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_control.hpp"
 #include "art/art.hpp"
 #include "battle/fight_control.hpp"
 #include "core/game_fixture.hpp"
@@ -46,7 +47,7 @@ class AdVideoPanelTest : public testing::GameFixture {
   }
   NodeHandle Panel() { return Find("AdVideo"); }
   std::string EscapeTarget() {
-    const NodeHandle button = FindEscapeTarget(scene(), gc().node());
+    const NodeHandle button = FindEscapeTarget(scene(), host.control().node());
     return button ? scene().PathOf(button) : "";
   }
 

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/game_control.hpp"
 #include "art/art.hpp"
 #include "battle/fight.hpp"
 #include "battle/fight_control.hpp"
@@ -104,7 +105,7 @@ class GameEscapeTest : public testing::GameFixture {
  protected:
   void SetUp() override { Launch(); }
   std::string Target() {
-    const NodeHandle button = FindEscapeTarget(scene(), gc().node());
+    const NodeHandle button = FindEscapeTarget(scene(), host.control().node());
     return button ? scene().PathOf(button) : "";
   }
 };

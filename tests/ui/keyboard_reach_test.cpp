@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/game_control.hpp"
 #include "hosts/host_input.hpp"
 #include "ui/view_walk.hpp"
 
@@ -16,7 +17,7 @@ namespace {
 class KeyboardReachTest : public ViewWalk {
  protected:
   void Check(std::string_view view) override {
-    const std::vector<NodeHandle> buttons = FocusableButtons(scene(), gc().node());
+    const std::vector<NodeHandle> buttons = FocusableButtons(scene(), host.control().node());
     HostInput input(host.game());
     input.ArrowDown(FocusDirection::Up);  // shows the focus where the view puts it
     const NodeHandle first = input.Focused();

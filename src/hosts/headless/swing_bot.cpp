@@ -25,7 +25,7 @@ bool AwaitsSwing(const Fight* fight) {
 }  // namespace
 
 int32_t SwingPerfectly(HeadlessGame& game) {
-  Fight* fight = game.control().battle().GetFightViewObj();
+  Fight* fight = game.game().battle().GetFightViewObj();
   if (!AwaitsSwing(fight)) return -1;
   const std::optional<Vec2> at = game.scene().PressPoint(game.scene().Find("Fight/TouchScreen"));
   if (!at) return -1;
@@ -34,7 +34,7 @@ int32_t SwingPerfectly(HeadlessGame& game) {
   game.Frames(1);
   // Let go at the best length: a perfect hit, or the last length before the hit would worsen.
   int32_t percent = 0;
-  while ((fight = game.control().battle().GetFightViewObj()) != nullptr &&
+  while ((fight = game.game().battle().GetFightViewObj()) != nullptr &&
          fight->GetFightState() == FightState::PlayerTime) {
     const float length = fight->GetAxeLengthNow();
     percent = fight->HitPercentAt(length);
@@ -49,7 +49,7 @@ int32_t SwingPerfectly(HeadlessGame& game) {
   // The swing, the walk and the enemy's answer, until the next turn or the end of the fight.
   const int64_t longest = static_cast<int64_t>(kLongestTurnSeconds * game.fps());
   for (int64_t frame = 0; frame < longest; ++frame) {
-    fight = game.control().battle().GetFightViewObj();
+    fight = game.game().battle().GetFightViewObj();
     if (fight == nullptr || fight->GetFightResultViewObj() != nullptr || AwaitsSwing(fight)) break;
     game.Frames(1);
   }

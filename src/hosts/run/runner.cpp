@@ -312,7 +312,7 @@ struct Runner::State {
   PrefStore& store() { return host.store(); }
   void Frames(int64_t count) { host.Frames(count); }
   Scene& scene() { return host.scene(); }
-  GameControl& control() { return host.control(); }
+  Game& control() { return host.game(); }
 
   NodeHandle Find(std::string_view path) {
     const std::vector<NodeHandle> found = scene().FindAll(path);

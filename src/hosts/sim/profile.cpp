@@ -7,8 +7,6 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/game_control.hpp"
-
 namespace quorvel {
 
 namespace {

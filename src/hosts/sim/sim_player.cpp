@@ -75,7 +75,7 @@ class SimPlayer {
   double Elapsed() const {
     return static_cast<double>(host_.clock.UtcTicks() - startTicks_) / kTicksPerSecond;
   }
-  GameControl& control() { return host_.control(); }
+  Game& control() { return host_.game(); }
 
   // The game is closed: the rows of the hours that pass show the progress as it was left.
   void BeAwayUntil(double elapsed) {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/game_control.hpp"
+#include "app/game.hpp"
 #include "core/game_facts.hpp"
 #include "hosts/sim/profile.hpp"
 

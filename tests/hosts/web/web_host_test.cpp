@@ -195,16 +195,16 @@ TEST(WebHostTest, HidingThePageClosesTheGameAndALaterVisitFindsItAll) {
     WebHost web(bridge, {});
     web.Resize(360, 640);
     web.Frame(0.0);
-    coinsBefore = web.game().control().save().GetCoinNum();
-    web.game().control().battle().DropShow(DropType::Coin, 1000, 100, {0, 0}, 300);
+    coinsBefore = web.game().save().GetCoinNum();
+    web.game().battle().DropShow(DropType::Coin, 1000, 100, {0, 0}, 300);
     web.Frame(0.1);
     web.Hide();  // the coins still fly
-    EXPECT_EQ(web.game().control().save().GetCoinNum(), coinsBefore + 1000);
+    EXPECT_EQ(web.game().save().GetCoinNum(), coinsBefore + 1000);
     EXPECT_FALSE(web.store().HasPendingWrites());
   }  // the tab is closed without anything more
   bridge.nowMs += 60'000;
   WebHost reloaded(bridge, {});
-  EXPECT_EQ(reloaded.game().control().save().GetCoinNum(), coinsBefore + 1000);
+  EXPECT_EQ(reloaded.game().save().GetCoinNum(), coinsBefore + 1000);
 }
 
 TEST(WebHostTest, ARefusedSaveIsShownUntilACommitGoesThrough) {
@@ -217,19 +217,19 @@ TEST(WebHostTest, ARefusedSaveIsShownUntilACommitGoesThrough) {
   const auto before = bridge.storage.entries;
 
   bridge.storage.setsBeforeRefusal = 0;
-  web.game().control().save().UpdateCoinNum(50);
+  web.game().save().UpdateCoinNum(50);
   web.Frame(0.1);
   web.Frame(0.1);
   EXPECT_EQ(bridge.refusals, std::vector<bool>{true});
   EXPECT_EQ(bridge.storage.entries, before) << "nothing already saved is lost";
-  EXPECT_EQ(web.game().control().save().GetCoinNum(), 50);
+  EXPECT_EQ(web.game().save().GetCoinNum(), 50);
 
   bridge.storage.setsBeforeRefusal = -1;
-  web.game().control().save().UpdateCoinNum(1);
+  web.game().save().UpdateCoinNum(1);
   web.Frame(0.1);
   EXPECT_EQ(bridge.refusals, (std::vector<bool>{true, false}));
   WebHost reloaded(bridge, {});
-  EXPECT_EQ(reloaded.game().control().save().GetCoinNum(), 51);
+  EXPECT_EQ(reloaded.game().save().GetCoinNum(), 51);
 }
 
 TEST(WebHostTest, TheClockCheckAsksThePageItselfAndRetriesAfterAFailure) {

@@ -80,7 +80,7 @@ TEST(PowerCutTest, TheSaveKeepsEveryActionUpToTheLastSyncThroughPowerCuts) {
       HeadlessGame game(HeadlessOptions{}, Settings::Defaults(), std::move(store));
       game.Launch();
       for (int step = 0; step < 2000 && !vfs.PowerFailed(); ++step) {
-        GameControl& control = game.control();
+        Game& control = game.game();
         {
           const SaveLedger::CommitBatch action(control.save());
           control.save().UpdateCoinNum(1);
@@ -105,7 +105,7 @@ TEST(PowerCutTest, TheSaveKeepsEveryActionUpToTheLastSyncThroughPowerCuts) {
     ASSERT_NE(store, nullptr) << error.message;
     HeadlessGame game(HeadlessOptions{}, Settings::Defaults(), std::move(store));
     game.Launch();
-    const GameControl& control = game.control();
+    const Game& control = game.game();
     EXPECT_GE(control.save().GetCoinNum(), durable);
     EXPECT_LE(control.save().GetCoinNum(), attempted);
     EXPECT_EQ(control.save().GetDiamondNum(),
