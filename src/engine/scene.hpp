@@ -3,7 +3,7 @@
 // One frame (Step): deliver queued pointer events -> Start of new behaviours -> Update of live
 // behaviours in creation order -> due timers -> deferred destroys. Destroy() only queues: the
 // node, its subtree and their behaviours go at the end of the frame, and every handle to them
-// reads as empty from then on.
+// reads as empty from then on. A Ref to one of their behaviours reads as empty at once.
 //
 // Details of the frame: behaviours attached or shown during the start step (by another Start)
 // start in the same step; those attached later in the frame start next frame, so Start always
@@ -12,10 +12,10 @@
 // ancestor's has yet to start, whatever made it (an Update, a timer, a network answer between
 // frames, the handler of an earlier event). A node queued for destruction gets no Update and no
 // timer callback any more, is not found and is not hit by the pointer, but its handle resolves
-// until the flush. Destroying a subtree runs OnDestroy parents first (pre-order), while every
-// node of the subtree is still reachable; then the nodes are freed children first. Timers due in
-// the same frame run in the order they fell due; timers added by a timer callback run at a later
-// frame, even with no delay.
+// until the flush (a Ref to its behaviour does not). Destroying a subtree runs OnDestroy parents
+// first (pre-order), while every node of the subtree is still reachable; then the nodes are freed
+// children first. Timers due in the same frame run in the order they fell due; timers added by a
+// timer callback run at a later frame, even with no delay.
 #pragma once
 
 #include <cstddef>
@@ -36,7 +36,9 @@ namespace quorvel {
 
 class Scene;
 
-// A typed reference to a behaviour, through its node's handle: empty once the node is destroyed.
+// A typed reference to a behaviour, through its node's handle: empty as soon as the node's
+// destruction is queued (by Destroy or Clear, of the node or of an ancestor), so that code
+// holding it never talks to a view that is already on its way out.
 template <class T>
 class Ref {
  public:
@@ -229,11 +231,19 @@ class Scene {
   double time_ = 0.0;
   double unscaledTime_ = 0.0;
   uint64_t frameCount_ = 0;
+
+  template <class T>
+  friend class Ref;
+  template <class T>
+  T* ReferencedBehaviour(NodeHandle node) const {
+    const Node* n = Get(node);
+    return n != nullptr && !n->destroyQueued_ ? dynamic_cast<T*>(n->behaviour()) : nullptr;
+  }
 };
 
 template <class T>
 T* Ref<T>::get() const {
-  return scene_ ? scene_->BehaviourOf<T>(node_) : nullptr;
+  return scene_ ? scene_->ReferencedBehaviour<T>(node_) : nullptr;
 }
 
 }  // namespace quorvel

@@ -62,18 +62,20 @@ TEST(SceneDestroy, DeferredInsideAFrameWithNoLaterUpdateOrTimer) {
   log.clear();
 
   bool aliveUntilFlush = false;
+  bool refEmptyAtOnce = false;
   killer.onUpdate = [&] {
     scene.Destroy(victimNode);
     scene.Destroy(victimNode);
     scene.Destroy(innerNode);
-    aliveUntilFlush =
-        scene.Alive(victimNode) && victimRef && scene.Find("Victim/Inner") == NodeHandle{};
+    aliveUntilFlush = scene.Alive(victimNode) && scene.Find("Victim/Inner") == NodeHandle{};
+    refEmptyAtOnce = !victimRef;
   };
   bool innerReachable = false;
   victim.onDestroy = [&] { innerReachable = scene.Alive(innerNode); };
   scene.Step(0.1f);
 
   EXPECT_TRUE(aliveUntilFlush);
+  EXPECT_TRUE(refEmptyAtOnce);
   EXPECT_TRUE(innerReachable);
   EXPECT_FALSE(timerRan);
   // Parents first, each exactly once, and no Update after the Destroy.
@@ -266,6 +268,64 @@ TEST(SceneRef, TypedReferenceFollowsTheNode) {
   scene.Destroy(probe.node());
   EXPECT_FALSE(ref);
   EXPECT_EQ(scene.BehaviourOf<Probe>(ref.node()), nullptr);
+}
+
+TEST(SceneRef, EmptyAsSoonAsTheDestroyIsQueued) {
+  // Inside a frame: the node itself destroyed, its parent, or the whole scene cleared. The node's
+  // handle still resolves until the end of the frame; a reference to its behaviour does not.
+  enum class Queued { Node, Parent, Clear };
+  const struct {
+    Queued queued;
+    bool parentRefReads, otherRefReads;
+  } cases[] = {
+      {Queued::Node, true, true}, {Queued::Parent, false, true}, {Queued::Clear, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.queued));
+    Scene scene;
+    Log log;
+    Probe& killer = scene.Attach<Probe>(scene.root(), log, "Root");  // outlives Clear()
+    Probe& parent = AddProbe(scene, log, "Parent");
+    Probe& child = AddProbe(scene, log, "Child", parent.node());
+    Probe& other = AddProbe(scene, log, "Other");
+    const NodeHandle childNode = child.node();
+    const Ref<Probe> parentRef(&scene, parent.node());
+    const Ref<Probe> childRef(&scene, childNode);
+    const Ref<Probe> otherRef(&scene, other.node());
+    scene.Step(0.1f);
+
+    bool queued = false;
+    bool childRefReads = true, parentRefReads = false, otherRefReads = false;
+    bool handleResolves = false, bornUnderItReads = true, readsInOwnOnDestroy = true;
+    bool aliveInOwnOnDestroy = false;
+    killer.onUpdate = [&] {
+      if (queued) return;
+      queued = true;
+      if (c.queued == Queued::Node) scene.Destroy(childNode);
+      if (c.queued == Queued::Parent) scene.Destroy(parent.node());
+      if (c.queued == Queued::Clear) scene.Clear();
+      childRefReads = childRef.get() != nullptr || static_cast<bool>(childRef);
+      parentRefReads = static_cast<bool>(parentRef);
+      otherRefReads = static_cast<bool>(otherRef);
+      handleResolves = scene.Alive(childNode) && scene.BehaviourOf<Probe>(childNode) == &child;
+      const NodeHandle born = AddProbe(scene, log, "Born", childNode).node();
+      bornUnderItReads = static_cast<bool>(Ref<Probe>(&scene, born));
+    };
+    child.onDestroy = [&] {
+      readsInOwnOnDestroy = static_cast<bool>(childRef);
+      aliveInOwnOnDestroy = scene.Alive(childNode);
+    };
+    scene.Step(0.1f);
+
+    EXPECT_FALSE(childRefReads);
+    EXPECT_EQ(parentRefReads, c.parentRefReads);
+    EXPECT_EQ(otherRefReads, c.otherRefReads);
+    EXPECT_TRUE(handleResolves);
+    EXPECT_FALSE(bornUnderItReads);
+    EXPECT_FALSE(readsInOwnOnDestroy);
+    EXPECT_TRUE(aliveInOwnOnDestroy);
+    EXPECT_FALSE(scene.Alive(childNode));
+    EXPECT_EQ(static_cast<bool>(parentRef), c.parentRefReads);
+  }
 }
 
 }  // namespace
