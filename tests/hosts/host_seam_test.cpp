@@ -1,7 +1,8 @@
 // The seam between the game and its hosts: the engine, the neutral services, the game, the shared
-// host parts and the headless runner build without SQLite, libcurl or SDL2. Checked on the
-// compiler's own record of the headers every object read and on the runner's link command. (The
-// runner alone replays the scenarios as the desktop program does: tests/hosts/runner_test.cpp.)
+// host parts and the headless runner build without SQLite, libcurl or SDL2, and no object of src/
+// reads a header of a floor above its own. Checked on the compiler's own record of the headers
+// every object read and on the runner's link command. (The runner alone replays the scenarios as
+// the desktop program does: tests/hosts/runner_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -38,6 +40,60 @@ bool NamesDesktopLibrary(const std::string& text) {
     if (text.find(name) != std::string::npos) return true;
   }
   return false;
+}
+
+// The include floors of src/, lowest first. An object reads headers of its own floor and those
+// below; a row with `readsOnly` reads its own folder and those folders alone. A file belongs to the
+// longest folder of the table that holds it (hosts/ with its subfolders).
+struct Floor {
+  std::string_view folder;
+  int level;
+  std::array<std::string_view, 3> readsOnly{};
+};
+constexpr Floor kFloors[] = {
+    {"engine", 0},
+    {"platform", 0},
+    {"text", 0},
+    {"art", 0},
+    // The platforms' own services, beside the neutral ones: nothing of the game.
+    {"platform/desktop", 0, {"engine", "platform", "text"}},
+    {"platform/web", 0, {"engine", "platform", "text"}},
+    {"core", 1},
+    {"ui", 2},
+    {"battle", 3},
+    {"growth", 3},
+    {"economy", 3},
+    {"extras", 3},
+    {"app", 4},
+    {"hosts", 5},
+};
+
+// The row of a path under src/, or nullptr when no folder of the table holds it.
+const Floor* FloorOf(std::string_view path) {
+  const Floor* found = nullptr;
+  for (const Floor& floor : kFloors) {
+    const bool holds = path.size() > floor.folder.size() && path.starts_with(floor.folder) &&
+                       path[floor.folder.size()] == '/';
+    if (holds && (found == nullptr || floor.folder.size() > found->folder.size())) found = &floor;
+  }
+  return found;
+}
+
+bool MayRead(const Floor& reader, const Floor& header) {
+  if (reader.readsOnly[0].empty()) return header.level <= reader.level;
+  if (header.folder == reader.folder) return true;
+  for (std::string_view folder : reader.readsOnly) {
+    if (folder == header.folder) return true;
+  }
+  return false;
+}
+
+std::string Describe(const Floor& floor) {
+  std::string text = std::string(floor.folder) + ", floor " + std::to_string(floor.level);
+  for (size_t i = 0; i < floor.readsOnly.size() && !floor.readsOnly[i].empty(); ++i) {
+    text += (i == 0 ? ", reads only " : " ") + std::string(floor.readsOnly[i]);
+  }
+  return text;
 }
 
 class HostSeam : public ::testing::Test {
@@ -76,6 +132,50 @@ TEST_F(HostSeam, NeutralObjectsReadNoDesktopHeader) {
   }
   for (const char* target : kNeutralTargets) EXPECT_GT(objects[target], 0) << target;
   EXPECT_TRUE(offending.empty()) << offending.front();
+}
+
+TEST_F(HostSeam, NoObjectReadsAHeaderOfAHigherFloor) {
+  const fs::path build = QUORVEL_BUILD_DIR;
+  const std::string src = (fs::path(QUORVEL_SOURCE_DIR) / "src").lexically_normal().string() + "/";
+  std::istringstream deps(Ninja("deps"));
+  std::map<std::string_view, int> objects;  // per floor folder
+  std::string offending;
+  std::string line, object;
+  const Floor* reader = nullptr;
+  while (std::getline(deps, line)) {
+    if (line.empty()) continue;
+    if (line[0] != ' ') {
+      // CMakeFiles/<target>.dir/src/<folder>/<file>.cpp.o: #deps ...
+      object = line.substr(0, line.find(':'));
+      const size_t at = object.find(".dir/src/");
+      reader = nullptr;
+      if (object.starts_with("CMakeFiles/") && at != std::string::npos) {
+        object = object.substr(at + 5, object.size() - at - 5 - 2);  // src/...cpp
+        reader = FloorOf(std::string_view(object).substr(4));
+        if (reader == nullptr) offending += "\n  " + object + " is in no floor";
+        if (reader != nullptr) ++objects[reader->folder];
+      }
+      continue;
+    }
+    if (reader == nullptr) continue;
+    const std::string header =
+        (build / line.substr(line.find_first_not_of(' '))).lexically_normal().string();
+    if (!header.starts_with(src)) continue;
+    const std::string path = header.substr(src.size());
+    const Floor* floor = FloorOf(path);
+    if (floor == nullptr) {
+      offending += "\n  " + object + " reads src/" + path + ", which is in no floor";
+    } else if (!MayRead(*reader, *floor)) {
+      offending += "\n  " + object + " (" + Describe(*reader) + ") reads src/" + path + " (" +
+                   Describe(*floor) + ")";
+    }
+  }
+  for (const Floor& floor : kFloors) {
+    if (fs::is_directory(fs::path(QUORVEL_SOURCE_DIR) / "src" / floor.folder)) {
+      EXPECT_GT(objects[floor.folder], 0) << "no object of src/" << floor.folder << " read";
+    }
+  }
+  EXPECT_TRUE(offending.empty()) << "headers read from above the reader's floor:" << offending;
 }
 
 TEST_F(HostSeam, HeadlessRunnerLinksNoDesktopLibrary) {
