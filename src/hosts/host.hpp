@@ -1,6 +1,7 @@
 // What a host supplies to run the game. A host is the program around the game on one platform:
-// the desktop window (hosts/desktop), the headless runner (hosts/headless, hosts/run) and, next,
-// the browser. The game never knows which host runs it; a new host provides exactly this:
+// the desktop window (hosts/desktop), the headless runner (hosts/headless, hosts/run) and the
+// browser page (hosts/web). The game never knows which host runs it; a new host provides exactly
+// this:
 //
 //   1. Services. One instance of each service in core/services.hpp (save store, clock, random,
 //      audio, web requests, device, ads, age certification, settings), alive for as long as the

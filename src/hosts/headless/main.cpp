@@ -1,6 +1,7 @@
-// `quorvel-headless run SCRIPT` and `quorvel-headless sim`: the script runner and the balance
+// `quorvel_headless run SCRIPT` and `quorvel_headless sim`: the script runner and the balance
 // simulation alone, built from the game and the host-neutral services only (no SQLite, libcurl or
-// SDL); saves live in memory.
+// SDL); saves live in memory. The desktop program, `quorvel`, runs the same two commands and
+// also keeps a `run` save in a file (`--save`).
 #include <cstring>
 #include <iostream>
 
