@@ -142,7 +142,7 @@ class Window {
   Window() = default;
   ~Window() {
     if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (window_) SDL_DestroyWindow(window_);
   }
   Window(const Window&) = delete;
@@ -176,11 +176,11 @@ class Window {
       name_ = "window surface";
       return true;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) return false;
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdlRenderer_) return false;
     SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer_, &info);
+    SDL_GetRendererInfo(sdlRenderer_, &info);
     // SDL's software renderer reports vsync even where its present does not wait for it.
     vsync_ =
         (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && std::strcmp(info.name, "software") != 0;
@@ -198,11 +198,11 @@ class Window {
   }
   WindowSize PixelSize() const {
     WindowSize size;
-    if (!renderer_) {
+    if (!sdlRenderer_) {
       if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) size = {surface->w, surface->h};
       return size;
     }
-    if (SDL_GetRendererOutputSize(renderer_, &size.width, &size.height) != 0) return PointSize();
+    if (SDL_GetRendererOutputSize(sdlRenderer_, &size.width, &size.height) != 0) return PointSize();
     return size;
   }
   double RefreshRate() const {
@@ -219,12 +219,12 @@ class Window {
   // or a texture in the canvas's byte order, copied without blending (the frame is opaque, so
   // its premultiplied pixels are its colours). Whatever was shown before is gone.
   bool MakeTarget(WindowSize size) {
-    if (!renderer_) {
+    if (!sdlRenderer_) {
       surface_ = SDL_GetWindowSurface(window_);
       return surface_ != nullptr && surface_->w == size.width && surface_->h == size.height;
     }
     if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+    texture_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
                                  size.width, size.height);
     if (!texture_) return false;
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
@@ -244,7 +244,7 @@ class Window {
   // place (so no frame of the window's size is kept apart): rows of exactly the frame's width,
   // no lock, and the canvas's byte order or that with red and blue traded. Null otherwise.
   uint8_t* FramePixels() const {
-    if (renderer_ || !surface_ || SDL_MUSTLOCK(surface_) || surface_->pitch != surface_->w * 4 ||
+    if (sdlRenderer_ || !surface_ || SDL_MUSTLOCK(surface_) || surface_->pitch != surface_->w * 4 ||
         !(SwapsRedAndBlue() || HoldsCanvasOrder())) {
       return nullptr;
     }
@@ -276,7 +276,7 @@ class Window {
       }
     }
   }
-  bool HasTarget() const { return renderer_ ? texture_ != nullptr : surface_ != nullptr; }
+  bool HasTarget() const { return sdlRenderer_ ? texture_ != nullptr : surface_ != nullptr; }
   void Hide() { SDL_HideWindow(window_); }
 
   // Copies the rectangles of `frame` (RGBA, `size`, rows packed) that changed to the target and
@@ -289,13 +289,13 @@ class Window {
     auto at = [&](const IntRect& r) {
       return frame + static_cast<size_t>(r.y0) * pitch + r.x0 * 4;
     };
-    if (renderer_) {
+    if (sdlRenderer_) {
       for (const IntRect& r : changed) {
         const SDL_Rect rect{r.x0, r.y0, r.width(), r.height()};
         SDL_UpdateTexture(texture_, &rect, at(r), pitch);
       }
-      SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-      SDL_RenderPresent(renderer_);
+      SDL_RenderCopy(sdlRenderer_, texture_, nullptr, nullptr);
+      SDL_RenderPresent(sdlRenderer_);
       return;
     }
     rects_.clear();
@@ -343,7 +343,7 @@ class Window {
   }
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
+  SDL_Renderer* sdlRenderer_ = nullptr;  // null when the window's surface takes the frame
   SDL_Texture* texture_ = nullptr;
   SDL_Surface* surface_ = nullptr;
   std::vector<SDL_Rect> rects_;
@@ -583,7 +583,7 @@ class Player {
       }
       letterbox_ = Letterbox::Fit(size.width, size.height);
     }
-    renderer_.Invalidate();  // a new target holds nothing yet
+    sceneRenderer_.Invalidate();  // a new target holds nothing yet
     sizeKnown_ = true;
     return true;
   }
@@ -592,8 +592,8 @@ class Player {
   bool Draw() {
     if (!window_.Visible()) return false;
     if (!sizeKnown_ && !FitFrame()) return false;
-    renderer_.Render(scene(), atlas_, canvas_);
-    const std::vector<IntRect>& changed = renderer_.redrawn();
+    sceneRenderer_.Render(scene(), atlas_, canvas_);
+    const std::vector<IntRect>& changed = sceneRenderer_.redrawn();
     if (changed.empty() && !exposed_) return false;
     window_.Show(canvas_.pixels(), size_, changed, exposed_);
     exposed_ = false;
@@ -650,7 +650,7 @@ class Player {
   Window& window_;
   HostInput input_;
   FramePacer pacer_;
-  Renderer renderer_;
+  Renderer sceneRenderer_;       // draws the scene into the frame, remembering what changed
   std::vector<uint8_t> pixels_;  // the frame, unless the window surface holds it
   Canvas canvas_;
   Letterbox letterbox_;
