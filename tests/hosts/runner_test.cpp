@@ -194,6 +194,59 @@ TEST(RunnerTest, AdsCommandsAndTheAdFieldsOfState) {
   EXPECT_EQ(state["adShows"], 0);  // nothing was asked for
 }
 
+// `state` names the pending ad's type: an ad type added to the game without a name in the runner
+// stops the runner's build instead of printing as a number. Shown by compiling the runner, as the
+// build does, against the game's header with one ad type more.
+TEST(RunnerTest, AnAdTypeWithoutANameStopsTheBuild) {
+  const fs::path source = fs::path(QUORVEL_SOURCE_DIR) / "src" / "hosts" / "run" / "runner.cpp";
+  std::ifstream records(fs::path(QUORVEL_BUILD_DIR) / "compile_commands.json");
+  if (!records) GTEST_SKIP() << "this build records no compile commands";
+  std::string command, directory;
+  for (const nlohmann::json& entry : nlohmann::json::parse(records)) {
+    if (entry.contains("command") && fs::path(entry["file"].get<std::string>()) == source) {
+      command = entry["command"];
+      directory = entry["directory"];
+    }
+  }
+  const size_t output = command.find(" -o ");
+  const size_t compile = command.find(" -c ", output);
+  ASSERT_TRUE(output != std::string::npos && compile != std::string::npos) << command;
+
+  // The game's header with one ad type more, found ahead of src/ for every "core/..." include.
+  const fs::path shadow =
+      fs::temp_directory_path() / ("quorvel_runner_ad_type_" + std::to_string(getpid()));
+  std::string header = ReadFile(fs::path(QUORVEL_SOURCE_DIR) / "src" / "core" / "game_control.hpp");
+  const std::string opening = "enum class TouchAdsType : int32_t {";
+  const size_t at = header.find(opening);
+  ASSERT_NE(at, std::string::npos) << "no " << opening << " in core/game_control.hpp";
+  header.insert(at + opening.size(), "\n  PlantedAdType = 1000,");
+  fs::create_directories(shadow / "core");
+  std::ofstream(shadow / "core" / "game_control.hpp") << header;
+
+  const size_t compiler = command.find(' ');
+  const std::string check = "cd '" + directory + "' && " + command.substr(0, compiler) + " -I'" +
+                            shadow.string() + "'" + command.substr(compiler, output - compiler) +
+                            " -fsyntax-only" + command.substr(compile + 3) + " 2>&1";
+  std::string diagnostics;
+  int status = 0;
+  FILE* pipe = popen(check.c_str(), "r");
+  if (pipe != nullptr) {
+    std::array<char, 4096> buffer;
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+      diagnostics.append(buffer.data(), n);
+    status = pclose(pipe);
+  }
+  fs::remove_all(shadow);
+  ASSERT_NE(pipe, nullptr) << check;
+  EXPECT_NE(status, 0) << "the runner built with an ad type it has no name for";
+  // GCC and clang alike: "enumeration value 'PlantedAdType' not handled in switch", with the
+  // quotes of the locale.
+  const size_t named = diagnostics.find("PlantedAdType");
+  EXPECT_NE(named, std::string::npos) << diagnostics;
+  EXPECT_NE(diagnostics.find(" not handled in switch", named), std::string::npos) << diagnostics;
+}
+
 // `state FIELD...` prints only the fields named, in that order; the shadow copies sit under
 // `shadows`; floats print as the shortest text that reads back to them; a fight gives what a
 // swing at its enemy measures. `nodes` lists the tree with kinds, input and rectangles.

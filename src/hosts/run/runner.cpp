@@ -135,17 +135,30 @@ double ParseVideoSeconds(std::string_view text) {
   return *value;
 }
 
-// The names of TouchAdsType by value, as `state` prints the pending ad's type.
-constexpr const char* kTouchAdsTypeNames[] = {
-    "Empty",   "ShopDiamond", "AutoAddCoinTime", "FightWinRewardMul", "FightLoseContinue",
-    "OffLine", "SkillReset"};
-static_assert(std::size(kTouchAdsTypeNames) == static_cast<size_t>(TouchAdsType::SkillReset) + 1);
-
+// The pending ad's type as `state` prints it. Every ad type has its case: one added to the game
+// without a name here stops the build.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch"
 std::string TouchAdsTypeName(TouchAdsType type) {
-  const auto index = static_cast<size_t>(type);
-  return index < std::size(kTouchAdsTypeNames) ? kTouchAdsTypeNames[index]
-                                               : std::to_string(static_cast<int32_t>(type));
+  switch (type) {
+    case TouchAdsType::Empty:
+      return "Empty";
+    case TouchAdsType::ShopDiamond:
+      return "ShopDiamond";
+    case TouchAdsType::AutoAddCoinTime:
+      return "AutoAddCoinTime";
+    case TouchAdsType::FightWinRewardMul:
+      return "FightWinRewardMul";
+    case TouchAdsType::FightLoseContinue:
+      return "FightLoseContinue";
+    case TouchAdsType::OffLine:
+      return "OffLine";
+    case TouchAdsType::SkillReset:
+      return "SkillReset";
+  }
+  return std::to_string(static_cast<int32_t>(type));  // a value of no ad type
 }
+#pragma GCC diagnostic pop
 
 // The ad network's behaviours, by their names in `ads`.
 struct AdsMode {
