@@ -2,7 +2,7 @@
 // host parts and the headless runner build without SQLite, libcurl or SDL2, and no object of src/
 // reads a header of a floor above its own. Checked on the compiler's own record of the headers
 // every object read and on the runner's link command. (The runner alone replays the scenarios as
-// the desktop program does: tests/hosts/runner_test.cpp.)
+// the desktop program does: tests/hosts/run/runner_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <array>
