@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/local_ad_service.hpp"
-#include "platform/platform_test_support.hpp"
+#include "support/files_and_log.hpp"
 
 namespace quorvel {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/platform_test_support.hpp"
+#include "support/files_and_log.hpp"
 
 namespace quorvel {
 namespace {

@@ -18,7 +18,7 @@
 #include "hosts/web/web_store.hpp"
 #include "platform/desktop/sqlite_pref_store.hpp"
 #include "platform/memory_pref_store.hpp"
-#include "platform_test_support.hpp"
+#include "support/files_and_log.hpp"
 
 namespace quorvel {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/settings.hpp"
-#include "platform_test_support.hpp"
+#include "support/files_and_log.hpp"
 
 namespace quorvel {
 namespace {

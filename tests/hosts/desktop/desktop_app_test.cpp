@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/desktop/sqlite_pref_store.hpp"
-#include "platform/platform_test_support.hpp"
+#include "support/files_and_log.hpp"
 
 namespace quorvel {
 namespace {

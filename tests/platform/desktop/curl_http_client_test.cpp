@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "platform/desktop/curl_http_client.hpp"
-#include "platform/platform_test_support.hpp"
+#include "support/files_and_log.hpp"
 
 extern char** environ;
 

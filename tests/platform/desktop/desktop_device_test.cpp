@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "platform/desktop/desktop_device.hpp"
-#include "platform/platform_test_support.hpp"
+#include "support/files_and_log.hpp"
 
 namespace quorvel {
 namespace {

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform_test_support.hpp"
+#include "support/files_and_log.hpp"
 
 namespace quorvel {
 namespace {

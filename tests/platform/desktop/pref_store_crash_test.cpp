@@ -12,9 +12,9 @@
 #include <string>
 #include <thread>
 
-#include "platform/random.hpp"
 #include "platform/desktop/sqlite_pref_store.hpp"
-#include "platform/platform_test_support.hpp"
+#include "platform/random.hpp"
+#include "support/files_and_log.hpp"
 
 namespace quorvel {
 namespace {

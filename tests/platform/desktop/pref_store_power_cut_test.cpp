@@ -16,8 +16,8 @@
 #include "hosts/headless/headless_game.hpp"
 #include "platform/desktop/power_cut_vfs.hpp"
 #include "platform/desktop/sqlite_pref_store.hpp"
-#include "platform/platform_test_support.hpp"
 #include "platform/random.hpp"
+#include "support/files_and_log.hpp"
 
 namespace quorvel {
 namespace {

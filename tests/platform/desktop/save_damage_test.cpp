@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/desktop/save_file.hpp"
-#include "platform/platform_test_support.hpp"
+#include "support/files_and_log.hpp"
 
 namespace quorvel {
 namespace {

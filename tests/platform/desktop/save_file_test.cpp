@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "platform/desktop/save_file.hpp"
-#include "platform/platform_test_support.hpp"
+#include "support/files_and_log.hpp"
 
 namespace quorvel {
 namespace {
