@@ -26,6 +26,7 @@
 #include "ui/main_screen.hpp"
 #include "ui/palette.hpp"
 #include "ui/sound.hpp"
+#include "ui/view_registry.hpp"
 
 namespace quorvel {
 
@@ -766,5 +767,14 @@ Fight& CreateFightView(Scene& scene, NodeHandle parent, NodeHandle resultArea) {
   BuildQuitSureView(scene, resultArea, fight);
   return fight;
 }
+
+namespace {
+// The game opens the fight's quit confirmation in the result layer above it; the template tests
+// build it beside the fight.
+View& BuildFight(Scene& scene, NodeHandle parent) {
+  return CreateFightView(scene, parent, parent);
+}
+const ViewRegistration kRegistration({"Fight", &typeid(Fight), &BuildFight});
+}  // namespace
 
 }  // namespace quorvel

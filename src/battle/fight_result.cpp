@@ -21,6 +21,7 @@
 #include "ui/palette.hpp"
 #include "ui/screen.hpp"
 #include "ui/sound.hpp"
+#include "ui/view_registry.hpp"
 
 namespace quorvel {
 
@@ -358,5 +359,10 @@ FightResult& CreateFightResultView(Scene& scene, NodeHandle parent) {
   view.loseAdsBtnText = ButtonText(revive, "loseAdsBtnText");
   return view;
 }
+
+namespace {
+const ViewRegistration kRegistration =
+    RegisterView<FightResult, CreateFightResultView>("FightResult");
+}  // namespace
 
 }  // namespace quorvel

@@ -24,6 +24,7 @@
 #include "ui/screen.hpp"
 #include "ui/sound.hpp"
 #include "ui/view_frame.hpp"
+#include "ui/view_registry.hpp"
 
 namespace quorvel {
 
@@ -256,5 +257,10 @@ int32_t IdleIncome::GetAutoAddCoinLeftTime() const {
 int32_t IdleIncome::GetAutoAddCoinMulLevel() const {
   return state.autoAddCoinMulLevel;
 }
+
+namespace {
+const ViewRegistration kRegistration =
+    RegisterView<AutoAddCoin, CreateAutoAddCoinView>("AutoAddCoin");
+}  // namespace
 
 }  // namespace quorvel

@@ -22,6 +22,7 @@
 #include "ui/palette.hpp"
 #include "ui/screen.hpp"
 #include "ui/view_frame.hpp"
+#include "ui/view_registry.hpp"
 
 namespace quorvel {
 
@@ -170,5 +171,9 @@ OffLine& CreateOffLineView(Scene& scene, NodeHandle parent) {
 void IdleIncome::UpdateOfflineCoinNumSave(int64_t newValue) {
   save().GuardedWrite(Guarded::OfflineCoinNumSave, 0, SaveLedger::GuardedMode::SetValue, newValue);
 }
+
+namespace {
+const ViewRegistration kRegistration = RegisterView<OffLine, CreateOffLineView>("OffLine");
+}  // namespace
 
 }  // namespace quorvel

@@ -22,6 +22,7 @@
 #include "ui/screen.hpp"
 #include "ui/sound.hpp"
 #include "ui/view_frame.hpp"
+#include "ui/view_registry.hpp"
 
 namespace quorvel {
 
@@ -513,5 +514,9 @@ int32_t ShopControl::GetShopBuffBuyTimes() const {
 int32_t ShopControl::GetShopCoinBuyTimes() const {
   return state.shopCoinBuyTimes;
 }
+
+namespace {
+const ViewRegistration kRegistration = RegisterView<Shop, CreateShopView>("Shop");
+}  // namespace
 
 }  // namespace quorvel

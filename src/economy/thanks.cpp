@@ -9,6 +9,7 @@
 #include "ui/palette.hpp"
 #include "ui/screen.hpp"
 #include "ui/view_frame.hpp"
+#include "ui/view_registry.hpp"
 
 namespace quorvel {
 
@@ -95,5 +96,9 @@ Thanks& CreateThanksView(Scene& scene, NodeHandle parent) {
       confirm.Child("thanksBtnText").Size(320, 88).Text("", 38, palette::kButtonLabel).handle();
   return view;
 }
+
+namespace {
+const ViewRegistration kRegistration = RegisterView<Thanks, CreateThanksView>("Thanks");
+}  // namespace
 
 }  // namespace quorvel

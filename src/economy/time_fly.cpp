@@ -16,6 +16,7 @@
 #include "ui/screen.hpp"
 #include "ui/sound.hpp"
 #include "ui/view_frame.hpp"
+#include "ui/view_registry.hpp"
 
 namespace quorvel {
 
@@ -145,5 +146,9 @@ void TimeFlyControl::UpdateTimeFlyUsedFreeTimesTotal(int32_t addValue) {
   save().GuardedWrite(Guarded::TimeFlyUsedFreeTimesTotal, 0, SaveLedger::GuardedMode::Add,
                       addValue);
 }
+
+namespace {
+const ViewRegistration kRegistration = RegisterView<TimeFly, CreateTimeFlyView>("TimeFly");
+}  // namespace
 
 }  // namespace quorvel

@@ -16,6 +16,7 @@
 #include "ui/palette.hpp"
 #include "ui/screen.hpp"
 #include "ui/view_frame.hpp"
+#include "ui/view_registry.hpp"
 
 namespace quorvel {
 
@@ -130,5 +131,9 @@ EggABOK& CreateEggABOKView(Scene& scene, NodeHandle parent) {
       .Text("确定", 40, palette::kButtonLabel);
   return view;
 }
+
+namespace {
+const ViewRegistration kRegistration = RegisterView<EggABOK, CreateEggABOKView>("EggABOK");
+}  // namespace
 
 }  // namespace quorvel

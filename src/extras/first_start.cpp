@@ -9,6 +9,7 @@
 #include "ui/main_screen.hpp"
 #include "ui/palette.hpp"
 #include "ui/view_frame.hpp"
+#include "ui/view_registry.hpp"
 
 namespace quorvel {
 
@@ -64,5 +65,9 @@ FirstStart& CreateFirstStartView(Scene& scene, NodeHandle parent) {
       start.Child("startBtnText").Size(340, 90).Text("", 40, palette::kButtonLabel).handle();
   return view;
 }
+
+namespace {
+const ViewRegistration kRegistration = RegisterView<FirstStart, CreateFirstStartView>("FirstStart");
+}  // namespace
 
 }  // namespace quorvel

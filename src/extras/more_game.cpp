@@ -21,6 +21,7 @@
 #include "ui/screen.hpp"
 #include "ui/sound.hpp"
 #include "ui/view_frame.hpp"
+#include "ui/view_registry.hpp"
 
 namespace quorvel {
 
@@ -557,5 +558,9 @@ MoreGame& CreateMoreGameView(Scene& scene, NodeHandle parent) {
   view.noticeDesText = Paragraph(notice, "noticeDesText", 0, -30, 640, 1060, 24);
   return view;
 }
+
+namespace {
+const ViewRegistration kRegistration = RegisterView<MoreGame, CreateMoreGameView>("MoreGame");
+}  // namespace
 
 }  // namespace quorvel

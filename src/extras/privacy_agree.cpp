@@ -10,6 +10,7 @@
 #include "ui/palette.hpp"
 #include "ui/screen.hpp"
 #include "ui/view_frame.hpp"
+#include "ui/view_registry.hpp"
 
 namespace quorvel {
 
@@ -94,5 +95,10 @@ PrivacyAgree& CreatePrivacyAgreeView(Scene& scene, NodeHandle parent) {
       .Text("同意", 38, palette::kButtonLabel);
   return view;
 }
+
+namespace {
+const ViewRegistration kRegistration =
+    RegisterView<PrivacyAgree, CreatePrivacyAgreeView>("PrivacyAgree");
+}  // namespace
 
 }  // namespace quorvel

@@ -17,6 +17,7 @@
 #include "ui/screen.hpp"
 #include "ui/sound.hpp"
 #include "ui/view_frame.hpp"
+#include "ui/view_registry.hpp"
 
 namespace quorvel {
 
@@ -199,5 +200,9 @@ Setting& CreateSettingView(Scene& scene, NodeHandle parent) {
   });
   return view;
 }
+
+namespace {
+const ViewRegistration kRegistration = RegisterView<Setting, CreateSettingView>("Setting");
+}  // namespace
 
 }  // namespace quorvel

@@ -16,6 +16,7 @@
 #include "ui/palette.hpp"
 #include "ui/screen.hpp"
 #include "ui/view_frame.hpp"
+#include "ui/view_registry.hpp"
 
 namespace quorvel {
 
@@ -512,5 +513,10 @@ AxePropertyView& CreateAxePropertyView(Scene& scene, NodeHandle parent) {
   BuildTips(panel, view);
   return view;
 }
+
+namespace {
+const ViewRegistration kRegistration =
+    RegisterView<AxePropertyView, CreateAxePropertyView>("AxePropertyView");
+}  // namespace
 
 }  // namespace quorvel

@@ -21,6 +21,7 @@
 #include "ui/screen.hpp"
 #include "ui/sound.hpp"
 #include "ui/view_frame.hpp"
+#include "ui/view_registry.hpp"
 
 namespace quorvel {
 
@@ -343,5 +344,9 @@ AxeView& CreateAxeView(Scene& scene, NodeHandle parent) {
   view.axePropertyViewArea = root.Child("axePropertyViewArea").handle();
   return view;
 }
+
+namespace {
+const ViewRegistration kRegistration = RegisterView<AxeView, CreateAxeView>("AxeView");
+}  // namespace
 
 }  // namespace quorvel

@@ -15,6 +15,7 @@
 #include "ui/screen.hpp"
 #include "ui/sound.hpp"
 #include "ui/view_frame.hpp"
+#include "ui/view_registry.hpp"
 
 namespace quorvel {
 
@@ -312,5 +313,9 @@ SkillView& CreateSkillView(Scene& scene, NodeHandle parent) {
       reset.Child("skillResetBtnText").Size(360, 80).Text("", 34, palette::kButtonLabel);
   return view;
 }
+
+namespace {
+const ViewRegistration kRegistration = RegisterView<SkillView, CreateSkillView>("SkillView");
+}  // namespace
 
 }  // namespace quorvel

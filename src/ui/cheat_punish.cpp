@@ -11,6 +11,7 @@
 #include "ui/palette.hpp"
 #include "ui/screen.hpp"
 #include "ui/view_frame.hpp"
+#include "ui/view_registry.hpp"
 
 namespace quorvel {
 
@@ -95,5 +96,10 @@ void Screen::EraseSaveAndRestart() {
   services().store.DeleteAll();
   loader().LoadScene("FightScene");
 }
+
+namespace {
+const ViewRegistration kRegistration =
+    RegisterView<CheatPunish, CreateCheatPunishView>("CheatPunish");
+}  // namespace
 
 }  // namespace quorvel

@@ -5,6 +5,7 @@
 #include "ui/main_screen.hpp"
 #include "ui/palette.hpp"
 #include "ui/screen.hpp"
+#include "ui/view_registry.hpp"
 
 namespace quorvel {
 
@@ -64,5 +65,9 @@ void Screen::DeleteHoldingOnView() {
   });
   for (NodeHandle h : found) scene().Destroy(h);
 }
+
+namespace {
+const ViewRegistration kRegistration = RegisterView<HoldingOn, CreateHoldingOn>("HoldingOn");
+}  // namespace
 
 }  // namespace quorvel

@@ -1,5 +1,6 @@
-// The registry of views: every view class by name, with the template that builds it. The template
-// tests walk it, so no view escapes their checks, and the runner names the open views by it.
+// The registry of views: every view class by name, with the template that builds it, registered
+// from the view's own file. The template tests walk it, so no view escapes their checks, and the
+// runner names the open views by it.
 #pragma once
 
 #include <span>
@@ -18,8 +19,23 @@ struct ViewTemplate {
   View& (*build)(Scene& scene, NodeHandle parent);
 };
 
-// Every view, in the order the main screen's areas stack them.
+// Every registered view, by class name.
 std::span<const ViewTemplate> ViewTemplates();
+
+// A view's row, kept for as long as the program runs. Each view's file registers its own:
+//   const ViewRegistration kRegistration = RegisterView<Shop, CreateShopView>("Shop");
+class ViewRegistration {
+ public:
+  explicit ViewRegistration(const ViewTemplate& row);
+};
+
+// The row of a view whose template takes only its parent.
+template <class V, V& (*Create)(Scene&, NodeHandle)>
+ViewRegistration RegisterView(std::string_view className) {
+  return ViewRegistration({className, &typeid(V), [](Scene& scene, NodeHandle parent) -> View& {
+                             return Create(scene, parent);
+                           }});
+}
 
 // The registered class name of `view`. A view the registry lacks is a broken invariant: an
 // assert in debug builds, an empty name otherwise.

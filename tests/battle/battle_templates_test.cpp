@@ -6,7 +6,7 @@
 
 #include "battle/fight.hpp"
 #include "battle/fight_result.hpp"
-#include "ui/template_checks.hpp"
+#include "support/template_checks.hpp"
 
 namespace quorvel {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/save_ledger.hpp"
-#include "fight_fixture.hpp"
+#include "support/fight_fixture.hpp"
 
 namespace quorvel::testing {
 namespace {

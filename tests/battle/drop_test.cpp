@@ -5,7 +5,7 @@
 #include "battle/drop.hpp"
 #include "battle/fight_control.hpp"
 #include "core/save_ledger.hpp"
-#include "fight_fixture.hpp"
+#include "support/fight_fixture.hpp"
 #include "ui/screen.hpp"
 
 namespace quorvel::testing {

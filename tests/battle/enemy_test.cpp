@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/bullet.hpp"
-#include "fight_fixture.hpp"
+#include "support/fight_fixture.hpp"
 #include "text/formats.hpp"
 
 namespace quorvel::testing {

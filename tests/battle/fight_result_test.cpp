@@ -8,8 +8,8 @@
 
 #include "battle/fight_control.hpp"
 #include "core/save_ledger.hpp"
-#include "fight_fixture.hpp"
 #include "growth/skill_control.hpp"
+#include "support/fight_fixture.hpp"
 
 namespace quorvel::testing {
 namespace {

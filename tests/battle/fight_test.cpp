@@ -9,8 +9,8 @@
 #include "battle/fight_control.hpp"
 #include "core/save_ledger.hpp"
 #include "economy/ads_control.hpp"
-#include "fight_fixture.hpp"
 #include "growth/skill_ids.hpp"
+#include "support/fight_fixture.hpp"
 #include "ui/screen.hpp"
 
 namespace quorvel::testing {

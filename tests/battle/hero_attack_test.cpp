@@ -2,7 +2,7 @@
 // rules, life steal and the attack talents, on a stage-50 enemy (about 19,800 hit points).
 #include <gtest/gtest.h>
 
-#include "fight_fixture.hpp"
+#include "support/fight_fixture.hpp"
 #include "text/formats.hpp"
 
 namespace quorvel::testing {

@@ -5,7 +5,7 @@
 
 #include "core/game_parts.hpp"
 #include "core/save_ledger.hpp"
-#include "game_fixture.hpp"
+#include "support/game_fixture.hpp"
 #include "ui/cheat_punish.hpp"
 #include "ui/screen.hpp"
 

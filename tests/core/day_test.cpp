@@ -7,7 +7,7 @@
 #include "economy/ads_control.hpp"
 #include "economy/shop_control.hpp"
 #include "economy/time_fly_control.hpp"
-#include "game_fixture.hpp"
+#include "support/game_fixture.hpp"
 #include "ui/screen.hpp"
 
 namespace quorvel::testing {

@@ -6,8 +6,8 @@
 #include "economy/idle_income.hpp"
 #include "economy/shop_control.hpp"
 #include "economy/time_fly_control.hpp"
-#include "game_fixture.hpp"
 #include "growth/axe_control.hpp"
+#include "support/game_fixture.hpp"
 #include "ui/cheat_punish.hpp"
 #include "ui/screen.hpp"
 

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "battle/drop.hpp"
-#include "core/game_fixture.hpp"
 #include "core/save_ledger.hpp"
 #include "economy/idle_income.hpp"
 #include "economy/shop_control.hpp"
 #include "economy/time_fly_control.hpp"
 #include "extras/extras_control.hpp"
+#include "support/game_fixture.hpp"
 #include "ui/screen.hpp"
 
 namespace quorvel::testing {

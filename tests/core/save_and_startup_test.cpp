@@ -6,8 +6,8 @@
 #include "core/save_ledger.hpp"
 #include "economy/ads_control.hpp"
 #include "extras/extras_control.hpp"
-#include "game_fixture.hpp"
 #include "platform/log.hpp"
+#include "support/game_fixture.hpp"
 #include "ui/screen.hpp"
 
 namespace quorvel::testing {

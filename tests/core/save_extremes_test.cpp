@@ -7,7 +7,6 @@
 #include <iterator>
 #include <string>
 
-#include "core/game_fixture.hpp"
 #include "core/save_ledger.hpp"
 #include "economy/idle_income.hpp"
 #include "economy/shop.hpp"
@@ -15,6 +14,7 @@
 #include "economy/time_fly_control.hpp"
 #include "extras/extras_control.hpp"
 #include "extras/first_start.hpp"
+#include "support/game_fixture.hpp"
 #include "ui/screen.hpp"
 
 namespace quorvel::testing {

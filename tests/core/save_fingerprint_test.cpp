@@ -5,7 +5,7 @@
 
 #include "core/save_fingerprint.hpp"
 #include "core/save_ledger.hpp"
-#include "game_fixture.hpp"
+#include "support/game_fixture.hpp"
 #include "ui/screen.hpp"
 
 namespace quorvel::testing {

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "core/game_fixture.hpp"
 #include "economy/ads_control.hpp"
 #include "economy/idle_income.hpp"
 #include "economy/shop_control.hpp"
 #include "economy/thanks.hpp"
 #include "growth/skill_control.hpp"
+#include "support/game_fixture.hpp"
 
 namespace quorvel::testing {
 namespace {

@@ -7,7 +7,6 @@
 #include <limits>
 #include <string>
 
-#include "core/game_fixture.hpp"
 #include "core/saturating.hpp"
 #include "core/save_ledger.hpp"
 #include "economy/ads_control.hpp"
@@ -15,6 +14,7 @@
 #include "economy/idle_income.hpp"
 #include "extras/extras_control.hpp"
 #include "growth/skill_control.hpp"
+#include "support/game_fixture.hpp"
 #include "ui/screen.hpp"
 
 namespace quorvel::testing {

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "core/game_fixture.hpp"
 #include "core/save_ledger.hpp"
 #include "economy/idle_income.hpp"
 #include "economy/off_line.hpp"
+#include "support/game_fixture.hpp"
 #include "text/formats.hpp"
 #include "ui/screen.hpp"
 

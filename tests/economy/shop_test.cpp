@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "battle/drop.hpp"
-#include "core/game_fixture.hpp"
 #include "core/save_ledger.hpp"
 #include "economy/ads_control.hpp"
 #include "economy/idle_income.hpp"
 #include "economy/shop.hpp"
 #include "economy/shop_control.hpp"
 #include "growth/axe_control.hpp"
+#include "support/game_fixture.hpp"
 #include "text/formats.hpp"
 #include "ui/screen.hpp"
 

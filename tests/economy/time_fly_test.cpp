@@ -5,12 +5,12 @@
 #include <string_view>
 #include <vector>
 
-#include "core/game_fixture.hpp"
 #include "economy/ads_control.hpp"
 #include "economy/idle_income.hpp"
 #include "economy/shop_control.hpp"
 #include "economy/time_fly.hpp"
 #include "economy/time_fly_control.hpp"
+#include "support/game_fixture.hpp"
 #include "ui/screen.hpp"
 
 namespace quorvel::testing {

@@ -6,13 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "core/game_fixture.hpp"
 #include "core/game_parts.hpp"
 #include "core/save_ledger.hpp"
 #include "extras/extras_control.hpp"
 #include "extras/first_start.hpp"
 #include "extras/privacy_agree.hpp"
-#include "platform/platform_test_support.hpp"
+#include "support/files_and_log.hpp"
+#include "support/game_fixture.hpp"
 #include "ui/cheat_punish.hpp"
 #include "ui/screen.hpp"
 

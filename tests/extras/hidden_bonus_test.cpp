@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "core/game_fixture.hpp"
 #include "economy/ads_control.hpp"
 #include "economy/thanks.hpp"
 #include "extras/egg_abok.hpp"
 #include "extras/extras_control.hpp"
 #include "growth/skill_control.hpp"
+#include "support/game_fixture.hpp"
 
 namespace quorvel::testing {
 namespace {

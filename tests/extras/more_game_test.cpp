@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "core/game_fixture.hpp"
 #include "extras/extras_control.hpp"
 #include "extras/more_game.hpp"
 #include "extras/more_game_icon.hpp"
 #include "growth/skill_control.hpp"
-#include "platform/platform_test_support.hpp"
+#include "support/files_and_log.hpp"
+#include "support/game_fixture.hpp"
 
 namespace quorvel::testing {
 namespace {

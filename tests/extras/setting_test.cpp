@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "core/game_fixture.hpp"
 #include "core/save_ledger.hpp"
 #include "extras/setting.hpp"
 #include "growth/axe_control.hpp"
+#include "support/game_fixture.hpp"
 #include "ui/screen.hpp"
 
 namespace quorvel::testing {

@@ -1,8 +1,8 @@
 // The axes on the controller's side: the upgrade cost in single precision, the property slots,
 // the saved multiplier and axe in use, the cheapest upgrade and the main-screen axe red dot.
 #include "growth/axe_control.hpp"
-#include "core/game_fixture.hpp"
 #include "core/save_ledger.hpp"
+#include "support/game_fixture.hpp"
 #include "ui/screen.hpp"
 
 namespace quorvel::testing {

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <map>
 
-#include "core/game_fixture.hpp"
-#include "core/layout_geometry.hpp"
 #include "core/save_ledger.hpp"
 #include "growth/axe_control.hpp"
 #include "growth/axe_view.hpp"
+#include "support/game_fixture.hpp"
+#include "support/layout_geometry.hpp"
 #include "ui/palette.hpp"
 #include "ui/screen.hpp"
 

@@ -4,11 +4,11 @@
 #include "growth/axe_view.hpp"
 #include <set>
 
-#include "core/game_fixture.hpp"
-#include "core/layout_geometry.hpp"
 #include "core/save_ledger.hpp"
 #include "growth/axe_control.hpp"
 #include "growth/axe_facts.hpp"
+#include "support/game_fixture.hpp"
+#include "support/layout_geometry.hpp"
 #include "text/formats.hpp"
 #include "ui/screen.hpp"
 

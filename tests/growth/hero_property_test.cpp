@@ -1,8 +1,8 @@
 // Hero attributes from axes, levels, properties, the axe in use and the shop buff.
 #include "growth/hero_property.hpp"
-#include "core/game_fixture.hpp"
 #include "growth/axe_control.hpp"
 #include "growth/axe_facts.hpp"
+#include "support/game_fixture.hpp"
 
 namespace quorvel::testing {
 namespace {

@@ -1,9 +1,9 @@
 // Talents on the controller's side: tables and values, bonus levels, prerequisites, the point
 // reconciliation at start, point income from stages, the main-screen red dot and the reset.
 #include "growth/skill_control.hpp"
-#include "core/game_fixture.hpp"
 #include "core/save_ledger.hpp"
 #include "extras/extras_control.hpp"
+#include "support/game_fixture.hpp"
 #include "ui/screen.hpp"
 
 namespace quorvel::testing {

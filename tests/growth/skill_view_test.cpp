@@ -2,12 +2,12 @@
 // upgrade with its refusals, the hidden bonus button, reopening, and a readable layout.
 #include <map>
 
-#include "core/game_fixture.hpp"
-#include "core/layout_geometry.hpp"
 #include "core/save_ledger.hpp"
 #include "extras/extras_control.hpp"
 #include "growth/skill_control.hpp"
 #include "growth/skill_view.hpp"
+#include "support/game_fixture.hpp"
+#include "support/layout_geometry.hpp"
 #include "ui/msg_show.hpp"
 #include "ui/screen.hpp"
 

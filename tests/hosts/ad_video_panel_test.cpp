@@ -10,10 +10,10 @@
 #include "app/game_control.hpp"
 #include "art/art.hpp"
 #include "battle/fight_control.hpp"
-#include "core/game_fixture.hpp"
 #include "engine/renderer.hpp"
 #include "hosts/ad_video_panel.hpp"
 #include "hosts/host_input.hpp"
+#include "support/game_fixture.hpp"
 
 namespace quorvel {
 namespace {

@@ -11,10 +11,10 @@
 #include "art/art.hpp"
 #include "battle/fight.hpp"
 #include "battle/fight_control.hpp"
-#include "core/game_fixture.hpp"
 #include "engine/builder.hpp"
 #include "engine/renderer.hpp"
 #include "hosts/host_input.hpp"
+#include "support/game_fixture.hpp"
 
 namespace quorvel {
 namespace {

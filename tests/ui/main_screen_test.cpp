@@ -1,6 +1,6 @@
 // The main screen's toasts, waiting indicator, sound and red dots.
-#include "core/game_fixture.hpp"
 #include "economy/shop_control.hpp"
+#include "support/game_fixture.hpp"
 #include "ui/msg_show.hpp"
 #include "ui/screen.hpp"
 #include "ui/sound.hpp"

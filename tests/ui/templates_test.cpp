@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "hosts/headless/headless_game.hpp"
+#include "support/template_checks.hpp"
 #include "ui/main_screen.hpp"
 #include "ui/msg_show.hpp"
 #include "ui/palette.hpp"
-#include "ui/template_checks.hpp"
 #include "ui/view_registry.hpp"
 
 namespace quorvel {

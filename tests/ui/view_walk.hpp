@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "battle/fight_fixture.hpp"
 #include "economy/ads_control.hpp"
 #include "economy/idle_income.hpp"
 #include "economy/shop_control.hpp"
 #include "growth/skill_ids.hpp"
+#include "support/fight_fixture.hpp"
 #include "ui/screen.hpp"
 #include "ui/view_registry.hpp"
 

@@ -1,7 +1,7 @@
 // The bot's swings: each lets go at a perfect hit, and a fight is played out.
 #include "hosts/headless/swing_bot.hpp"
 #include "battle/fight.hpp"
-#include "battle/fight_fixture.hpp"
+#include "support/fight_fixture.hpp"
 
 namespace quorvel::testing {
 namespace {

@@ -212,16 +212,17 @@ TEST(RunnerTest, AnAdTypeWithoutANameStopsTheBuild) {
   const size_t compile = command.find(" -c ", output);
   ASSERT_TRUE(output != std::string::npos && compile != std::string::npos) << command;
 
-  // The game's header with one ad type more, found ahead of src/ for every "core/..." include.
+  // The ads' header with one ad type more, found ahead of src/ for its include.
   const fs::path shadow =
       fs::temp_directory_path() / ("quorvel_runner_ad_type_" + std::to_string(getpid()));
-  std::string header = ReadFile(fs::path(QUORVEL_SOURCE_DIR) / "src" / "core" / "game_control.hpp");
+  const fs::path adsHeader = fs::path("economy") / "ads_control.hpp";
+  std::string header = ReadFile(fs::path(QUORVEL_SOURCE_DIR) / "src" / adsHeader);
   const std::string opening = "enum class TouchAdsType : int32_t {";
   const size_t at = header.find(opening);
-  ASSERT_NE(at, std::string::npos) << "no " << opening << " in core/game_control.hpp";
+  ASSERT_NE(at, std::string::npos) << "no " << opening << " in " << adsHeader;
   header.insert(at + opening.size(), "\n  PlantedAdType = 1000,");
-  fs::create_directories(shadow / "core");
-  std::ofstream(shadow / "core" / "game_control.hpp") << header;
+  fs::create_directories(shadow / adsHeader.parent_path());
+  std::ofstream(shadow / adsHeader) << header;
 
   const size_t compiler = command.find(' ');
   const std::string check = "cd '" + directory + "' && " + command.substr(0, compiler) + " -I'" +

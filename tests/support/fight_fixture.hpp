@@ -12,8 +12,8 @@
 #include "battle/fight_control.hpp"
 #include "battle/fight_result.hpp"
 #include "battle/hurt_show.hpp"
-#include "core/game_fixture.hpp"
 #include "growth/skill_ids.hpp"
+#include "support/game_fixture.hpp"
 
 namespace quorvel {
 
