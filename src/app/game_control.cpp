@@ -33,7 +33,7 @@ struct GameControl::Subsystems {
         ads(parts, state.ads),
         idle(parts, state.idle),
         shop(parts, state.shop),
-        timeFly(parts, state.timeFly),
+        timeFly(parts),
         axes(parts, state.axes),
         skills(parts, state.skills),
         fight(parts),

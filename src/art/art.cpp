@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <system_error>
 #include <thread>
 
@@ -14,15 +13,8 @@ namespace quorvel {
 
 namespace {
 
-// Swing trail colour per axe, HTML notation.
-constexpr const char* kAxeTrailColorTable[kArtAxeCount] = {
-    "#7466F7", "#58BEE0", "#D4A655", "#A830FE", "#FE9937", "#6ED2B9",
-    "#B1A6A5", "#8DE26E", "#37404F", "#FDEB95", "#6C87EC", "#02A972"};
-// Blade length per axe, in the fight's reach units.
-constexpr float kAxeHurtLength[kArtAxeCount] = {70, 50, 70, 70, 70, 70, 70, 100, 70, 70, 70, 70};
-
 // Property quality colours 1..12: B, A, S, then 2S .. 10S from violet through magenta to gold.
-constexpr Color kQualityColors[12] = {
+constexpr Color kQualityColors[kQualityCount] = {
     {173, 244, 38, 255}, {124, 233, 255, 255}, {255, 64, 40, 255},  {168, 96, 255, 255},
     {200, 80, 255, 255}, {236, 64, 240, 255},  {255, 18, 230, 255}, {255, 40, 170, 255},
     {255, 72, 110, 255}, {255, 120, 60, 255},  {255, 168, 40, 255}, {255, 212, 40, 255}};
@@ -141,25 +133,26 @@ std::string MainAxeSpriteName(int32_t axeId) {
 }
 
 Color AxeTrailColor(int axeId) {
-  Color c;
-  if (axeId < 0 || axeId >= kArtAxeCount) return c;
-  const char* text = kAxeTrailColorTable[axeId];
-  if (!ParseHexColor(text, static_cast<int>(std::strlen(text)), c)) return Color{};
-  return c;
+  const AxeRow* row = AxeRowOf(axeId);
+  if (!row) return Color{};
+  const uint32_t rgb = row->trailColor;
+  return Color{static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
+               static_cast<uint8_t>(rgb), 255};
 }
 
 float AxeBladeLength(int axeId) {
-  return axeId >= 0 && axeId < kArtAxeCount ? kAxeHurtLength[axeId] : 70.0f;
+  const AxeRow* row = AxeRowOf(axeId);
+  return row ? row->bladeLength : kAxeRows[0].bladeLength;
 }
 
 Color QualityColor(int quality) {
-  return kQualityColors[std::clamp(quality, 1, 12) - 1];
+  return kQualityColors[std::clamp(quality, 1, kQualityCount) - 1];
 }
 
 std::vector<std::string> ArtSpriteNames() {
   std::vector<std::string> names{"main_bg"};
   AddFrames(names, "hero_");
-  for (int i = 0; i < kArtAxeCount; ++i) names.push_back(MainAxeSpriteName(i));
+  for (int i = 0; i < kAxeCount; ++i) names.push_back(MainAxeSpriteName(i));
   for (int k = 0; k < kArtEnemyLookCount; ++k) {
     AddFrames(names, "enemy" + std::to_string(k) + "_");
     names.push_back("bullet" + std::to_string(k));
@@ -172,7 +165,7 @@ std::vector<std::string> ArtSpriteNames() {
   }
   names.insert(names.end(), {"icon_coin", "icon_diamond", "red_dot", "button", "button_gray",
                              "button_green", "panel", "lock", "unlock"});
-  for (int i = 0; i < kArtTalentIconCount; ++i) {
+  for (int i = 0; i < kSkillCount; ++i) {
     names.push_back("talent_icon" + std::to_string(i));
   }
   for (int i = 1; i <= kArtMoreGameIconCount; ++i) {

@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/game_facts.hpp"
 #include "engine/math.hpp"
 #include "engine/node.hpp"
 #include "engine/raster.hpp"
@@ -33,10 +34,8 @@
 
 namespace quorvel {
 
-inline constexpr int kArtAxeCount = 12;
 inline constexpr int kArtEnemyLookCount = 9;
 inline constexpr int kArtScenerySetCount = 5;
-inline constexpr int kArtTalentIconCount = 9;
 inline constexpr int kArtMoreGameIconCount = 7;  // gameIcon1 .. gameIcon7
 
 // Where the hero's fists hold the axe, the same in every hero frame: the point for the axe

@@ -349,7 +349,7 @@ struct AxeDesign {
   AxeLook look;
 };
 
-const AxeDesign kDesigns[kArtAxeCount] = {
+const AxeDesign kDesigns[kAxeCount] = {
     {Woodcutter, {kWood, kSteel, kBrass}},
     {Hatchet, {Rgb(0xB07444), kSteel, kBrass}},
     {Bearded, {Rgb(0x8A5030), kSteel, Rgb(0xD4A655)}},
@@ -366,7 +366,7 @@ const AxeDesign kDesigns[kArtAxeCount] = {
 
 Sprite MakeAxe(int id) {
   const int bladeRegion = static_cast<int>(3 * AxeBladeLength(id));
-  const int height = id == 7 ? kBigAxeHeight : kAxeHeight;
+  const int height = id == kAxeDragonWing ? kBigAxeHeight : kAxeHeight;
   Sprite sprite(kAxeWidth, height);
   Canvas canvas = sprite.canvas();
   const Pen pen(canvas);
@@ -382,7 +382,7 @@ Sprite MakeAxe(int id) {
 }  // namespace
 
 void AddAxeTasks(std::vector<ArtTask>& tasks) {
-  for (int id = 0; id < kArtAxeCount; ++id) {
+  for (int id = 0; id < kAxeCount; ++id) {
     tasks.push_back(
         [id](SpriteList& out) { out.emplace_back(MainAxeSpriteName(id), MakeAxe(id)); });
   }

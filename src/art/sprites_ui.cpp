@@ -190,9 +190,9 @@ void Flame(const Pen& pen, Vec2 c, float s) {
 }
 
 Sprite MakeTalentIcon(int id) {
-  constexpr Color kBadges[kArtTalentIconCount] = {Rgb(0x6C5CE0), Rgb(0x3E9E96), Rgb(0xE0503A),
-                                                  Rgb(0x58A8E0), Rgb(0xE8A83A), Rgb(0x5FB04A),
-                                                  Rgb(0xA8402E), Rgb(0xE86A9A), Rgb(0x8A5A36)};
+  constexpr Color kBadges[kSkillCount] = {Rgb(0x6C5CE0), Rgb(0x3E9E96), Rgb(0xE0503A),
+                                          Rgb(0x58A8E0), Rgb(0xE8A83A), Rgb(0x5FB04A),
+                                          Rgb(0xA8402E), Rgb(0xE86A9A), Rgb(0x8A5A36)};
   return Draw(96, 96, [id, &kBadges](const Pen& pen) {
     Badge(pen, kBadges[id]);
     const Vec2 c{48, 50};
@@ -379,7 +379,7 @@ void AddInterfaceTasks(std::vector<ArtTask>& tasks) {
     out.emplace_back("panel", MakePanel());
     out.emplace_back("lock", MakeLock(false));
     out.emplace_back("unlock", MakeLock(true));
-    for (int i = 0; i < kArtTalentIconCount; ++i) {
+    for (int i = 0; i < kSkillCount; ++i) {
       out.emplace_back("talent_icon" + std::to_string(i), MakeTalentIcon(i));
     }
     out.emplace_back("spinner", MakeSpinner());

@@ -8,6 +8,7 @@
 #include "art/art.hpp"
 #include "battle/bullet.hpp"
 #include "battle/fight.hpp"
+#include "core/game_facts.hpp"
 #include "core/game_parts.hpp"
 #include "core/saturating.hpp"
 #include "core/services.hpp"
@@ -15,7 +16,6 @@
 #include "engine/builder.hpp"
 #include "growth/axe_control.hpp"
 #include "growth/skill_control.hpp"
-#include "growth/skill_ids.hpp"
 #include "text/formats.hpp"
 
 namespace quorvel {
@@ -228,13 +228,13 @@ void Fight::HurtedByEnemy(double _hurt) {
   const int32_t p = skillShieldType == 1   ? blockValue
                     : skillShieldType == 2 ? SaturatingAdd32(blockValue, blockValue)
                                            : 0;
-  if (axeUsedId == 9 && heroLeastPercentHpLeftTimes >= 1) {
+  if (axeSignature == AxeSignature::ShotCap && heroLeastPercentHpLeftTimes >= 1) {
     --heroLeastPercentHpLeftTimes;
     const float keep = 1.0f - static_cast<float>(p) / 100.0f;
     const double cap = GetPropertyHpMax() / static_cast<double>(keep) * static_cast<double>(0.3f);
     damage = std::min(damage, cap);
   }
-  if (axeUsedId == 8) {
+  if (axeSignature == AxeSignature::WildShots) {
     const float m = RandomHundredths(random, 0.0f, 1.5f);
     ShowHurt(hero, TextAt("#FFFFFF", 24, "X" + FormatHundredths(m) + " "), 0.2f);
     damage *= static_cast<double>(m);

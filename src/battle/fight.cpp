@@ -12,6 +12,7 @@
 #include "battle/fight_control.hpp"
 #include "battle/fight_result.hpp"
 #include "battle/hurt_show.hpp"
+#include "core/game_facts.hpp"
 #include "core/game_parts.hpp"
 #include "core/saturating.hpp"
 #include "core/save_ledger.hpp"
@@ -21,7 +22,6 @@
 #include "engine/builder.hpp"
 #include "growth/axe_control.hpp"
 #include "growth/skill_control.hpp"
-#include "growth/skill_ids.hpp"
 #include "text/formats.hpp"
 #include "ui/main_screen.hpp"
 #include "ui/palette.hpp"
@@ -138,6 +138,7 @@ void Fight::Init(const GameParts* _parts, NodeHandle _fightResultViewArea, NodeH
   heroProperty = _heroProperty;
   propertyHpNow = heroProperty.propertyHp;
   axeUsedId = std::clamp(axes().GetAxeUsedId(), 0, kAxeCount - 1);
+  axeSignature = AxeSignatureOf(axeUsedId);
   nowStage = save().GetNowStage();
   leftEnemyNum = FightEnemyNum(nowStage);
 
@@ -342,7 +343,7 @@ void Fight::HeroAttackFinished() {
   scene().Destroy(enemyObj.node());
   enemyObj.reset();
   EnemyDie();
-  if (axeUsedId == 4) {
+  if (axeSignature == AxeSignature::Bloodthirst) {
     const double heal = GetPropertyHpMax() * static_cast<double>(0.15f);
     UpdateHeroHp(heal);
     ShowHurt(HeroPos(),
@@ -418,7 +419,7 @@ void Fight::UpdateHeroHp(double hpAdd) {
     if (propertyHpNow <= 0.0) {
       propertyHpNow = 0.0;
       isHeroAlive = false;
-      if (axeUsedId == 10 && heroLeastOneHpLeftTimes > 0) {
+      if (axeSignature == AxeSignature::LastStand && heroLeastOneHpLeftTimes > 0) {
         --heroLeastOneHpLeftTimes;
         propertyHpNow = 1.0;
         isHeroAlive = true;
@@ -670,7 +671,7 @@ void BuildHero(NodeBuilder& field, Fight& fight) {
   body.node().animator->clips = AnimatorClips("hero");
   fight.heroSpriteObj = body;
   NodeBuilder axe = hero.Child("axeObj")
-                        .At(kAxePosX, kAxePosY)
+                        .At(kHeroHandAnchor.x, kHeroHandAnchor.y)
                         .Size(110, 600)
                         .Pivot(0.5f, 0.0f)
                         .Scale(1.0f / 3.0f, 1.0f / 3.0f)

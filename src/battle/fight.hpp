@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "battle/hurt_show.hpp"
+#include "core/game_facts.hpp"
 #include "core/game_parts.hpp"
 #include "engine/scene.hpp"
 #include "growth/hero_property.hpp"
@@ -48,8 +49,8 @@ float RandomHundredths(Random& random, float lo, float hi);
 // floating-text layer share one transform: kBattleScale about kBattleOffset on the canvas, so
 // that the hero and the farthest enemy both fit on screen).
 //
-// The swing reaches R = axe length / 3 past the hero's fists at x = kHeroPosX + kAxePosX = -300;
-// enemies spawn at x in [-25, 275], so their distance D from the fists is 275 to 575. R grows
+// The swing reaches R = axe length / 3 past the hero's fists at x = kHeroPosX + kHeroHandAnchor.x =
+// -300; enemies spawn at x in [-25, 275], so their distance D from the fists is 275 to 575. R grows
 // 200 units per second of hold from 200, a bare tap. A hit is perfect (85 % or more) with the
 // blade's end near the zone's far end, R = D + zone / 2: the first perfect hold is 0.50 s for
 // the nearest ordinary enemy (zone 70, blade 70) and 2.00 s for the farthest, 0.42 s to 1.92 s
@@ -57,8 +58,6 @@ float RandomHundredths(Random& random, float lo, float hi);
 // nearest zone begins at 275 - 52.5, so a tap never hits; the farthest zone ends at 627.5,
 // within the longest reach, 650.
 inline constexpr float kHeroPosX = -370.0f;
-inline constexpr float kAxePosX = 70.0f;  // the fists, from the hero's centre
-inline constexpr float kAxePosY = -20.0f;
 inline constexpr float kEnemyPosY = -194.3f;
 // Hero (300 tall) and enemies (240 tall) stand on the same ground line.
 inline constexpr float kHeroPosY = kEnemyPosY + 30.0f;
@@ -224,6 +223,7 @@ class Fight final : public View {
   HeroProperty heroProperty;  // its propertyHp is the most hit points the hero can have
   double propertyHpNow = 0.0;
   int32_t axeUsedId = 0;
+  AxeSignature axeSignature = AxeSignature::None;  // the axe in use's rule
   int32_t nowStage = 1;
   int32_t leftEnemyNum = 0;
   float moveDistanceNeed = 0.0f;

@@ -8,6 +8,7 @@
 #include "art/art.hpp"
 #include "battle/fight.hpp"
 #include "battle/fight_control.hpp"
+#include "core/game_facts.hpp"
 #include "core/game_parts.hpp"
 #include "core/saturating.hpp"
 #include "core/save_ledger.hpp"
@@ -16,7 +17,6 @@
 #include "engine/builder.hpp"
 #include "growth/axe_control.hpp"
 #include "growth/skill_control.hpp"
-#include "growth/skill_ids.hpp"
 #include "text/formats.hpp"
 #include "ui/palette.hpp"
 #include "ui/screen.hpp"
@@ -67,8 +67,7 @@ int64_t StageCoins(int32_t stage, int64_t minutes, bool speedUp, float speedUpMu
                    int32_t coinSkillValue) {
   int64_t c = SaturatingMul(SaturatingMul(stage, minutes), kCoinsPerStageMinute);
   if (speedUp) c = TruncToInt64(speedUpMul * static_cast<float>(c));
-  const float talent = 1.0f + static_cast<float>(coinSkillValue) * 0.01f;
-  return TruncToInt64(talent * static_cast<float>(c));
+  return TruncToInt64(CoinTalentFactor(coinSkillValue) * static_cast<float>(c));
 }
 
 StageSkipBonus GetStageSkipBonus(int32_t stage, int32_t next, bool speedUp, float speedUpMul,

@@ -7,9 +7,9 @@
 #include "art/art.hpp"
 #include "battle/enemy.hpp"
 #include "battle/fight.hpp"
+#include "core/game_facts.hpp"
 #include "core/services.hpp"
 #include "growth/skill_control.hpp"
-#include "growth/skill_ids.hpp"
 #include "text/formats.hpp"
 #include "ui/sound.hpp"
 
@@ -119,10 +119,10 @@ std::optional<Fight::SwingGeometry> Fight::GetSwingGeometry() const {
 Fight::SwingDamage Fight::RollSwingDamage(Enemy& enemy, int32_t d) {
   double h = heroProperty.propertyAtk * d / 100.0;
 
-  // Critical: by chance, or the first swing at each enemy with axe 11.
+  // Critical: by chance, or the first swing at each enemy with the axe that opens with one.
   Random& random = services().random;
   const bool isCrit = random.Range(0, 100) < heroProperty.propertyCrit ||
-                      (axeUsedId == 11 && heroAlreadyAttackTimes == 1);
+                      (axeSignature == AxeSignature::OpeningCrit && heroAlreadyAttackTimes == 1);
   if (isCrit) {
     h *= static_cast<double>(1.5f + static_cast<float>(heroProperty.propertyCritHurt) / 100.0f);
   }
@@ -143,14 +143,14 @@ void Fight::TryStun(Enemy& enemy) {
 }
 
 Fight::SwingDamage Fight::AxeRuleDamage(const Enemy& enemy, double h) {
-  switch (axeUsedId) {
-    case 0: {
+  switch (axeSignature) {
+    case AxeSignature::Desperation: {
       // More damage the more hit points the hero has lost.
       const double hpMax = GetPropertyHpMax();
       if (hpMax > 0.0) h *= 1.0 + (hpMax - propertyHpNow) / hpMax;
       return {h, h};
     }
-    case 2: {
+    case AxeSignature::LuckyStrike: {
       // A random factor from 1 to 10, shown above the enemy.
       const float m = RandomHundredths(services().random, 1.0f, 10.0f);
       ShowHurt(EnemyPosNow(),
@@ -158,14 +158,14 @@ Fight::SwingDamage Fight::AxeRuleDamage(const Enemy& enemy, double h) {
       h *= static_cast<double>(m);
       return {h, h};
     }
-    case 3:
+    case AxeSignature::Shatter:
       // A share of the enemy's hit points on top, which the talents do not build on.
       return {h + enemy.GetEnemyHpMax() * static_cast<double>(0.15f), h};
-    case 5:
+    case AxeSignature::StunBreaker:
       // Double on a stunned enemy.
       if (enemy.GetEnemyStunTimeLeft() >= 1) h *= 2.0;
       return {h, h};
-    case 6: {
+    case AxeSignature::Execution: {
       // More damage the more hit points the enemy has lost, at least a fifth more.
       const double hpMax = enemy.GetEnemyHpMax();
       const float lost = hpMax > 0.0 ? static_cast<float>(hpMax - enemy.GetEnemyHpNow()) /
@@ -182,7 +182,7 @@ Fight::SwingDamage Fight::AxeRuleDamage(const Enemy& enemy, double h) {
 void Fight::StealLife(double damage, Vec2 textAt, int textSize, const std::string& label) {
   if (heroProperty.propertyVampiric == 0) return;
   double heal = damage * heroProperty.propertyVampiric / 10000.0;
-  if (axeUsedId == 4) heal *= static_cast<double>(1.2f);
+  if (axeSignature == AxeSignature::Bloodthirst) heal *= static_cast<double>(1.2f);
   heal = std::max(heal, 1.0);
   UpdateHeroHp(heal);
   ShowHurt(textAt, Green(textSize, label + "+" + ChangeLongNumToStringK(heal)));

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/clock_check.hpp"
+#include "core/game_facts.hpp"
 #include "core/game_parts.hpp"
 #include "core/saturating.hpp"
 #include "core/save_ledger.hpp"
@@ -15,7 +16,6 @@
 #include "economy/idle_income_state.hpp"
 #include "engine/builder.hpp"
 #include "growth/skill_control.hpp"
-#include "growth/skill_ids.hpp"
 #include "platform/clock.hpp"
 #include "text/formats.hpp"
 #include "text/language.hpp"
@@ -37,10 +37,6 @@ float RoundHalfEven(float value) {
 
 float GetAutoAddCoinMulAtLevel(float firstMul, float addMul, int32_t level) {
   return firstMul + addMul * static_cast<float>(level);
-}
-
-float GetAutoAddCoinTalentFactor(int32_t coinSkillValue) {
-  return 1.0f + static_cast<float>(coinSkillValue) * 0.01f;
 }
 
 AutoAddCoinPay GetAutoAddCoinPay(int64_t secondsSincePaid, int32_t speedUpLeft, int32_t stage,
@@ -85,9 +81,9 @@ void IdleIncome::ActiveAutoAddCoin() {
   // clock's stamp: one commit.
   const SaveLedger::CommitBatch second(save());
   if (last != 0) {
-    const AutoAddCoinPay pay = GetAutoAddCoinPay(
-        int64_t{now} - last, state.autoAddCoinLeftTime, save().GetNowStage(), GetAutoAddCoinMul(),
-        GetAutoAddCoinTalentFactor(skills().GetSkillValue(kSkillCoinIncome)));
+    const AutoAddCoinPay pay =
+        GetAutoAddCoinPay(int64_t{now} - last, state.autoAddCoinLeftTime, save().GetNowStage(),
+                          GetAutoAddCoinMul(), skills().GetCoinIncomeFactor());
     if (pay.elapsed <= kAutoAddCoinSilentSeconds) {
       save().UpdateCoinNum(pay.coins);
     } else {
@@ -101,9 +97,8 @@ void IdleIncome::ActiveAutoAddCoin() {
 }
 
 void IdleIncome::UpdateAutoAddCoinNumShow() {
-  const float rate =
-      GetAutoAddCoinRate(save().GetNowStage(), state.autoAddCoinLeftTime > 0, GetAutoAddCoinMul(),
-                         GetAutoAddCoinTalentFactor(skills().GetSkillValue(kSkillCoinIncome)));
+  const float rate = GetAutoAddCoinRate(save().GetNowStage(), state.autoAddCoinLeftTime > 0,
+                                        GetAutoAddCoinMul(), skills().GetCoinIncomeFactor());
   scene().SetText(mainScreen().autoAddCoinNumText, AutoAddCoinRateShow(rate));
 }
 
@@ -246,9 +241,9 @@ void IdleIncome::UpdateAutoAddCoinMulLevel(int32_t addLv) {
 }
 
 void IdleIncome::UpdateAutoAddCoinBtnRedDotShow() {
-  scene().SetActive(mainScreen().autoAddCoinRedDotObj, state.autoAddCoinLeftTime <= 86399 &&
-                                                           save().GetNowStage() >= 3 &&
-                                                           ads().GetIsAdsCDFinished());
+  scene().SetActive(mainScreen().autoAddCoinRedDotObj,
+                    state.autoAddCoinLeftTime <= kAutoAddCoinAdsMaxLeftTime &&
+                        save().GetNowStage() >= 3 && ads().GetIsAdsCDFinished());
 }
 
 int32_t IdleIncome::GetAutoAddCoinLeftTime() const {

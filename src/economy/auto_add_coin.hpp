@@ -22,9 +22,6 @@ float RoundHalfEven(float value);
 // The speed-up multiplier at `level`: first + add x level, in single precision (2, 2.2, 2.4 …).
 float GetAutoAddCoinMulAtLevel(float firstMul, float addMul, int32_t level);
 
-// The coin talent's factor 1 + value x 0.01, in single precision (value 3: 1.03).
-float GetAutoAddCoinTalentFactor(int32_t coinSkillValue);
-
 // What the idle income pays for the seconds since it last paid.
 struct AutoAddCoinPay {
   int32_t elapsed = 0;  // seconds that count: at most 86400

@@ -41,9 +41,8 @@ constexpr int64_t kDiamondRewardStep = 100;   // diamonds more with every claim
 
 // Fifteen minutes of idle income, which pays 5 coins a second per stage.
 constexpr int64_t kCoinRewardPerStage = 4500;
-constexpr int32_t kCoinIncomeSkillId = 8;  // its value is a % more coins
-constexpr int64_t kCoinPriceFirst = 100;   // diamonds of the day's first coin purchase
-constexpr int64_t kCoinPriceStep = 100;    // diamonds more with every purchase that day
+constexpr int64_t kCoinPriceFirst = 100;  // diamonds of the day's first coin purchase
+constexpr int64_t kCoinPriceStep = 100;   // diamonds more with every purchase that day
 
 // The flying rewards: icons, where they burst from (drop layer) and how far they scatter.
 constexpr int32_t kDiamondIcons = 50;
@@ -132,9 +131,7 @@ int64_t ShopControl::GetShopCoinRewardNum() const {
   const int64_t amount = idle().GetAutoAddCoinLeftTime() > 0
                              ? WholeCount(static_cast<float>(base) * idle().GetAutoAddCoinMul())
                              : base;
-  const float talent =
-      1.0f + static_cast<float>(skills().GetSkillValue(kCoinIncomeSkillId)) * 0.01f;
-  return WholeCount(talent * static_cast<float>(amount));
+  return WholeCount(skills().GetCoinIncomeFactor() * static_cast<float>(amount));
 }
 
 int64_t ShopControl::GetShopCoinBuyCostNum(int32_t purchases) const {

@@ -1,5 +1,6 @@
-// The time skip's controller: the main screen's button, its view and its counts
-// (economy/time_fly.cpp).
+// The time skip's controller: the main screen's button, its view and its counts (economy/
+// time_fly.cpp). The counts are guarded values: read and written through the ledger, which holds
+// them in TimeFlyState for the save table.
 #pragma once
 
 #include <cstdint>
@@ -9,12 +10,11 @@
 
 namespace quorvel {
 
-struct TimeFlyState;
 class TimeFly;
 
 class TimeFlyControl final : public GamePart {
  public:
-  TimeFlyControl(const GameParts* parts, TimeFlyState& state) : GamePart(parts), state(state) {}
+  using GamePart::GamePart;
 
   // The main screen's time-skip button: replaces an open time-skip view with a new one.
   void ClickMainTimeFlyBtn();
@@ -30,7 +30,6 @@ class TimeFlyControl final : public GamePart {
   int32_t GetTimeFlyCanUsedTimesTotalMax() const { return timeFlyCanUsedTimesTotalMax; }
 
  private:
-  TimeFlyState& state;
   int32_t timeFlyCanUsedTimesTodayMax = 2;
   int32_t timeFlyCanUsedTimesTotalMax = 20;
   Ref<TimeFly> timeFlyViewObj;

@@ -7,17 +7,14 @@
 namespace quorvel {
 
 namespace {
-constexpr int32_t kAxes = 12;
-constexpr std::array<int32_t, kAxes> kUnlockStage = {0,   10,  25,  50,  75,  100,
-                                                     125, 150, 175, 200, 250, 300};
 int32_t Digit(char c) {
   return c >= '0' && c <= '9' ? c - '0' : -1;
 }
 }  // namespace
 
 int32_t AxeUnlockStage(int32_t row, int32_t axeId) {
-  if (axeId < 0 || axeId >= kAxes || row < 1 || row > 10) return 0;
-  if (row == 1) return kUnlockStage[axeId];
+  if (axeId < 0 || axeId >= kAxeCount || row < 1 || row > 10) return 0;
+  if (row == 1) return kAxeRows[axeId].unlockStage;
   return 400 + 1200 * (row - 2) + 100 * axeId;
 }
 
@@ -43,7 +40,7 @@ std::string QualityName(int32_t quality) {
     default:
       break;
   }
-  if (quality < 1 || quality > 12) return "";
+  if (quality < 1 || quality > kQualityCount) return "";
   return std::to_string(quality - 2) + "S";
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/game_facts.hpp"
+
 namespace quorvel {
 
 // Row 0 unused, row 1 the unlock stage, rows 2..10 the stage after which the axe reaches that

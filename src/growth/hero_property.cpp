@@ -17,17 +17,14 @@ namespace {
 
 // Indexed by quality 0..12 (0 is never produced). Percent, except life steal in hundredths of a
 // percent.
-constexpr std::array<int32_t, 13> kPropertyHpTable = {0,   6,   12,   20,   40,   80,  150,
-                                                      300, 500, 1000, 2000, 4000, 8000};
-constexpr std::array<int32_t, 13> kPropertyVampiricTable = {0,   60,  80,  100, 120, 130, 140,
-                                                            150, 160, 170, 180, 190, 200};
-constexpr std::array<int32_t, 13> kPropertySmallTable = {0, 2,  3,  4,  6,  7, 8,
-                                                         9, 10, 11, 12, 13, 14};
-constexpr std::array<int32_t, 13> kPropertyHelpTable = {0,   3,   6,   10,   20,   40,  75,
-                                                        150, 250, 500, 1000, 2000, 4000};
-// Hit points and attack per total axe level, by axe id.
-constexpr std::array<float, 12> kHpFactor = {10, 9, 10, 9, 11, 9, 10, 11, 13, 9, 10, 8};
-constexpr std::array<float, 12> kAtkFactor = {10, 12, 3, 10, 9, 13, 10, 11, 9, 12, 12, 14};
+constexpr std::array<int32_t, kQualityCount + 1> kPropertyHpTable = {
+    0, 6, 12, 20, 40, 80, 150, 300, 500, 1000, 2000, 4000, 8000};
+constexpr std::array<int32_t, kQualityCount + 1> kPropertyVampiricTable = {
+    0, 60, 80, 100, 120, 130, 140, 150, 160, 170, 180, 190, 200};
+constexpr std::array<int32_t, kQualityCount + 1> kPropertySmallTable = {0, 2,  3,  4,  6,  7, 8,
+                                                                        9, 10, 11, 12, 13, 14};
+constexpr std::array<int32_t, kQualityCount + 1> kPropertyHelpTable = {
+    0, 3, 6, 10, 20, 40, 75, 150, 250, 500, 1000, 2000, 4000};
 // Signature bonuses: what an axe adds to an attribute while it is in use (units as above).
 struct SignatureBonus {
   int32_t axeId;
@@ -35,10 +32,10 @@ struct SignatureBonus {
   int32_t amount;
 };
 constexpr SignatureBonus kSignatureBonuses[] = {
-    {5, &HeroProperty::propertyStun, 5},
-    {8, &HeroProperty::propertyDmgReduce, 5},
-    {9, &HeroProperty::propertyVampiric, 100},
-    {10, &HeroProperty::propertyDodge, 5},
+    {kAxeShock, &HeroProperty::propertyStun, 5},
+    {kAxeObsidian, &HeroProperty::propertyDmgReduce, 5},
+    {kAxeWhirlwind, &HeroProperty::propertyVampiric, 100},
+    {kAxeDemon, &HeroProperty::propertyDodge, 5},
 };
 // The property types that add their table's entry at the entry's quality to one attribute.
 struct AttributeProperty {
@@ -57,11 +54,8 @@ constexpr AttributeProperty kAttributeProperties[] = {
     {PropertyType::Stun, &HeroProperty::propertyStun, &AxeControl::GetPropertyStunTable},
 };
 
-int32_t QualityEntry(const std::array<int32_t, 13>& table, int32_t quality) {
-  return quality >= 0 && quality <= 12 ? table[quality] : 0;
-}
-float FactorEntry(const std::array<float, 12>& table, int32_t axeId) {
-  return axeId >= 0 && axeId < 12 ? table[axeId] : 0.0f;
+int32_t QualityEntry(const std::array<int32_t, kQualityCount + 1>& table, int32_t quality) {
+  return quality >= 0 && quality <= kQualityCount ? table[quality] : 0;
 }
 float Percent(int32_t value) {
   return static_cast<float>(value) / 100.0f;
@@ -100,10 +94,12 @@ int32_t AxeControl::GetPropertyAtkHelpTable(int32_t q) {
   return QualityEntry(kPropertyHelpTable, q);
 }
 float AxeControl::GetPropertyHpFactorTable(int32_t axeId) {
-  return FactorEntry(kHpFactor, axeId);
+  const AxeRow* row = AxeRowOf(axeId);
+  return row ? row->hpFactor : 0.0f;
 }
 float AxeControl::GetPropertyAtkFactorTable(int32_t axeId) {
-  return FactorEntry(kAtkFactor, axeId);
+  const AxeRow* row = AxeRowOf(axeId);
+  return row ? row->atkFactor : 0.0f;
 }
 
 void AxeControl::InitHeroProperty() {

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <array>
 
+#include "core/game_facts.hpp"
 #include "core/saturating.hpp"
 #include "core/save_ledger.hpp"
 #include "economy/ads_control.hpp"
 #include "economy/idle_income.hpp"
 #include "extras/extras_control.hpp"
 #include "growth/skill_control.hpp"
-#include "growth/skill_ids.hpp"
 #include "growth/skills_state.hpp"
 #include "text/language.hpp"
 #include "ui/main_screen.hpp"
@@ -30,8 +30,6 @@ constexpr std::array<int32_t, kSkillCount> kSkillMaxLevelTable = {20, 20, 50, 30
 constexpr std::array<int32_t, kSkillCount> kSkillValueInitTable = {10, 5, 0, 10, 10, 0, 10, 10, 0};
 constexpr std::array<int32_t, kSkillCount> kSkillValueAddTable = {2, 1, 1, 3, 3, 1, 3, 3, 1};
 
-constexpr int32_t kAimSkillId = 2;
-constexpr int32_t kCoinSkillId = 8;
 constexpr int32_t kQqEgg1Levels = 5;
 constexpr int32_t kQqEgg2Levels = 15;
 constexpr int32_t kConditionLevel = 10;      // level of talent id - 3 that talents 3, 4, 6, 7 need
@@ -68,9 +66,9 @@ int32_t SkillControl::GetSkillValueAtLevel(int32_t skillId, int32_t level) {
 int32_t SkillControl::GetSkillLevelEffective(int32_t skillId) const {
   if (!ValidSkill(skillId)) return 0;
   int64_t level = state.skillLevel[skillId];
-  if (skillId == kAimSkillId) {
+  if (skillId == kSkillAim) {
     level += int64_t{kAimLevelsPerLinkedGame} * GetMoreGameConnectNum(false);
-  } else if (skillId == kCoinSkillId) {
+  } else if (skillId == kSkillCoinIncome) {
     if (extras().GetQqEgg1() == 1) level += kQqEgg1Levels;
     if (extras().GetQqEgg2() == 1) level += kQqEgg2Levels;
   }
@@ -79,7 +77,7 @@ int32_t SkillControl::GetSkillLevelEffective(int32_t skillId) const {
 
 int32_t SkillControl::GetSkillLevelCapped(int32_t skillId) const {
   const int32_t level = GetSkillLevelEffective(skillId);
-  return skillId == kAimSkillId ? std::min(level, GetSkillMaxLevelTable(kAimSkillId)) : level;
+  return skillId == kSkillAim ? std::min(level, GetSkillMaxLevelTable(kSkillAim)) : level;
 }
 
 int32_t SkillControl::GetSkillValue(int32_t skillId) const {
@@ -166,6 +164,10 @@ void SkillControl::UpdateSkillLevel(int32_t skillId, int32_t addNum) {
 void SkillControl::UpdateSkillPointNum(int32_t addNum) {
   save().GuardedWrite(Guarded::SkillPointNum, 0, SaveLedger::GuardedMode::Add, addNum,
                       [this] { UpdateSkillRedDot(); });
+}
+
+float SkillControl::GetCoinIncomeFactor() const {
+  return CoinTalentFactor(GetSkillValue(kSkillCoinIncome));
 }
 
 void SkillControl::EarnSkillPoints(int32_t oldStage) {

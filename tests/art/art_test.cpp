@@ -104,8 +104,8 @@ TEST(Art, NineSliceSpritesCarryTheirBorders) {
 }
 
 TEST(Art, AxeBladesKeepTheirRegionAndOnlyThePlainHandleStretches) {
-  const float blades[kArtAxeCount] = {70, 50, 70, 70, 70, 70, 70, 100, 70, 70, 70, 70};
-  for (int id = 0; id < kArtAxeCount; ++id) {
+  const float blades[kAxeCount] = {70, 50, 70, 70, 70, 70, 70, 100, 70, 70, 70, 70};
+  for (int id = 0; id < kAxeCount; ++id) {
     SCOPED_TRACE(id);
     EXPECT_EQ(AxeBladeLength(id), blades[id]);
     const Sprite& axe = Get("axe" + std::to_string(id));
@@ -134,8 +134,8 @@ TEST(Art, AxeBladesKeepTheirRegionAndOnlyThePlainHandleStretches) {
 
 TEST(Art, EveryAxeHeadLooksDifferent) {
   // Mean absolute difference over the top 150 rows (every head's region holds them).
-  for (int a = 0; a < kArtAxeCount; ++a) {
-    for (int b = a + 1; b < kArtAxeCount; ++b) {
+  for (int a = 0; a < kAxeCount; ++a) {
+    for (int b = a + 1; b < kAxeCount; ++b) {
       const Sprite& p = Get("axe" + std::to_string(a));
       const Sprite& q = Get("axe" + std::to_string(b));
       double sum = 0;

@@ -166,7 +166,7 @@ TEST(BattleRulesTest, AxeNewsOfAWin) {
 // Over the whole spawn range every enemy can be hit perfectly by some hold, a bare tap misses,
 // and the perfect holds lie between about half a second and two seconds.
 TEST(BattleRulesTest, LayoutMakesTheSwingASkill) {
-  const float fists = kHeroPosX + kAxePosX;
+  const float fists = kHeroPosX + kHeroHandAnchor.x;
   const float lo = kEnemyBirthPosXPivot - kEnemyBirthPosXRange;
   const float hi = kEnemyBirthPosXPivot + kEnemyBirthPosXRange;
   ASSERT_EQ(lo, -25.0f);

@@ -116,7 +116,7 @@ TEST_F(EnemyTest, ReductionAndTheLeastDamage) {
 
 TEST_F(EnemyTest, Axe9CapsTheFirstTwoHitsFromEachEnemy) {
   Open();
-  probe().axeUsedId() = 9;
+  probe().UseAxe(kAxeWhirlwind);
   probe().hpMax() = probe().hpNow() = 2000.0;
   const double cap = 2000.0 / static_cast<double>(1.0f) * static_cast<double>(0.3f);
   EXPECT_DOUBLE_EQ(Take(1000.0), cap);
@@ -133,7 +133,7 @@ TEST_F(EnemyTest, Axe9CapsTheFirstTwoHitsFromEachEnemy) {
 
 TEST_F(EnemyTest, Axe8MultipliesByTheFactorItShows) {
   Open();
-  probe().axeUsedId() = 8;
+  probe().UseAxe(kAxeObsidian);
   for (int i = 0; i < 10; ++i) {
     ClearHurtTexts();
     SeededRandom draws = random;
@@ -184,7 +184,7 @@ TEST_F(BlockTest, DoubleBlockAndItsHeal) {
 
 TEST_F(BlockTest, Axe9CapAllowsForTheBlock) {
   Open();
-  probe().axeUsedId() = 9;
+  probe().UseAxe(kAxeWhirlwind);
   probe().hpMax() = probe().hpNow() = 2000.0;
   probe().shieldType() = 1;
   // Capped at 2000 / 0.9 x 0.3; the 10 % block then leaves 30 % of the maximum.
@@ -195,7 +195,7 @@ TEST_F(BlockTest, Axe9CapAllowsForTheBlock) {
 
 TEST_F(BlockTest, ABlockNeverTurnsAHitIntoAHeal) {
   Open();
-  probe().axeUsedId() = 8;
+  probe().UseAxe(kAxeObsidian);
   probe().shieldType() = 1;
   probe().hpNow() = 50000.0;  // room for a wrong heal to show
   for (int i = 0; i < 30; ++i) {

@@ -7,9 +7,9 @@
 
 #include "battle/bullet.hpp"
 #include "battle/fight_control.hpp"
+#include "core/game_facts.hpp"
 #include "core/save_ledger.hpp"
 #include "economy/ads_control.hpp"
-#include "growth/skill_ids.hpp"
 #include "support/fight_fixture.hpp"
 #include "ui/screen.hpp"
 
@@ -203,7 +203,7 @@ TEST_F(FightTest, LooksDoNotRepeatOutsideStage1) {
 
 TEST_F(FightTest, HitPointsAxe10SaveAndHealingWhileDead) {
   OpenFight();
-  probe().axeUsedId() = 10;
+  probe().UseAxe(kAxeDemon);
   fight()->UpdateHeroHp(-100.0);
   EXPECT_EQ(fight()->GetPropertyHpNow(), 1.0);
   EXPECT_TRUE(fight()->GetIsHeroAlive());

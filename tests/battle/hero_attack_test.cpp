@@ -2,13 +2,14 @@
 // rules, life steal and the attack talents, on a stage-50 enemy (about 19,800 hit points).
 #include <gtest/gtest.h>
 
+#include "art/art.hpp"
 #include "support/fight_fixture.hpp"
 #include "text/formats.hpp"
 
 namespace quorvel::testing {
 namespace {
 
-constexpr float kFists = kHeroPosX + kAxePosX;
+constexpr float kFists = kHeroPosX + kHeroHandAnchor.x;
 
 class HeroAttackTest : public FightFixture {
  protected:
@@ -93,7 +94,7 @@ TEST_F(HeroAttackTest, CriticalStunAndFinalDamage) {
   probe().crit() = 0;
   probe().finalHurt() = 0;
   probe().stun() = 100;
-  probe().axeUsedId() = 5;
+  probe().UseAxe(kAxeShock);
   ClearHurtTexts();
   EXPECT_DOUBLE_EQ(Perfect(), 200.0);
   EXPECT_EQ(enemy()->GetEnemyStunTimeLeft(), 1);
@@ -104,7 +105,7 @@ TEST_F(HeroAttackTest, CriticalStunAndFinalDamage) {
 
 TEST_F(HeroAttackTest, Axe11FirstSwingAtEachEnemyIsCritical) {
   Open();
-  probe().axeUsedId() = 11;
+  probe().UseAxe(kAxeOneStrike);
   probe().attackTimes() = 1;
   EXPECT_DOUBLE_EQ(Perfect(), 150.0);
   probe().attackTimes() = 2;
@@ -127,21 +128,21 @@ TEST_F(HeroAttackTest, AxeRules) {
   const double hpMax = enemy()->GetEnemyHpMax();
 
   // Axe 0: more damage the more hit points the hero has lost.
-  probe().axeUsedId() = 0;
+  probe().UseAxe(kAxeNether);
   probe().hpMax() = 10.0;
   probe().hpNow() = 2.5;  // three quarters lost
   EXPECT_DOUBLE_EQ(Perfect(), 175.0);
   probe().hpNow() = 10.0;
 
   // Axe 3: 15 % of the enemy's maximum on top, shown in the main hit.
-  probe().axeUsedId() = 3;
+  probe().UseAxe(kAxeSoulShatter);
   ClearHurtTexts();
   const double dealt = 100.0 + hpMax * static_cast<double>(0.15f);
   EXPECT_DOUBLE_EQ(Perfect(), dealt);
   EXPECT_TRUE(HasHurtText(MainHit("", dealt, "完美一击 100%")));
 
   // Axe 6: the enemy's lost fraction, at least 20 %.
-  probe().axeUsedId() = 6;
+  probe().UseAxe(kAxeReaper);
   enemy()->UpdateEnemyHp(enemy()->GetEnemyHpMax() * 0.5 - enemy()->GetEnemyHpNow());
   const float lost =
       static_cast<float>(hpMax - enemy()->GetEnemyHpNow()) / static_cast<float>(hpMax);
@@ -152,7 +153,7 @@ TEST_F(HeroAttackTest, AxeRules) {
 
 TEST_F(HeroAttackTest, Axe2MultipliesByTheFactorItShows) {
   Open();
-  probe().axeUsedId() = 2;
+  probe().UseAxe(kAxeLucky);
   for (int i = 0; i < 20; ++i) {
     ClearHurtTexts();
     const double damage = Perfect();
@@ -172,7 +173,7 @@ TEST_F(HeroAttackTest, Axe2MultipliesByTheFactorItShows) {
 
 TEST_F(HeroAttackTest, LifeSteal) {
   Open();
-  probe().axeUsedId() = 1;  // no damage rule of its own
+  probe().UseAxe(kAxeIceCrystal);  // no damage rule of its own
   probe().hpMax() = 1000.0;
   probe().hpNow() = 500.0;
   probe().vampiric() = 250;  // 2.5 %
@@ -180,10 +181,10 @@ TEST_F(HeroAttackTest, LifeSteal) {
   EXPECT_DOUBLE_EQ(fight()->GetPropertyHpNow(), 502.5);
   EXPECT_TRUE(HasHurtText("<color=#83F259><size=30>+2</size></color>"));
   // Axe 4 steals 1.2 times as much; a heal is at least 1.
-  probe().axeUsedId() = 4;
+  probe().UseAxe(kAxeBloodthirst);
   Perfect();
   EXPECT_DOUBLE_EQ(fight()->GetPropertyHpNow(), 502.5 + 2.5 * static_cast<double>(1.2f));
-  probe().axeUsedId() = 1;
+  probe().UseAxe(kAxeIceCrystal);
   probe().vampiric() = 1;
   const double before = fight()->GetPropertyHpNow();
   Perfect();
@@ -225,7 +226,7 @@ TEST_F(HeroAttackTalentTest, OnlyPerfectHitsCallTheAttackTalents) {
 
 TEST_F(HeroAttackTalentTest, Axe3TalentsBuildOnTheSwingAlone) {
   Open();
-  probe().axeUsedId() = 3;
+  probe().UseAxe(kAxeSoulShatter);
   const double hpMax = enemy()->GetEnemyHpMax();
   const double damage = Perfect();
   // Lightning 12 % of the 100, not of the 15 % of the enemy's maximum.
@@ -235,7 +236,7 @@ TEST_F(HeroAttackTalentTest, Axe3TalentsBuildOnTheSwingAlone) {
 
 TEST_F(HeroAttackTalentTest, WildfireStealsLife) {
   Open();
-  probe().axeUsedId() = 1;
+  probe().UseAxe(kAxeIceCrystal);
   probe().hpMax() = 1000.0;
   probe().hpNow() = 500.0;
   probe().vampiric() = 1000;  // 10 %

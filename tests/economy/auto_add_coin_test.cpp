@@ -22,8 +22,8 @@ namespace {
 
 const float kMul0 = GetAutoAddCoinMulAtLevel(2.0f, 0.2f, 0);  // 2
 const float kMul3 = GetAutoAddCoinMulAtLevel(2.0f, 0.2f, 3);  // 2.6
-const float kTalent1 = GetAutoAddCoinTalentFactor(1);         // 1.01
-const float kTalent3 = GetAutoAddCoinTalentFactor(3);         // 1.03
+const float kTalent1 = CoinTalentFactor(1);                   // 1.01
+const float kTalent3 = CoinTalentFactor(3);                   // 1.03
 
 TEST(AutoAddCoinArithmeticTest, RoundsHalvesToTheEvenNeighbour) {
   const struct {

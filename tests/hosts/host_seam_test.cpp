@@ -54,18 +54,19 @@ constexpr Floor kFloors[] = {
     {"engine", 0},
     {"platform", 0},
     {"text", 0},
-    {"art", 0},
     // The platforms' own services, beside the neutral ones: nothing of the game.
     {"platform/desktop", 0, {"engine", "platform", "text"}},
     {"platform/web", 0, {"engine", "platform", "text"}},
     {"core", 1},
-    {"ui", 2},
-    {"battle", 3},
-    {"growth", 3},
-    {"economy", 3},
-    {"extras", 3},
-    {"app", 4},
-    {"hosts", 5},
+    // The art reads the game's facts (the axes' colours and blades) and nothing above them.
+    {"art", 2},
+    {"ui", 3},
+    {"battle", 4},
+    {"growth", 4},
+    {"economy", 4},
+    {"extras", 4},
+    {"app", 5},
+    {"hosts", 6},
 };
 
 // The row of a path under src/, or nullptr when no folder of the table holds it.

@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "art/art.hpp"
 #include "battle/enemy.hpp"
 #include "battle/fight.hpp"
 #include "battle/fight_control.hpp"
 #include "battle/fight_result.hpp"
 #include "battle/hurt_show.hpp"
-#include "growth/skill_ids.hpp"
+#include "core/game_facts.hpp"
 #include "support/game_fixture.hpp"
 
 namespace quorvel {
@@ -29,7 +30,11 @@ struct FightProbe {
   int32_t& dmgReduce() { return f.heroProperty.propertyDmgReduce; }
   int32_t& finalHurt() { return f.heroProperty.propertyFinalHurt; }
   int32_t& stun() { return f.heroProperty.propertyStun; }
-  int32_t& axeUsedId() { return f.axeUsedId; }
+  // Fights on with axe `id` and its rule.
+  void UseAxe(int32_t id) {
+    f.axeUsedId = id;
+    f.axeSignature = AxeSignatureOf(id);
+  }
   int32_t& rangeAdd() { return f.skillAttackRangeAdd; }
   int32_t& shieldType() { return f.skillShieldType; }
   int32_t& attackTimes() { return f.heroAlreadyAttackTimes; }
@@ -97,7 +102,7 @@ class FightFixture : public GameFixture {
   // Frames to hold so that the blade's end lies 5 units inside the far end of the enemy's zone
   // (a perfect hit for every blade and zone): the axe grows 10 image units a frame at 60 fps.
   int PerfectFrames() {
-    const float distance = enemy()->self().position.x - (kHeroPosX + kAxePosX);
+    const float distance = enemy()->self().position.x - (kHeroPosX + kHeroHandAnchor.x);
     const float reach = distance + enemy()->GetEnemyHurtLength() / 2.0f - 5.0f;
     return static_cast<int>(std::lround((reach * kAxeTextureScaleMul - kAxeLengthMin) / 10.0f));
   }

@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/game_facts.hpp"
 #include "economy/ads_control.hpp"
 #include "economy/idle_income.hpp"
 #include "economy/shop_control.hpp"
-#include "growth/skill_ids.hpp"
 #include "support/fight_fixture.hpp"
 #include "ui/screen.hpp"
 #include "ui/view_registry.hpp"
