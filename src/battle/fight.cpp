@@ -341,7 +341,6 @@ void Fight::HeroAttackFinished() {
   }
   ShowHurt(EnemyPosNow(), Red24(Text("fightEnemyDie")), kEnemyDieTextDelay);
   scene().Destroy(enemyObj.node());
-  enemyObj.reset();
   EnemyDie();
   if (axeSignature == AxeSignature::Bloodthirst) {
     const double heal = GetPropertyHpMax() * static_cast<double>(0.15f);
@@ -457,9 +456,8 @@ void Fight::StartFightResult(bool isWin, bool canAdsContinue) {
   resultTimer = After(kResultDelay, [this, isWin, canAdsContinue] {
     resultTimer = 0;
     if (fightResultViewObj) return;
-    FightResult& view = CreateFightResultView(scene(), fightResultViewArea);
-    fightResultViewObj = Ref<FightResult>(&scene(), view.node());
-    view.Init(parts(), this, isWin, canAdsContinue);
+    OpenView(scene(), parts(), fightResultViewObj, &CreateFightResultView, fightResultViewArea,
+             this, isWin, canAdsContinue);
   });
 }
 
@@ -473,10 +471,7 @@ void FightControl::AdsSucessToFightLoseContinue() {
 
 void Fight::AdsSucessToFightLoseContinue() {
   UpdateCanAdsContinueTimes(-1);
-  if (fightResultViewObj) {
-    scene().Destroy(fightResultViewObj.node());
-    fightResultViewObj.reset();
-  }
+  CloseView(scene(), fightResultViewObj);
   CancelTimer(resultTimer);
   resultTimer = 0;
   if (Node* trail = scene().Get(axeTrailObj)) trail->active = false;

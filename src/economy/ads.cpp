@@ -189,9 +189,8 @@ void AdsControl::ClickAdsToFightLoseContinue() {
 void AdsControl::ShowThanks(bool _needAutoClickGetBtn) {
   const SaveLedger::CommitBatch batch(
       save());  // a self-claiming letter's reward and its count together
-  Thanks& view = CreateThanksView(scene(), mainScreen().thanksArea);
-  thanksObj = Ref<Thanks>(&scene(), view.node());
-  view.Init(parts(), _needAutoClickGetBtn, touchAdsType);
+  OpenView(scene(), parts(), thanksObj, &CreateThanksView, mainScreen().thanksArea,
+           _needAutoClickGetBtn, touchAdsType);
   UpdateInfoFreeAdsTimes(1);
 }
 
@@ -200,9 +199,7 @@ Thanks* AdsControl::GetThanksView() const {
 }
 
 void AdsControl::CloseThanksView() {
-  const NodeHandle letter = thanksObj.node();
-  thanksObj.reset();
-  scene().Destroy(letter);
+  CloseView(scene(), thanksObj);
 }
 
 int32_t AdsControl::GetInfoTrueAdsTimesToday() const {

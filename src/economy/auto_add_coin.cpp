@@ -108,16 +108,12 @@ AutoAddCoin* IdleIncome::GetAutoAddCoinView() const {
 
 void IdleIncome::ClickToShowAutoAddCoinView() {
   sound().PlayEffectMusic(EffectMusicType::ClickBtn);
-  CloseAutoAddCoinView();
-  AutoAddCoin& view = CreateAutoAddCoinView(scene(), mainScreen().autoAddCoinViewArea);
-  autoAddCoinViewObj = Ref<AutoAddCoin>(&scene(), view.node());
-  view.Init(parts());
+  OpenView(scene(), parts(), autoAddCoinViewObj, &CreateAutoAddCoinView,
+           mainScreen().autoAddCoinViewArea);
 }
 
 void IdleIncome::CloseAutoAddCoinView() {
-  const NodeHandle open = autoAddCoinViewObj.node();
-  autoAddCoinViewObj.reset();
-  if (scene().Alive(open)) scene().Destroy(open);
+  CloseView(scene(), autoAddCoinViewObj);
 }
 
 void IdleIncome::ClickAdsToAddAutoAddCoinTime() {

@@ -23,8 +23,7 @@ class IdleIncome final : public GamePart {
   void ActiveAutoAddCoin();
   void UpdateAutoAddCoinNumShow();
   void ClickToShowAutoAddCoinView();
-  // Closes the open speed-up view. It is forgotten at once: a closed view lingers until the
-  // frame ends and must not count as open meanwhile.
+  // Closes the open speed-up view, if one is open.
   void CloseAutoAddCoinView();
   void ClickAdsToAddAutoAddCoinTime();
   void AdsSucessToAddAutoAddCoinTime();

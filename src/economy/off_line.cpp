@@ -31,13 +31,6 @@ namespace {
 constexpr int32_t kRewardIcons = 200;    // flying coins of the claim
 constexpr float kRewardRadius = 300.0f;  // how far they burst from the screen's centre
 
-// Forgets the view before it goes: a destroyed view still resolves until the frame ends.
-void CloseOffLineView(Scene& scene, Ref<OffLine>& view) {
-  const NodeHandle open = view.node();
-  view.reset();
-  if (scene.Alive(open)) scene.Destroy(open);
-}
-
 }  // namespace
 
 OffLine* IdleIncome::GetOffLineView() const {
@@ -51,13 +44,11 @@ void IdleIncome::ShowOffLineView(int32_t _offLineTime, int64_t _coinNum) {
   if (const OffLine* open = offLineObj.get()) {
     offLineTime = std::max(offLineTime, open->GetOffLineTime());
   }
-  CloseOffLineView(scene(), offLineObj);
   const int64_t earned = std::max<int64_t>(_coinNum, 0);
   offlineCoinsUnchecked = SaturatingAdd(offlineCoinsUnchecked, earned);
   UpdateOfflineCoinNumSave(SaturatingAdd(std::max<int64_t>(state.offlineCoinNumSave, 0), earned));
-  OffLine& view = CreateOffLineView(scene(), mainScreen().offLineArea);
-  offLineObj = Ref<OffLine>(&scene(), view.node());
-  view.Init(parts(), std::clamp(offLineTime, 0, kAutoAddCoinMaxSeconds), state.offlineCoinNumSave);
+  OpenView(scene(), parts(), offLineObj, &CreateOffLineView, mainScreen().offLineArea,
+           std::clamp(offLineTime, 0, kAutoAddCoinMaxSeconds), state.offlineCoinNumSave);
 }
 
 void IdleIncome::ReOpenPendingOffLineView() {
@@ -74,7 +65,7 @@ void IdleIncome::WithdrawUncheckedOfflineCoins() {
   if (withdrawn == 0) return;
   const OffLine* open = offLineObj.get();
   const int32_t shownTime = open ? open->GetOffLineTime() : 0;
-  CloseOffLineView(scene(), offLineObj);
+  CloseView(scene(), offLineObj);
   UpdateOfflineCoinNumSave(
       std::max<int64_t>(SaturatingSub(state.offlineCoinNumSave, withdrawn), 0));
   // What an earlier, true absence earned is still offered.
@@ -89,7 +80,7 @@ void IdleIncome::GetOffLineReward() {
   const OffLine* view = offLineObj.get();
   if (!view) return;
   const int64_t coins = view->GetOffLineCoinNum();
-  CloseOffLineView(scene(), offLineObj);
+  CloseView(scene(), offLineObj);
   UpdateOfflineCoinNumSave(0);
   if (coins != 0)
     battle().DropShow(DropType::Coin, coins, kRewardIcons, {0.0f, 0.0f}, kRewardRadius);

@@ -76,18 +76,7 @@ std::string Percent(int64_t n) {
 
 void ShopControl::ClickToShowShopView() {
   sound().PlayEffectMusic(EffectMusicType::ClickBtn);
-  if (shopViewObj) {
-    const NodeHandle open = shopViewObj.node();
-    SetShopViewObjToNull();
-    scene().Destroy(open);
-  }
-  Shop& view = CreateShopView(scene(), mainScreen().shopViewArea);
-  shopViewObj = Ref<Shop>(&scene(), view.node());
-  view.Init(parts());
-}
-
-void ShopControl::SetShopViewObjToNull() {
-  shopViewObj.reset();
+  OpenView(scene(), parts(), shopViewObj, &CreateShopView, mainScreen().shopViewArea);
 }
 
 Shop* ShopControl::GetShopView() const {
@@ -181,8 +170,6 @@ void Shop::InitUITextLanguage() {
 }
 
 void Shop::ClickCloseBtn() {
-  // Forgotten at once: the view stays reachable until the end of the frame.
-  if (shop().GetShopView() == this) shop().SetShopViewObjToNull();
   Close();
 }
 

@@ -18,7 +18,6 @@ class ShopControl final : public GamePart {
 
   // The main screen's shop button: an open shop is closed first, so one shop is open at most.
   void ClickToShowShopView();
-  void SetShopViewObjToNull();
   Shop* GetShopView() const;  // the open shop, or null
   void ClickAdsToGetDiamond();
   // The diamond claim a watched ad pays: nothing once the day's claims are used.

@@ -30,22 +30,11 @@ constexpr int32_t kTimeFlySpeedUpCost = 86400;  // seconds of speed-up time a sk
 
 void TimeFlyControl::ClickMainTimeFlyBtn() {
   sound().PlayEffectMusic(EffectMusicType::ClickBtn);
-  if (timeFlyViewObj) {
-    const NodeHandle open = timeFlyViewObj.node();
-    SetTimeFlyViewObjToNull();
-    scene().Destroy(open);
-  }
-  TimeFly& view = CreateTimeFlyView(scene(), mainScreen().msgArea);
-  timeFlyViewObj = Ref<TimeFly>(&scene(), view.node());
-  view.Init(parts());
+  OpenView(scene(), parts(), timeFlyViewObj, &CreateTimeFlyView, mainScreen().msgArea);
 }
 
 TimeFly* TimeFlyControl::GetTimeFlyView() const {
   return timeFlyViewObj.get();
-}
-
-void TimeFlyControl::SetTimeFlyViewObjToNull() {
-  timeFlyViewObj.reset();
 }
 
 // --- The view ---
@@ -95,8 +84,6 @@ void TimeFly::ClickOKBtn() {
 }
 
 void TimeFly::ClickCloseBtn() {
-  // Forgotten at once: the view stays reachable until the end of the frame.
-  if (timeFly().GetTimeFlyView() == this) timeFly().SetTimeFlyViewObjToNull();
   Close();
 }
 

@@ -19,7 +19,6 @@ class TimeFlyControl final : public GamePart {
   // The main screen's time-skip button: replaces an open time-skip view with a new one.
   void ClickMainTimeFlyBtn();
   TimeFly* GetTimeFlyView() const;  // the open time-skip view, or null
-  void SetTimeFlyViewObjToNull();
   void UpdateTimeFlyUsedTimesToday(int32_t addValue);
   void UpdateTimeFlyUsedTimesTotal(int32_t addValue);
   void UpdateTimeFlyUsedFreeTimesTotal(int32_t addValue);

@@ -30,12 +30,9 @@ static_assert(std::max({kPosA, kPosB, kPosC, kPosE, kPosF}) < kShownDigits);
 }  // namespace
 
 void ExtrasControl::ShowEggABOKView() {
-  if (eggABOKObj) scene().Destroy(eggABOKObj.node());
-  eggABOKObj.reset();
+  CloseView(scene(), eggABOKObj);
   if (state.qqEgg2 != 0) return;
-  EggABOK& view = CreateEggABOKView(scene(), mainScreen().msgArea);
-  eggABOKObj = Ref<EggABOK>(&scene(), view.node());
-  view.Init(parts());
+  OpenView(scene(), parts(), eggABOKObj, &CreateEggABOKView, mainScreen().msgArea);
 }
 
 EggABOK* ExtrasControl::GetEggABOKView() const {

@@ -16,14 +16,11 @@ namespace quorvel {
 void ExtrasControl::ShowFirstStartView() {
   if (state.isFirstStart != 1 || !needCertification) return;
   CloseFirstStartView();
-  FirstStart& view = CreateFirstStartView(scene(), mainScreen().msgArea);
-  firstStartObj = Ref<FirstStart>(&scene(), view.node());
-  view.Init(parts());
+  OpenView(scene(), parts(), firstStartObj, &CreateFirstStartView, mainScreen().msgArea);
 }
 
 void ExtrasControl::CloseFirstStartView() {
   if (FirstStart* view = firstStartObj.get()) view->ClickOKBtn(false);
-  firstStartObj.reset();
 }
 
 FirstStart* ExtrasControl::GetFirstStartView() const {

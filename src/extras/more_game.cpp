@@ -175,10 +175,8 @@ std::string MakeLinkCode(const Settings& settings, int32_t gameId, std::string_v
 
 void ExtrasControl::ClickMoreGameBtn() {
   sound().PlayEffectMusic(EffectMusicType::ClickBtn);
-  if (moreGameViewObj) scene().Destroy(moreGameViewObj.node());
-  MoreGame& view = CreateMoreGameView(scene(), mainScreen().msgArea);
-  moreGameViewObj = Ref<MoreGame>(&scene(), view.node());
-  view.Init(parts(), moreGameNowGameID, moreGameIDListForAndroid);
+  OpenView(scene(), parts(), moreGameViewObj, &CreateMoreGameView, mainScreen().msgArea,
+           moreGameNowGameID, moreGameIDListForAndroid);
 }
 
 std::string_view ExtrasControl::GetUserIdDigits(size_t count) const {

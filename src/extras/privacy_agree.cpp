@@ -36,9 +36,7 @@ void ExtrasControl::ShowIosPrivacyAgreeView() {
     return;
   }
   if (privacyAgreeObj) return;  // one agreement at a time
-  PrivacyAgree& view = CreatePrivacyAgreeView(scene(), mainScreen().msgArea);
-  privacyAgreeObj = Ref<PrivacyAgree>(&scene(), view.node());
-  view.Init(parts());
+  OpenView(scene(), parts(), privacyAgreeObj, &CreatePrivacyAgreeView, mainScreen().msgArea);
 }
 
 void PrivacyAgree::Init(const GameParts* _parts) {

@@ -48,10 +48,7 @@ NodeBuilder SwitchFace(NodeBuilder& panel, const char* name, float y, Color colo
 
 void ExtrasControl::ClickToShowSettingView() {
   sound().PlayEffectMusic(EffectMusicType::ClickBtn);
-  if (settingViewObj) scene().Destroy(settingViewObj.node());
-  Setting& view = CreateSettingView(scene(), mainScreen().settingViewArea);
-  settingViewObj = Ref<Setting>(&scene(), view.node());
-  view.Init(parts());
+  OpenView(scene(), parts(), settingViewObj, &CreateSettingView, mainScreen().settingViewArea);
 }
 
 void Setting::Init(const GameParts* _parts) {

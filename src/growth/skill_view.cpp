@@ -57,10 +57,7 @@ SkillView* SkillControl::GetSkillView() const {
 
 void SkillControl::ClickToShowSkillView() {
   sound().PlayEffectMusic(EffectMusicType::ClickBtn);
-  if (skillViewObj) scene().Destroy(skillViewObj.node());
-  SkillView& view = CreateSkillView(scene(), mainScreen().skillViewArea);
-  skillViewObj = Ref<SkillView>(&scene(), view.node());
-  view.Init(parts());
+  OpenView(scene(), parts(), skillViewObj, &CreateSkillView, mainScreen().skillViewArea);
 }
 
 void SkillControl::ReOpenSkillView() {

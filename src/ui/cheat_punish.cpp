@@ -83,9 +83,7 @@ void Screen::ShowCheatPunishView() {
     save().UpdateIsCheatPunish(1);
   }
   if (cheatPunishViewObj) return;
-  CheatPunish& view = CreateCheatPunishView(scene(), mainScreen().msgArea);
-  cheatPunishViewObj = Ref<CheatPunish>(&scene(), view.node());
-  view.Init(parts());
+  OpenView(scene(), parts(), cheatPunishViewObj, &CreateCheatPunishView, mainScreen().msgArea);
 }
 
 CheatPunish* Screen::GetCheatPunishView() const {

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/game_parts.hpp"
 #include "engine/behaviour.hpp"
@@ -40,5 +41,24 @@ class View : public ViewBehaviour {
  protected:
   View() = default;
 };
+
+// Closes the view `open` refers to, if it is open; `open` reads empty at once.
+template <class V>
+void CloseView(Scene& scene, const Ref<V>& open) {
+  if (open) scene.Destroy(open.node());
+}
+
+// Opens a view as the one `open` refers to: the view open before goes (at the end of the frame;
+// `open` reads empty at once), the new one is built by `create` in `area`, kept in `open` and
+// connected to the game's parts, with `args` for an Init of its own.
+template <class V, class... Args>
+V& OpenView(Scene& scene, const GameParts* parts, Ref<V>& open, V& (*create)(Scene&, NodeHandle),
+            NodeHandle area, Args&&... args) {
+  CloseView(scene, open);
+  V& view = create(scene, area);
+  open = Ref<V>(&scene, view.node());
+  view.Init(parts, std::forward<Args>(args)...);
+  return view;
+}
 
 }  // namespace quorvel
