@@ -227,10 +227,6 @@ void FightResult::ClickWinAdsBtn() {
   ads().ClickAdsToFightWinRewardMul();
 }
 
-void FightResult::AdsSucessToGetReward() {
-  ClickWinNormalBtn(true);
-}
-
 void FightControl::AdsSucessToFightWinRewardMul() {
   Fight* fight = GetFightViewObj();
   if (!fight) return;

@@ -59,7 +59,6 @@ class FightResult final : public View {
 
   void ClickWinNormalBtn(bool isAdsBtn);
   void ClickWinAdsBtn();
-  void AdsSucessToGetReward();
   void ClickLoseOkBtn();
   void ClickLoseAdsBtn();
 

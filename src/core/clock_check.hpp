@@ -39,7 +39,6 @@ class ClockCheck final : public GamePart {
   void GetWebTimeToCheatCheck();
   // A check is asked for: sent at the next frame, once a failed check's back-off has passed.
   void RequestWebTimeCheck() { needGetWebTimeToCheatCheck = true; }
-  bool GetNeedGetWebTimeToCheatCheck() const { return needGetWebTimeToCheatCheck; }
 
  private:
   void OnWebTime(const HttpResponse& response);

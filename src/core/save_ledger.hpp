@@ -122,10 +122,6 @@ class SaveLedger {
   int32_t GetInGameLastDay() const;
   // The player id: UTC ticks followed by a random number from 1000 to 9998.
   std::string MakeUserId();
-  // Shadow encoding (from the settings).
-  int32_t GetCheatDataAddValue() const { return cheatDataAddValue_; }
-  int32_t GetCheatDoubleDataAddValue() const { return cheatDoubleDataAddValue_; }
-  int32_t GetCheatDataMulValue() const { return cheatDataMulValue_; }
 
  private:
   void WriteRow(const SaveRow& row, int32_t index);

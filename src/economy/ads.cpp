@@ -267,8 +267,5 @@ int32_t AdsControl::GetInfoFreeAdsTimes() const {
 int32_t AdsControl::GetAdsGetLastTime() const {
   return state.adsGetLastTime;
 }
-bool AdsControl::IsFreeAds() const {
-  return state.freeAdsNeedTimes <= 0;
-}
 
 }  // namespace quorvel

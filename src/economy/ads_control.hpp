@@ -65,11 +65,9 @@ class AdsControl final : public GamePart {
   int32_t GetInfoTrueAdsTimesAfterV240() const;
   int32_t GetInfoTrueAdsTimesTodayMax() const { return infoTrueAdsTimesTodayMax; }
   int32_t GetInfoFreeAdsTimes() const;
-  int32_t GetAdsCDTime() const { return adsCDTime; }
   int32_t GetAdsGetLastTime() const;
   int32_t GetAdsCDTimeLeft() const { return adsCDTimeLeft; }
   bool GetIsAdsCDFinished() const { return isAdsCDFinished; }
-  bool IsFreeAds() const;
   TouchAdsType GetTouchAdsType() const { return touchAdsType; }
   // The type a shown video or a pending reward will pay; Empty when none is under way.
   TouchAdsType GetPendingAdsType() const {

@@ -32,7 +32,6 @@ class ShopControl final : public GamePart {
   void UpdateShopBuffLevel(int32_t addNum);
   void UpdateShopBuffBuyTimes(int32_t addNum);
   void UpdateShopCoinBuyTimes(int32_t addNum);
-  int32_t GetShopDiamondTimeDailyMax() const { return shopDiamondTimeDailyMax; }
   int32_t GetShopDiamondLevel() const;
   int32_t GetShopDiamondTimeUsed() const;
   int32_t GetShopBuffLevel() const;

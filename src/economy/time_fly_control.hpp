@@ -1,6 +1,6 @@
-// The time skip's controller: the main screen's button, its view and its counts (economy/
-// time_fly.cpp). The counts are guarded values: read and written through the ledger, which holds
-// them in TimeFlyState for the save table.
+// The time skip's controller: the main screen's button, its view and its counts
+// (economy/time_fly.cpp). The counts are guarded values, kept in TimeFlyState for the save table:
+// they are read and written through the ledger's guarded reads and writes alone.
 #pragma once
 
 #include <cstdint>

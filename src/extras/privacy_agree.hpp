@@ -9,7 +9,7 @@ namespace quorvel {
 
 class PrivacyAgree final : public View {
  public:
-  // Keeps the controller and pauses the game.
+  // Keeps the game's parts and pauses the game.
   void Init(const GameParts* _parts);
   void ClickCancelBtn();
   void ClickOkBtn();

@@ -12,8 +12,8 @@ namespace quorvel {
 
 class Setting final : public View {
  public:
-  // Keeps the controller and copies the build flags it shows: the mainland build's about text, the
-  // store build's channel.
+  // Keeps the game's parts and copies the build flags it shows: the mainland build's about text,
+  // the store build's channel.
   void Init(const GameParts* _parts);
   void Start() override;
   void InitUITextLanguage();

@@ -52,8 +52,6 @@ class AxeControl final : public GamePart {
   int64_t GetAxeLevelTotal() const { return heroProperty.axeLevelTotal; }
   int32_t GetPropertyHpHelp() const { return heroProperty.propertyHpHelp; }
   int32_t GetPropertyAtkHelp() const { return heroProperty.propertyAtkHelp; }
-  int32_t GetPropertyCritHelp() const { return heroProperty.propertyCritHelp; }
-  int32_t GetPropertyCritHurtHelp() const { return heroProperty.propertyCritHurtHelp; }
   static int32_t GetAxeUnlockStageTable(int32_t propertyStage, int32_t axeId);
   static int32_t GetPropertyHpTable(int32_t quality);
   static int32_t GetPropertyAtkTable(int32_t quality);

@@ -213,10 +213,6 @@ void AxeView::Start() {
   UpdateHelpPropertyShow();
 }
 
-AxeState* AxeView::GetAxeState(int32_t axeId) const {
-  return axeId >= 0 && axeId < kAxeCount ? axeStateArray[axeId].get() : nullptr;
-}
-
 void AxeView::ClickUpgradeLevelBtn() {
   PlayClickSound();
   axeUpgradeLevel = NextUpgradeLevel(axeUpgradeLevel);

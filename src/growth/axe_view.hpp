@@ -57,7 +57,7 @@ class AxeState final : public ViewBehaviour {
 
 class AxeView final : public View {
  public:
-  // The controller and the purchase multiplier the list starts with.
+  // The game's parts and the purchase multiplier the list starts with.
   void Init(const GameParts* _parts, int32_t _axeUpgradeLevel);
   void Start() override;
   void ClickUpgradeLevelBtn();
@@ -71,7 +71,6 @@ class AxeView final : public View {
   void FillPropertySlots(int32_t axeId, int32_t openNum);
 
   int32_t GetAxeUpgradeLevel() const { return axeUpgradeLevel; }
-  AxeState* GetAxeState(int32_t axeId) const;
 
   // Widgets, set by the template.
   NodeHandle axeStateArea, axeViewTitleText, upgradeLevelBtnText, helpPropertyView,

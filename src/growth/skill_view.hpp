@@ -23,8 +23,6 @@ class SkillState final : public ViewBehaviour {
   void UpdateSkillLevelShow();
   void ClickSkill();
 
-  int32_t GetSkillId() const { return skillId; }
-
   // Widgets, set by the template.
   NodeHandle selectObj, iconObj, levelText, redDotObj, nameText;
 

@@ -16,7 +16,6 @@ class CheatPunish final : public View {
   void ClickBtn();
 
   bool IsDelete() const { return isDelete; }
-  int32_t GetNeedClickTimes() const { return needClickTimes; }
 
   // Widgets, set by the template.
   NodeHandle tipsText, titleText, desText, btnText;

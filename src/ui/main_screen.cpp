@@ -1,5 +1,6 @@
-// The main screen: its template (counters, hero, buttons, red dots, view areas), its button
-// labels, and the label and visibility helpers the controller fills it with.
+// The main screen: its template (counters, hero, buttons, red dots, view areas), and the screen's
+// controller: button labels, counters, toasts and the waiting indicator (ui/msg_show.cpp), the
+// hero's idle swing.
 #include "ui/main_screen.hpp"
 
 #include "art/art.hpp"

@@ -30,7 +30,7 @@ struct MainScreenRefs {
   NodeHandle fightViewArea, effectArea, hurtArea, fightResultViewArea, dropArea;
 };
 
-// Builds the main screen under `parent` and returns the widgets the controller fills.
+// Builds the main screen under `parent` and returns the widgets the game fills.
 MainScreenRefs BuildMainScreen(Scene& scene, NodeHandle parent);
 
 }  // namespace quorvel

@@ -1,7 +1,8 @@
-// A view: a screen the controller opens from a template and that closes itself (a panel, the
-// fight, a result). What the views and the rows and cells inside them share lives here: the
-// controller that opened them, the text table, and the click of a pressed button. The parts that
-// only animate inside a view (a spinner, a burst) are plain behaviours.
+// A view: a screen a subsystem's controller opens from a template and that closes itself (a panel,
+// the fight, a result). What the views and the rows and cells inside them share lives here: the
+// game's parts they reach, the text table, the click of a pressed button, and the one way to open
+// and close a view. The parts that only animate inside a view (a spinner, a burst) are plain
+// behaviours.
 #pragma once
 
 #include <string>
