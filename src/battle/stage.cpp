@@ -13,9 +13,9 @@ void FightControl::UpdateStageTarget() {
   const int32_t s = save().GetNowStage();
   constexpr int32_t kLastAxe = kAxeCount - 1;
   label->active = true;
-  if (s <= axes().GetAxeUnlockStageTable(1, kLastAxe)) {
+  if (s <= AxeControl::GetAxeUnlockStageTable(1, kLastAxe)) {
     for (int32_t k = 1; k < kAxeCount; ++k) {
-      const int32_t unlock = axes().GetAxeUnlockStageTable(1, k);
+      const int32_t unlock = AxeControl::GetAxeUnlockStageTable(1, k);
       if (unlock >= s) {
         label->label->text = Language::Instance().GetLanguageText(
             "StageTargetUnlock", std::to_string(unlock),
@@ -24,13 +24,13 @@ void FightControl::UpdateStageTarget() {
       }
     }
   }
-  if (s <= axes().GetAxeUnlockStageTable(10, kLastAxe)) {
+  if (s <= AxeControl::GetAxeUnlockStageTable(10, kLastAxe)) {
     // The smallest evolution stage not below s; on equal values the first in row, then axe order.
     int32_t best = INT32_MAX;
     int32_t bestAxe = 0;
     for (int32_t row = 2; row <= 10; ++row) {
       for (int32_t k = 0; k < kAxeCount; ++k) {
-        const int32_t t = axes().GetAxeUnlockStageTable(row, k);
+        const int32_t t = AxeControl::GetAxeUnlockStageTable(row, k);
         if (t >= s && t < best) {
           best = t;
           bestAxe = k;
