@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "art/art.hpp"
+#include "core/game_facts.hpp"
 #include "core/game_parts.hpp"
 #include "core/save_ledger.hpp"
 #include "core/services.hpp"
@@ -50,7 +51,7 @@ constexpr PropertyText kPropertyTexts[] = {
 
 // The coloured quality mark after a property's text; none outside the scale.
 std::string PropertyColor(int32_t quality) {
-  if (quality < 1 || quality > 12) return "";
+  if (quality < 1 || quality > kQualityCount) return "";
   const char* color = quality == 1   ? "#adf426"
                       : quality == 2 ? "#7ce9ff"
                       : quality == 3 ? "#ff0000"
