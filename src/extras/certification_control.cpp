@@ -21,10 +21,10 @@ void ExtrasControl::ShowTapCertificationView(bool _needTapFastCertification) {
   AntiAddiction& service = services().antiAddiction;
   const std::string& clientId = services().settings.storeClientId;
   service.InitLoginClient(clientId);
-  if (!certificationSelf) certificationSelf = std::make_shared<ExtrasControl*>(this);
+
   const AntiAddictionConfig config{clientId, false, _needTapFastCertification};
-  service.Init(config, [self = std::weak_ptr<ExtrasControl*>(certificationSelf),
-                        _needTapFastCertification](int32_t code, std::string_view message) {
+  service.Init(config, [self = WeakSelf(), _needTapFastCertification](int32_t code,
+                                                                      std::string_view message) {
     if (const std::shared_ptr<ExtrasControl*> control = self.lock()) {
       (*control)->OnCertificationResult(code, message, _needTapFastCertification);
     }

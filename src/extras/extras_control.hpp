@@ -22,12 +22,16 @@ class FirstStart;
 class MoreGame;
 class PrivacyAgree;
 class Setting;
+class SaveReplace;
+class RestorePointsView;
+struct RestorePoint;
+struct PrefEntry;
 
 class ExtrasControl final : public GamePart {
  public:
   ExtrasControl(const GameParts* parts, ExtrasState& state);
-  // The certification service outlives this controller: its callback goes quiet from here on.
-  void Shutdown() { certificationSelf.reset(); }
+  // The services outlive this controller: their late callbacks go quiet from here on.
+  void Shutdown() { self.reset(); }
 
   // --- First start, privacy agreement and age certification ---
   void ShowFirstStartView();
@@ -60,6 +64,22 @@ class ExtrasControl final : public GamePart {
   // The last `count` characters of the player's id when there are that many and all are ASCII
   // digits; empty otherwise (the id is a plain saved text, which an edit may have changed).
   std::string_view GetUserIdDigits(size_t count) const;
+
+  // --- Taking the save along (extras/save_transfer.cpp) ---
+  // The settings view's export: the save as a code on the clipboard.
+  void ClickExportSaveCode();
+  // The settings view's import: the clipboard's text read as a save code.
+  void ClickImportSaveCode();
+  // A pasted code: refused with one toast when it is damaged or another build's, else the
+  // question before it replaces the save.
+  void ImportSaveCode(std::string_view code);
+  void ClickShowRestorePoints();
+  // A restore point chosen: the question before it replaces the save.
+  void RestoreSave(const RestorePoint& point);
+  // The confirmed replacement: the save as it stands becomes a restore point, `entries` take its
+  // place, and the game starts again on them.
+  void ReplaceSaveWith(const std::vector<PrefEntry>& entries);
+  SaveReplace* GetSaveReplaceView() const;
 
   // --- Saved values ---
   void UpdateIsFirstStart(int32_t newValue);
@@ -95,8 +115,15 @@ class ExtrasControl final : public GamePart {
   Ref<Setting> settingViewObj;
   Ref<EggABOK> eggABOKObj;
   Ref<MoreGame> moreGameViewObj;
-  // The certification service's callback holds only a weak reference to this.
-  std::shared_ptr<ExtrasControl*> certificationSelf;
+  Ref<SaveReplace> saveReplaceObj;
+  Ref<RestorePointsView> restorePointsObj;
+  // What a late callback of a service (the certification's result, the clipboard's text) holds:
+  // a weak reference to this.
+  std::weak_ptr<ExtrasControl*> WeakSelf() {
+    if (!self) self = std::make_shared<ExtrasControl*>(this);
+    return self;
+  }
+  std::shared_ptr<ExtrasControl*> self;
 };
 
 }  // namespace quorvel

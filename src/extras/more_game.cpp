@@ -16,6 +16,7 @@
 #include "extras/more_game_icon.hpp"
 #include "growth/skill_control.hpp"
 #include "platform/log.hpp"
+#include "text/formats.hpp"
 #include "ui/main_screen.hpp"
 #include "ui/palette.hpp"
 #include "ui/screen.hpp"
@@ -47,11 +48,6 @@ constexpr size_t kUserIdDigitsShown = 6;  // the player's id's part in the game 
 
 bool AllAsciiDigits(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// A catalogue id written with two digits ("02").
-std::string TwoDigits(int32_t id) {
-  return (id >= 0 && id < 10 ? "0" : "") + std::to_string(id);
 }
 
 std::string Bracketed(int32_t gameId1toN) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "core/game_parts.hpp"
@@ -77,6 +78,9 @@ void Setting::InitUITextLanguage() {
       {effectMusicOnBtnText, "SettingEffectMusicOnBtn"},
       {effectMusicOffBtnText, "SettingEffectMusicOffBtn"},
       {settingTabCleanAdsCacheBtnText, "SettingCleanAdsCache"},
+      {exportSaveBtnText, "SettingExportSaveBtn"},
+      {importSaveBtnText, "SettingImportSaveBtn"},
+      {restorePointsBtnText, "SettingRestorePointsBtn"},
   };
   for (const auto& [label, key] : labels) scene().SetText(label, Text(key));
   std::string tips = Text("SettingTips");
@@ -126,6 +130,21 @@ void Setting::ClickToCleanAdsCache() {
   const bool dataCleared = device.DeletePersistentDataFolder();
   const bool cacheCleared = device.DeleteTemporaryCacheFolder();
   if (dataCleared && cacheCleared) screen().ShowMsg(Text("SettingCleanAdsCacheSucessTips"));
+}
+
+void Setting::ClickExportSaveCode() {
+  PlayClickSound();
+  extras().ClickExportSaveCode();
+}
+
+void Setting::ClickImportSaveCode() {
+  PlayClickSound();
+  extras().ClickImportSaveCode();
+}
+
+void Setting::ClickShowRestorePoints() {
+  PlayClickSound();
+  extras().ClickShowRestorePoints();
 }
 
 void Setting::ClickEggBtn() {
@@ -181,8 +200,29 @@ Setting& CreateSettingView(Scene& scene, NodeHandle parent) {
   view.settingTabCleanAdsCacheBtnText = clean.Child("settingTabCleanAdsCacheBtnText")
                                             .Size(400, 88)
                                             .Text("", 36, palette::kButtonLabel);
+  // Taking the save along: export, import, restore points.
+  const std::tuple<const char*, const char*, float, std::function<void()>> saveButtons[] = {
+      {"ClickExportSaveCode", "exportSaveBtnText", -210.0f,
+       [&view] { view.ClickExportSaveCode(); }},
+      {"ClickImportSaveCode", "importSaveBtnText", 0.0f, [&view] { view.ClickImportSaveCode(); }},
+      {"ClickShowRestorePoints", "restorePointsBtnText", 210.0f,
+       [&view] { view.ClickShowRestorePoints(); }},
+  };
+  NodeHandle* saveLabels[] = {&view.exportSaveBtnText, &view.importSaveBtnText,
+                              &view.restorePointsBtnText};
+  for (size_t i = 0; i < std::size(saveButtons); ++i) {
+    const auto& [name, labelName, x, click] = saveButtons[i];
+    *saveLabels[i] = panel.Child(name)
+                         .At(x, -70)
+                         .Size(196, 90)
+                         .Panel(palette::kButtonGreen, 45)
+                         .OnClick(click)
+                         .Child(labelName)
+                         .Size(180, 80)
+                         .Text("", 32, palette::kButtonLabel);
+  }
   view.settingTipsText =
-      panel.Child("settingTipsText").At(0, -150).Size(600, 160).Text("", 30, palette::kAccentText);
+      panel.Child("settingTipsText").At(0, -190).Size(600, 140).Text("", 30, palette::kAccentText);
 
   // The game's picture and name; the picture is the about text's spot.
   view.gameIconObj =

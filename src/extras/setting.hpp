@@ -1,5 +1,6 @@
 // The settings view: background music and sound effects on and off, clearing the ad service's
-// downloads, the warning that uninstalling loses the save, and two hidden spots: the game's picture
+// downloads, taking the save along (export, import, restore points), the warning that
+// uninstalling loses the save, and two hidden spots: the game's picture
 // shows the about text from the 20th tap on, an unmarked corner opens the hidden code view.
 #pragma once
 
@@ -25,6 +26,11 @@ class Setting final : public View {
   // The button shows only from the game's second start on, and only while `isShow`.
   void UpdateCleanAdsCacheBtnShow(bool isShow);
   void ClickToCleanAdsCache();
+  // Taking the save along: the code to the clipboard, the clipboard's code into the game, the
+  // list of restore points.
+  void ClickExportSaveCode();
+  void ClickImportSaveCode();
+  void ClickShowRestorePoints();
   void ClickEggBtn();
   // The hidden code view's spot.
   void ClickEggABOKBtn();
@@ -35,7 +41,8 @@ class Setting final : public View {
   NodeHandle bgMusicOnBtn, bgMusicOffBtn, effectMusicOnBtn, effectMusicOffBtn,
       settingTabCleanAdsCacheBtn, gameIconObj;
   NodeHandle titleText, bgMusicDesText, bgMusicOnBtnText, bgMusicOffBtnText, effectMusicDesText,
-      effectMusicOnBtnText, effectMusicOffBtnText, settingTabCleanAdsCacheBtnText, settingTipsText;
+      effectMusicOnBtnText, effectMusicOffBtnText, settingTabCleanAdsCacheBtnText, settingTipsText,
+      exportSaveBtnText, importSaveBtnText, restorePointsBtnText;
 
  private:
   int32_t settingBgMusic = 1;

@@ -54,10 +54,6 @@ int32_t NextUpgradeLevel(int32_t level) {
   }
 }
 
-std::string TwoDigits(int32_t value) {
-  return (value < 10 ? "0" : "") + std::to_string(value);
-}
-
 }  // namespace
 
 void AxeControl::ClickToShowAxeView() {

@@ -135,4 +135,8 @@ std::string ChangeFloatToPlainString(float value) {
   return text;
 }
 
+std::string TwoDigits(int64_t value) {
+  return (value >= 0 && value < 10 ? "0" : "") + std::to_string(value);
+}
+
 }  // namespace quorvel

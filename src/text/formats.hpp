@@ -15,6 +15,10 @@ std::string ChangeLongNumToStringK(double num);
 // durations show as 00:00:00.
 std::string ChangeIntToTimeShow(int32_t t);
 
+// A whole number with at least two digits: 0 to 9 with a leading zero ("07"), others as they
+// are.
+std::string TwoDigits(int64_t value);
+
 // Short clock text "M:SS", minutes without a leading zero. Negative durations show as 0:00.
 std::string ChangeIntToShortTimeShow(int32_t t);
 

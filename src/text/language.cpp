@@ -258,6 +258,25 @@ constexpr TextEntry kTextsCN[] = {
     {"QQEgg1Tips", "激活游戏隐藏彩蛋：天赋-金币收益等级永久+5\n彩蛋只需激活一次，无需重复激活"},
     {"QQEgg2Tips", "激活游戏隐藏彩蛋：天赋-金币收益等级永久+15\n彩蛋只需激活一次，无需重复激活"},
     {"SettingTips2", "\n安卓官方正版下载渠道：TapTap"},
+    {"SettingExportSaveBtn", "导出存档"},
+    {"SettingImportSaveBtn", "导入存档"},
+    {"SettingRestorePointsBtn", "恢复点"},
+    {"SaveCodeCopied", "存档码已复制，可在其他设备上导入"},
+    {"SaveCodeCopyRefused", "无法写入剪贴板"},
+    {"SaveCodeNone", "剪贴板里没有存档码，请先复制存档码"},
+    {"SaveCodeDamaged", "存档码不完整或有误，请重新复制"},
+    {"SaveCodeOtherBuild", "该存档码来自其他版本的游戏，无法导入"},
+    {"SaveReplaceImportTitle", "导入存档"},
+    {"SaveReplaceRestoreTitle", "恢复存档"},
+    {"SaveReplaceNow", "当前存档：第[0]关，金币[1]"},
+    {"SaveReplaceNew", "替换为：第[0]关，金币[1]"},
+    {"SaveReplaceTips", "当前存档会先保存为恢复点"},
+    {"SaveReplaceCancelBtn", "取消"},
+    {"SaveReplaceOkBtn", "确认"},
+    {"RestorePointsTitle", "恢复点"},
+    {"RestorePointsEmpty", "还没有恢复点\n导入或恢复存档时，原来的存档会保存在这里"},
+    {"RestorePointRow", "[0]\n第[1]关  金币[2]"},
+    {"RestorePointBtn", "恢复"},
 };
 
 constexpr TextEntry kTextsTC[] = {
@@ -288,7 +307,7 @@ constexpr auto kSortedCN = SortedByKey(kTextsCN);
 constexpr auto kSortedTC = SortedByKey(kTextsTC);
 constexpr auto kSortedEN = SortedByKey(kTextsEN);
 
-static_assert(std::size(kTextsCN) == 214, "the simplified Chinese table has 214 rows");
+static_assert(std::size(kTextsCN) == 233, "the simplified Chinese table has 233 rows");
 static_assert(KeysUnique(kSortedCN) && KeysUnique(kSortedTC) && KeysUnique(kSortedEN),
               "text keys are unique");
 

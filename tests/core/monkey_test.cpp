@@ -24,12 +24,21 @@ namespace {
 class MonkeyTest : public GameFixture {
  protected:
   void SetUp() override { Launch(); }
+  // The confirmation that puts an imported save or a restore point in the played one's place:
+  // the monkey's books keep one game, so it asks and leaves the question.
+  bool ReplacesTheSave(const Node& node) {
+    if (node.name != "ClickOkBtn") return false;
+    const Node* panel = scene().Get(node.parent());
+    const Node* view = panel ? scene().Get(panel->parent()) : nullptr;
+    return view != nullptr && view->name == "SaveReplace";
+  }
+
   // A random button or touch area that a finger could press now, and where; empty when none.
   std::optional<std::pair<NodeHandle, Vec2>> PickTarget(SeededRandom& monkey) {
     std::vector<NodeHandle> pressable;
     scene().WalkActive(scene().root(), [&](Node& node, const Affine&) {
       if ((node.button && node.button->interactable) || node.touchArea) {
-        pressable.push_back(node.handle());
+        if (!ReplacesTheSave(node)) pressable.push_back(node.handle());
       }
     });
     // Drawn in random order until one is not covered.
@@ -54,26 +63,23 @@ class MonkeyTest : public GameFixture {
     int32_t day, buffBuys, coinBuys, claims, claimsLeft, skipsToday, speedUp;
     int64_t buffPrice, coinPrice, tenCoinPrice, claimAmount;
   };
-  ShopBook Book() {
-    int64_t diamonds = gc().save().GetDiamondNum();
+  // What the counter of `type` holds with what is flying to it.
+  int64_t HeldAndFlying(DropType type) {
+    int64_t held = type == DropType::Coin ? gc().save().GetCoinNum() : gc().save().GetDiamondNum();
     scene().Walk(scene().root(), [&](Node& node) {
       const auto* drop = dynamic_cast<const Drop*>(node.behaviour());
-      if (drop && drop->GetIsAlive() && drop->GetDropType() == DropType::Diamond) {
-        diamonds += drop->GetRealDropNum();
-      }
+      if (drop && drop->GetIsAlive() && drop->GetDropType() == type) held += drop->GetRealDropNum();
     });
-    return {diamonds,
-            StoredInt("inGameLastDay"),
-            gc().shop().GetShopBuffBuyTimes(),
-            gc().shop().GetShopCoinBuyTimes(),
-            gc().shop().GetShopDiamondLevel(),
-            gc().shop().GetShopDiamondLeftTimes(),
-            gc().timeFly().GetTimeFlyUsedTimesToday(),
-            gc().idle().GetAutoAddCoinLeftTime(),
-            gc().shop().GetShopBuffCostNum(),
-            gc().shop().GetShopCoinBuyCostNum(1),
-            gc().shop().GetShopCoinBuyCostNum(10),
-            gc().shop().GetShopDiamondRewardNum()};
+    return held;
+  }
+
+  ShopBook Book() {
+    return {HeldAndFlying(DropType::Diamond),          StoredInt("inGameLastDay"),
+            gc().shop().GetShopBuffBuyTimes(),         gc().shop().GetShopCoinBuyTimes(),
+            gc().shop().GetShopDiamondLevel(),         gc().shop().GetShopDiamondLeftTimes(),
+            gc().timeFly().GetTimeFlyUsedTimesToday(), gc().idle().GetAutoAddCoinLeftTime(),
+            gc().shop().GetShopBuffCostNum(),          gc().shop().GetShopCoinBuyCostNum(1),
+            gc().shop().GetShopCoinBuyCostNum(10),     gc().shop().GetShopDiamondRewardNum()};
   }
   // A step against the book before it: what was bought took what the shop asked when it was
   // pressed, from diamonds the player had; a skip was allowed and took its day of speed-up time.
@@ -142,10 +148,15 @@ class MonkeyTest : public GameFixture {
       EXPECT_GE(gc().save().GetNowStage(), lowestStage) << "step " << step;
       if (::testing::Test::HasFailure()) break;
     }
-    // Whatever it did is what the save holds: once the last flying rewards have landed, a
-    // restart's tamper test passes and keeps the values.
+    // Whatever it did is what the save holds: a restart credits the rewards still flying (a fight
+    // may still be dropping them), its tamper test passes and keeps the values.
     Frames(600);
-    const int64_t coins = gc().save().GetCoinNum(), diamonds = gc().save().GetDiamondNum();
+    // The restart starts on a whole second and ends within it: no second of idle income falls
+    // into it.
+    clock.SetUtcSeconds(NowSeconds(clock) + 1);
+    Frames(1);
+    const int64_t coins = HeldAndFlying(DropType::Coin);
+    const int64_t diamonds = HeldAndFlying(DropType::Diamond);
     const int32_t stage = gc().save().GetNowStage();
     Restart();
     EXPECT_EQ(gc().save().GetCheatTimes(), 0);

@@ -276,6 +276,27 @@ class ViewWalk : public FightFixture {
     Tap("EggABOK/panel/ClickEggViewBtnOK");
     Wait(3.0f);
 
+    // Taking the save along: the empty list of restore points, an export, the question before
+    // its import, and the list with the restore point the import left and its question.
+    Tap("Main/ClickToShowSettingView");
+    Tap("Setting/panel/ClickShowRestorePoints");
+    Visit("RestorePointsView");
+    Tap("RestorePointsView/panel/ClickCloseBtn");
+    Tap("Setting/panel/ClickExportSaveCode");
+    Visit("MsgShow");
+    Wait(3.0f);
+    Tap("Setting/panel/ClickImportSaveCode");
+    Visit("SaveReplace");
+    Tap("SaveReplace/panel/ClickOkBtn");
+    Frames(2);  // the game starts again on the imported save
+    Tap("Main/ClickToShowSettingView");
+    Tap("Setting/panel/ClickShowRestorePoints");
+    Visit("RestorePointsView");
+    Tap("restorePoint0/ClickRestoreBtn0");
+    Visit("SaveReplace");
+    Tap("SaveReplace/panel/ClickCancelBtn");
+    Tap("Setting/panel/ClickCloseBtn");
+
     // The linking view: the ring, a code checked, codes made, the help.
     Tap("Main/ClickMoreGameBtn");
     Visit("MoreGame");

@@ -54,6 +54,14 @@ void BrowserHttpClient::Poll() {
   }
 }
 
+bool BrowserDevice::SetClipboardText(std::string_view) {
+  return false;
+}
+
+void BrowserDevice::ReadClipboardText(ClipboardReader done) {
+  done(std::nullopt);
+}
+
 void BrowserDevice::OpenUrl(std::string_view url) {
   const Settings& s = settings_;
   const bool named = url == s.chatGroupLink || url == s.downloadPageLink ||

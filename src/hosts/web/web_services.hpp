@@ -78,6 +78,8 @@ class BrowserDevice final : public Device {
   void OpenUrl(std::string_view url) override;
   bool DeletePersistentDataFolder() override { return true; }
   bool DeleteTemporaryCacheFolder() override { return true; }
+  bool SetClipboardText(std::string_view text) override;
+  void ReadClipboardText(ClipboardReader done) override;
 
  private:
   BrowserBridge& bridge_;

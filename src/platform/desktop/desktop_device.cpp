@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+
+#include <SDL.h>
 #include <thread>
 #include <utility>
 
@@ -163,6 +165,22 @@ bool DesktopDevice::DeletePersistentDataFolder() {
 
 bool DesktopDevice::DeleteTemporaryCacheFolder() {
   return DeleteFolder(paths_.temporaryCache);
+}
+
+bool DesktopDevice::SetClipboardText(std::string_view text) {
+  return SDL_SetClipboardText(std::string(text).c_str()) == 0;
+}
+
+void DesktopDevice::ReadClipboardText(ClipboardReader done) {
+  if (SDL_HasClipboardText() != SDL_TRUE) {
+    done(std::nullopt);
+    return;
+  }
+  char* text = SDL_GetClipboardText();
+  std::optional<std::string> read;
+  if (text != nullptr && text[0] != '\0') read = std::string(text);
+  SDL_free(text);
+  done(std::move(read));
 }
 
 }  // namespace quorvel

@@ -39,6 +39,9 @@ class DesktopDevice final : public Device {
   // Refused: the root, and any folder that holds the home folder or the save.
   bool DeletePersistentDataFolder() override;
   bool DeleteTemporaryCacheFolder() override;
+  // SDL's clipboard: the window's host has SDL's video up; without it the clipboard refuses.
+  bool SetClipboardText(std::string_view text) override;
+  void ReadClipboardText(ClipboardReader done) override;
 
  private:
   bool DeleteFolder(const std::string& folder);
