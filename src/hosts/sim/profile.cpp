@@ -1,11 +1,15 @@
-// Player profiles: the JSON fields, their ranges, and the check that a day holds its sessions.
+// Player profiles: the JSON fields, their ranges, the check that a day holds its sessions, the
+// built-in profiles and the hash runs are stamped with.
 #include "hosts/sim/profile.hpp"
 
-#include "core/game_facts.hpp"
-
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "core/game_facts.hpp"
 
 namespace quorvel {
 
@@ -58,6 +62,13 @@ bool ParseProfile(std::string_view text, PlayerProfile& profile, std::string& er
     return false;
   }
   p.name = name->get<std::string>();
+  // The name goes into the outputs' stamps and the charts' file names.
+  for (const char c : p.name) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_' && c != '.') {
+      error = "name may hold only letters, digits, '-', '_' and '.'";
+      return false;
+    }
+  }
   if (!ReadNumber(j, "sessionsPerDay", 1, 48, p.sessionsPerDay, error) ||
       !ReadNumber(j, "sessionMinutes", 1.0, 24 * 60.0, p.sessionMinutes, error) ||
       !ReadNumber(j, "absenceHours", 0.0, 24.0, p.absenceHours, error) ||
@@ -107,6 +118,40 @@ bool LoadProfile(const std::string& path, PlayerProfile& profile, std::string& e
     return false;
   }
   return true;
+}
+
+bool ResolveProfile(const std::string& fileOrName, PlayerProfile& profile, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::exists(fileOrName, ec)) return LoadProfile(fileOrName, profile, error);
+  std::string names;
+  for (const BuiltinProfile& builtin : BuiltinProfiles()) {
+    if (builtin.name == fileOrName) {
+      if (ParseProfile(builtin.json, profile, error)) return true;
+      error = "built-in profile " + fileOrName + ": " + error;
+      return false;
+    }
+    names += (names.empty() ? "" : ", ") + std::string(builtin.name);
+  }
+  error = "no profile file " + fileOrName +
+          " and no built-in profile of that name (built in: " + names + ")";
+  return false;
+}
+
+std::string ProfileHash(const PlayerProfile& p) {
+  // Every field in a fixed order, the numbers exact (a float holds 9 significant digits, a
+  // double 17).
+  char numbers[400];
+  std::snprintf(numbers, sizeof numbers, "%d|%.17g|%.17g|%d|%.9g|%d|%d|%d|%lld|%d|",
+                p.sessionsPerDay, p.sessionMinutes, p.absenceHours, p.firstSessionHour,
+                static_cast<double>(p.swingSpread), p.watchesAds, p.buysShopBuff, p.rerollsPerVisit,
+                static_cast<long long>(p.rerollDiamondsKept), p.skipsTime);
+  std::string text = p.name + "|" + numbers;
+  for (const int32_t id : p.talentOrder) text += std::to_string(id) + ",";
+  uint64_t hash = 0xcbf29ce484222325;  // FNV-1a
+  for (const unsigned char c : text) hash = (hash ^ c) * 0x100000001b3;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  return hex;
 }
 
 }  // namespace quorvel

@@ -1,5 +1,6 @@
 // A modelled player for the balance simulation: how often and how long they play, how well they
-// judge a swing, whether they watch ads, and how they spend. Read from a small JSON file.
+// judge a swing, whether they watch ads, and how they spend. Read from a small JSON file; the
+// shipped ones (sim/profiles/NAME.json) are also compiled into the program.
 #pragma once
 
 #include <cstdint>
@@ -31,5 +32,20 @@ struct PlayerProfile {
 bool ParseProfile(std::string_view json, PlayerProfile& profile, std::string& error);
 // Reads and parses a profile file.
 bool LoadProfile(const std::string& path, PlayerProfile& profile, std::string& error);
+
+struct BuiltinProfile {
+  std::string_view name;  // the file's name without .json
+  std::string_view json;  // its text
+};
+// The shipped profiles as the program holds them, by name.
+const std::vector<BuiltinProfile>& BuiltinProfiles();
+
+// `--profile` FILE or NAME: a file that exists is read (so a file overrides the built-in profile
+// of the same name), otherwise the built-in profile of that name is taken.
+bool ResolveProfile(const std::string& fileOrName, PlayerProfile& profile, std::string& error);
+
+// Sixteen hex digits over every field of the profile: two runs with the same hash played the
+// same player, whatever the file's layout or where it was read from.
+std::string ProfileHash(const PlayerProfile& profile);
 
 }  // namespace quorvel

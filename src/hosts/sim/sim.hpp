@@ -1,12 +1,13 @@
 // `quorvel sim`: the balance simulation. Seeds are played in parallel worker processes, each its
-// own game on its own services; the hourly rows go to DIR/progress.csv in seed order and the
-// medians over seeds to DIR/summary.txt, so the same seeds and profile always write the same files.
+// own game on its own services; each seed's rows are written as soon as it and every seed before
+// it are done (DIR/progress.csv hourly, DIR/seeds.csv one row a seed), then DIR/summary.txt is
+// drawn from seeds.csv, so the same seeds and profile always write the same files and a run
+// holds only a few seeds in memory whatever their count. `quorvel sim merge` joins runs.
 #pragma once
 
 #include <cstdint>
-#include <iosfwd>
+#include <functional>
 #include <string>
-#include <vector>
 
 #include "hosts/sim/profile.hpp"
 #include "hosts/sim/sim_player.hpp"
@@ -16,30 +17,34 @@ namespace quorvel {
 struct SimOptions {
   int32_t days = 30;
   int32_t seeds = 10;
-  uint64_t firstSeed = 1;  // seeds firstSeed .. firstSeed + seeds - 1
-  int32_t jobs = 0;        // 0: one per core
-  std::string profilePath = "sim/profiles/casual.json";
+  uint64_t firstSeed = 1;          // seeds firstSeed .. firstSeed + seeds - 1
+  int32_t jobs = 0;                // 0: one per core
+  std::string profile = "casual";  // a profile file, or the name of a built-in profile
   std::string outDir = "sim-out";
   bool noAds = false;  // the profile's player, but never watching a video
 };
 
 inline constexpr const char* kSimUsage =
-    "quorvel sim [--days N] [--seeds N] [--first-seed N] [--jobs N] [--profile FILE] [--no-ads] "
-    "[--out DIR]";
+    "quorvel sim [--days N] [--seeds N] [--first-seed N] [--jobs N] [--profile FILE|NAME] "
+    "[--no-ads] [--out DIR]\n"
+    "       quorvel sim merge OUT RUN... [--first-seed N --seeds N]";
 
 // Parses `quorvel sim` arguments (after "sim"). False with a message on bad arguments.
 bool ParseSimOptions(int argc, char** argv, SimOptions& options, std::string& error);
 
-// Plays every seed in up to `jobs` worker processes; the results in seed order.
-std::vector<SeedResult> RunSeeds(const PlayerProfile& profile, uint64_t firstSeed, int32_t seeds,
-                                 int32_t days, int32_t jobs);
+// A seed's lines of progress.csv and seeds.csv.
+struct SeedOutput {
+  std::string progressRows;
+  std::string seedRow;
+  double simulatedSeconds = 0;  // the clock's advance, absences included
+};
+SeedOutput PlaySeedOutput(const PlayerProfile& profile, uint64_t seed, int32_t days);
 
-// The rows of every seed as CSV, a header first.
-void WriteProgressCsv(const std::vector<SeedResult>& results, uint64_t firstSeed,
-                      std::ostream& out);
-// Medians and 10-90 % bands over the seeds: stages reached, the first wall, axe unlocks, ads.
-void WriteSummary(const PlayerProfile& profile, const std::vector<SeedResult>& results,
-                  std::ostream& out);
+// Plays seeds firstSeed .. firstSeed + seeds - 1 in up to `jobs` worker processes and hands each
+// seed's output to `sink` in seed order, as soon as it and every seed before it are done. A
+// `sink` that returns false stops the run; so does PlaySeeds, returning false.
+bool PlaySeeds(const PlayerProfile& profile, uint64_t firstSeed, int32_t seeds, int32_t days,
+               int32_t jobs, const std::function<bool(const SeedOutput&)>& sink);
 
 // `quorvel sim ARGS...`: the process exit code (2 for bad arguments or an unreadable profile).
 int RunSimCommand(int argc, char** argv);

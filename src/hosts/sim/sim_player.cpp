@@ -397,6 +397,7 @@ class SimPlayer {
     lossStage_ = stage;
     if (result_.wallStage == 0 && lossesAtStage_ >= kWallLosses) {
       result_.wallStage = stage;
+      result_.wallHour = Elapsed() / kSecondsPerHour;
       result_.wallPlayedHours = playedSeconds_ / kSecondsPerHour;
     }
   }

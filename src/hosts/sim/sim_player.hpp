@@ -36,7 +36,8 @@ struct SeedResult {
   double simulatedSeconds = 0;    // the clock's advance, absences included
   // The first wall: the first stage that cost kWallLosses lost fights; 0 when none did.
   int32_t wallStage = 0;
-  double wallPlayedHours = 0;  // hours played when its last loss of those came
+  double wallHour = 0;         // simulated hours since the start when its last loss of those came
+  double wallPlayedHours = 0;  // hours played by then
 };
 
 inline constexpr int32_t kWallLosses = 3;

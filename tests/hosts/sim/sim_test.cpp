@@ -1,13 +1,21 @@
-// The balance simulation: profiles and their refusals, the command's options, the hourly rows a
-// run writes, what a player's skill and ads change, and a pinned hash of one short run.
+// The balance simulation: profiles, the built-in ones and their refusals, the command's options,
+// the hourly rows a run writes, what a player's skill and ads change, a pinned hash of one short
+// run, and the summary drawn from the seeds' rows.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "growth/axe_facts.hpp"
 #include "hosts/sim/profile.hpp"
 #include "hosts/sim/sim.hpp"
+#include "hosts/sim/sim_output.hpp"
+#include "platform/platform_test_support.hpp"
 
 namespace quorvel::testing {
 namespace {
@@ -21,10 +29,24 @@ PlayerProfile Shipped(const std::string& name) {
   return profile;
 }
 
-std::string Csv(const std::vector<SeedResult>& results, uint64_t firstSeed = 1) {
-  std::ostringstream out;
-  WriteProgressCsv(results, firstSeed, out);
-  return out.str();
+// progress.csv of a run without its stamp line.
+std::string Csv(const PlayerProfile& profile, uint64_t firstSeed, int32_t seeds, int32_t days,
+                int32_t jobs) {
+  std::string csv = ProgressCsvHeader() + "\n";
+  EXPECT_TRUE(PlaySeeds(profile, firstSeed, seeds, days, jobs, [&](const SeedOutput& out) {
+    csv += out.progressRows;
+    return true;
+  }));
+  return csv;
+}
+
+// The output of a command line, and its exit status.
+std::string Command(const std::string& command, int& status) {
+  std::string out;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  for (char buffer[4096]; size_t n = fread(buffer, 1, sizeof buffer, pipe);) out.append(buffer, n);
+  status = pclose(pipe);
+  return out;
 }
 
 uint64_t Fnv1a(const std::string& text) {
@@ -47,6 +69,61 @@ TEST(SimProfile, ShippedProfilesReadAndDiffer) {
   EXPECT_TRUE(expert.skipsTime);
 }
 
+// The program holds every shipped profile as its file reads, so a run needs no checkout.
+TEST(SimProfile, EveryShippedProfileIsBuiltIn) {
+  const std::filesystem::path dir = std::string(QUORVEL_SOURCE_DIR) + "/sim/profiles";
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    files.push_back(entry.path().stem().string());
+  }
+  std::sort(files.begin(), files.end());
+  std::vector<std::string> builtins;
+  for (const BuiltinProfile& builtin : BuiltinProfiles()) {
+    builtins.emplace_back(builtin.name);
+    EXPECT_EQ(builtin.json, test::ReadBytes((dir / (builtins.back() + ".json")).string()));
+    PlayerProfile profile;
+    std::string error;
+    EXPECT_TRUE(ResolveProfile(builtins.back(), profile, error)) << error;
+    EXPECT_EQ(profile.name, builtins.back()) << "a profile's name is its file's";
+  }
+  EXPECT_EQ(builtins, files);
+}
+
+// From a folder without the checkout: the built-in profiles by name, the same bytes as the file
+// gives; a file of that name in the folder overrides the built-in one; an unknown name is refused.
+TEST(SimProfile, RunsFromAnyFolderAndAFileOverrides) {
+  test::TempDir dir;
+  const std::string sim = "cd " + dir.Path().string() + " && " QUORVEL_HEADLESS_BINARY " sim " +
+                          "--days 1 --seeds 2 --jobs 2 ";
+  int status = 0;
+  Command(sim + "--out builtin", status);
+  EXPECT_EQ(status, 0);
+  Command(sim + "--profile " QUORVEL_SOURCE_DIR "/sim/profiles/casual.json --out file", status);
+  EXPECT_EQ(status, 0);
+  for (const char* name : kRunFiles) {
+    EXPECT_EQ(test::ReadBytes(dir.File(std::string("builtin/") + name)),
+              test::ReadBytes(dir.File(std::string("file/") + name)))
+        << name;
+  }
+  EXPECT_NE(test::ReadBytes(dir.File("builtin/summary.txt")).find("profile casual (watches ads)"),
+            std::string::npos);
+
+  std::string json = test::ReadBytes(QUORVEL_SOURCE_DIR "/sim/profiles/casual.json");
+  json.replace(json.find("\"casual\""), 8, "\"mine\"");
+  test::WriteBytes(dir.File("expert"), json);
+  Command(sim + "--profile expert --out override", status);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(test::ReadBytes(dir.File("override/summary.txt")).find("profile mine (watches ads)"),
+            std::string::npos);
+
+  const std::string refusal = Command(sim + "--profile nobody --out none", status);
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_NE(refusal.find("no profile file nobody and no built-in profile of that name (built in: "
+                         "casual, expert)"),
+            std::string::npos)
+      << refusal;
+}
+
 TEST(SimProfile, RefusesBrokenProfiles) {
   const std::string good =
       R"("name":"p","sessionsPerDay":2,"sessionMinutes":10,"absenceHours":3,)"
@@ -66,6 +143,8 @@ TEST(SimProfile, RefusesBrokenProfiles) {
       {"{" + good + R"(,"talentOrder":[0, 9]})", "talentOrder holds talent numbers from 0 to 8"},
       {"{" + good + R"(,"talentOrder":[-1]})", "talentOrder holds talent numbers from 0 to 8"},
       {R"({"sessionsPerDay":2})", "name must be a text"},
+      {R"({"name":"a/b","sessionsPerDay":2})",
+       "name may hold only letters, digits, '-', '_' and '.'"},
       {R"({"name":"p","sessionsPerDay":2.5})", "sessionsPerDay must be a whole number"},
       {R"({"name":"p","sessionsPerDay":0})", "sessionsPerDay must be from 1 to 48"},
       {R"({"name":"p","sessionsPerDay":2,"sessionMinutes":"10"})",
@@ -115,7 +194,7 @@ TEST(SimOptions, ReadsEveryOptionAndRefusesBadOnes) {
   EXPECT_EQ(options.seeds, 3);
   EXPECT_EQ(options.firstSeed, 7u);
   EXPECT_EQ(options.jobs, 4);
-  EXPECT_EQ(options.profilePath, "p.json");
+  EXPECT_EQ(options.profile, "p.json");
   EXPECT_EQ(options.outDir, "o");
   EXPECT_TRUE(options.noAds);
 
@@ -126,7 +205,7 @@ TEST(SimOptions, ReadsEveryOptionAndRefusesBadOnes) {
   const Case cases[] = {
       {{"--days", "0"}, "--days takes a whole number from 1 to 365, not '0'"},
       {{"--days", "366"}, "--days takes a whole number from 1 to 365, not '366'"},
-      {{"--seeds", "2x"}, "--seeds takes a whole number from 1 to 100000, not '2x'"},
+      {{"--seeds", "2x"}, "--seeds takes a whole number from 1 to 100000000, not '2x'"},
       {{"--jobs"}, "--jobs needs a value"},
       {{"--fast"}, "unknown option --fast"},
   };
@@ -245,30 +324,33 @@ TEST(SimRun, SkillAndAdsChangeTheProgress) {
   EXPECT_LT(noAdsDay.coinsEarned, sureDay.coinsEarned);
 }
 
-// Seeds on threads write what one thread writes, byte for byte, and the run is pinned: a change
-// of the game's balance or the player's behaviour shows here first (update the hash with it).
-TEST(SimRun, ThreadsChangeNothingAndAShortRunIsPinned) {
+// Seeds in worker processes write what one process writes, byte for byte, and the run is pinned:
+// a change of the game's balance or the player's behaviour shows here first (update the hash
+// with it).
+TEST(SimRun, WorkersChangeNothingAndAShortRunIsPinned) {
   const PlayerProfile expert = Shipped("expert");
-  const std::string oneJob = Csv(RunSeeds(expert, 5, 3, 1, 1), 5);
-  const std::string threeJobs = Csv(RunSeeds(expert, 5, 3, 1, 3), 5);
+  const std::string oneJob = Csv(expert, 5, 3, 1, 1);
+  const std::string threeJobs = Csv(expert, 5, 3, 1, 3);
   EXPECT_EQ(oneJob, threeJobs);
   EXPECT_EQ(oneJob.rfind("seed,hour,played_hours,stage,coins,coins_earned,diamonds,axe0,", 0), 0u);
   EXPECT_NE(oneJob.find("\n7,24,"), std::string::npos) << "seeds 5 to 7, hours 0 to 24";
   EXPECT_EQ(Fnv1a(oneJob), 4831118800125734091u) << oneJob.substr(0, 400);
 }
 
-// The summary's bands over seeds, on hand-made results.
+// The summary's bands over seeds, on hand-made results of a day, through their seeds.csv rows.
 TEST(SimSummary, MediansBandsAndWalls) {
+  // The stage at hours 0, 1, 2, then the last one to the end of the day.
   auto result = [](std::vector<int32_t> stages, int32_t wallStage) {
     SeedResult r;
-    for (size_t h = 0; h < stages.size(); ++h) {
+    for (int32_t h = 0; h <= 24; ++h) {
       ProgressRow row;
-      row.hour = static_cast<int32_t>(h);
-      row.stage = stages[h];
-      row.playedHours = 0.5 * static_cast<double>(h);
+      row.hour = h;
+      row.stage = stages[std::min<size_t>(static_cast<size_t>(h), stages.size() - 1)];
+      row.playedHours = 0.5 * h;
       r.rows.push_back(row);
     }
     r.wallStage = wallStage;
+    r.wallHour = 3.0;
     r.wallPlayedHours = 1.0;
     return r;
   };
@@ -277,16 +359,32 @@ TEST(SimSummary, MediansBandsAndWalls) {
                                            result({1, 7, 20}, 9)};
   PlayerProfile profile;
   profile.name = "fixture";
+  const RunStamp stamp = MakeStamp(profile, 1);
+  test::TempDir dir;
+  std::string csv = StampLine(stamp) + "\n" + SeedsCsvHeader(1) + "\n";
+  for (size_t s = 0; s < results.size(); ++s) AppendSeedRow(s + 1, results[s], 1, csv);
+  test::WriteBytes(dir.File("seeds.csv"), csv);
   std::ostringstream out;
-  WriteSummary(profile, results, out);
+  std::string error;
+  ASSERT_TRUE(WriteSummary(stamp, dir.File("seeds.csv"), out, error)) << error;
   const std::string text = out.str();
-  EXPECT_NE(text.find("profile fixture (watches ads), 3 seeds, 0 days\n"), std::string::npos);
-  EXPECT_NE(text.find("stage after 1 h: 7.0 (10-90 %: 5.4-8.6)\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("stage: 8.0 (10-90 %: 7.2-8.8), reached by 2 of 3"), std::string::npos)
+  EXPECT_EQ(text.rfind(StampLine(stamp) + "\nprofile fixture (watches ads), 3 seeds, 1 days\n", 0),
+            0u)
       << text;
-  EXPECT_NE(text.find("axe 1 unlocked after hours: 2.0 (10-90 %: 2.0-2.0)"), std::string::npos)
+  EXPECT_NE(text.find("stage after 1 h: 7.0 (10-90 %: 5.4-8.6)\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("stage after 24 h: 20.0 (10-90 %: 13.6-28.0)\n"), std::string::npos);
+  EXPECT_EQ(text.find("stage after 72 h"), std::string::npos) << "a day has no hour 72";
+  EXPECT_NE(text.find("stage: 8.0 (10-90 %: 7.2-8.8), reached by 2 of 3, after hours: 3.0"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("axe 1 unlocked after hours: 2.0 (10-90 %: 2.0-2.0); played: 1.0"),
+            std::string::npos)
       << text;
   EXPECT_NE(text.find("axe 11 unlocked after hours: never"), std::string::npos) << text;
+
+  // A seeds.csv of another length of run is refused, not misread.
+  EXPECT_FALSE(WriteSummary(MakeStamp(profile, 3), dir.File("seeds.csv"), out, error));
+  EXPECT_EQ(error, dir.File("seeds.csv") + " does not have the columns of a 3-day run");
 }
 
 }  // namespace
