@@ -122,7 +122,10 @@ bool LoadProfile(const std::string& path, PlayerProfile& profile, std::string& e
 
 bool ResolveProfile(const std::string& fileOrName, PlayerProfile& profile, std::string& error) {
   std::error_code ec;
-  if (std::filesystem::exists(fileOrName, ec)) return LoadProfile(fileOrName, profile, error);
+  // A folder of that name (a run's output, say) is no profile file.
+  if (std::filesystem::exists(fileOrName, ec) && !std::filesystem::is_directory(fileOrName, ec)) {
+    return LoadProfile(fileOrName, profile, error);
+  }
   std::string names;
   for (const BuiltinProfile& builtin : BuiltinProfiles()) {
     if (builtin.name == fileOrName) {

@@ -41,7 +41,7 @@ struct BuiltinProfile {
 const std::vector<BuiltinProfile>& BuiltinProfiles();
 
 // `--profile` FILE or NAME: a file that exists is read (so a file overrides the built-in profile
-// of the same name), otherwise the built-in profile of that name is taken.
+// of the same name; a folder does not), otherwise the built-in profile of that name is taken.
 bool ResolveProfile(const std::string& fileOrName, PlayerProfile& profile, std::string& error);
 
 // Sixteen hex digits over every field of the profile: two runs with the same hash played the

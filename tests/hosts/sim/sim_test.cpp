@@ -90,13 +90,15 @@ TEST(SimProfile, EveryShippedProfileIsBuiltIn) {
 }
 
 // From a folder without the checkout: the built-in profiles by name, the same bytes as the file
-// gives; a file of that name in the folder overrides the built-in one; an unknown name is refused.
+// gives, even beside a folder of the profile's name (a run's output); a file of that name in the
+// folder overrides the built-in one; an unknown name is refused.
 TEST(SimProfile, RunsFromAnyFolderAndAFileOverrides) {
   test::TempDir dir;
+  std::filesystem::create_directory(dir.File("casual"));
   const std::string sim = "cd " + dir.Path().string() + " && " QUORVEL_HEADLESS_BINARY " sim " +
                           "--days 1 --seeds 2 --jobs 2 ";
   int status = 0;
-  Command(sim + "--out builtin", status);
+  Command(sim + "--profile casual --out builtin", status);
   EXPECT_EQ(status, 0);
   Command(sim + "--profile " QUORVEL_SOURCE_DIR "/sim/profiles/casual.json --out file", status);
   EXPECT_EQ(status, 0);
