@@ -45,7 +45,7 @@ bool ReadRun(const std::string& dir, Run& run, std::string& error) {
       error = dir + " holds no finished run: no " + name;
       return false;
     }
-    if (name == kRunFiles[0]) {
+    if (run.stampLine.empty()) {  // the first file
       run.stampLine = line;
       if (!ParseStampLine(line, run.stamp, error)) {
         error = dir + "/" + name + ": " + error;

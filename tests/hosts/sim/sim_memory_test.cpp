@@ -12,6 +12,15 @@
 #include "hosts/sim/sim.hpp"
 #include "platform/platform_test_support.hpp"
 
+// AddressSanitizer keeps freed memory in quarantine, so memory grows with the work done there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 namespace quorvel::testing {
 namespace {
 
@@ -53,6 +62,7 @@ PeakKb PeakOfRun(std::vector<std::string> args) {
 // hold about 11 MB more with 96 (115 KB a seed), more than this process takes. A worker's peak
 // is that of its largest seed, so even the few seeds are several a worker.
 TEST(SimMemory, PeakMemoryStaysWithTheSeedCount) {
+  if (kAddressSanitizer) GTEST_SKIP() << "measured in the Release build";
   test::TempDir dir;
   test::WriteBytes(dir.File("minute.json"),
                    R"({"name":"minute","sessionsPerDay":1,"sessionMinutes":1,"absenceHours":0,)"

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
+#include <sstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,19 +19,31 @@
 namespace quorvel::testing {
 namespace {
 
+// `quorvel sim ARGS`, its summary kept off the test's output.
 int Sim(std::vector<std::string> args) {
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
-  return RunSimCommand(static_cast<int>(argv.size()), argv.data());
+  std::ostringstream shown;
+  std::streambuf* const terminal = std::cout.rdbuf(shown.rdbuf());
+  const int code = RunSimCommand(static_cast<int>(argv.size()), argv.data());
+  std::cout.rdbuf(terminal);
+  return code;
 }
 
-// Runs of the casual player's first day over ranges of seeds, each made once, in one folder.
+// Runs of the casual player's first day over ranges of seeds, each made once for all the tests,
+// in one folder.
 class SimRuns : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() { dir_ = new test::TempDir(); }
+  static void TearDownTestSuite() {
+    delete dir_;
+    dir_ = nullptr;
+  }
+
   std::string Run(uint64_t first, int32_t seeds, std::vector<std::string> more = {}) {
     std::string name = "run-" + std::to_string(first) + "-" + std::to_string(seeds);
     for (const std::string& m : more) name += m;
-    const std::string out = dir_.File(name);
+    const std::string out = dir_->File(name);
     if (!std::filesystem::exists(out)) {
       std::vector<std::string> args = {"--days", "1", "--seeds", std::to_string(seeds),
                                        "--first-seed", std::to_string(first),
@@ -43,7 +57,7 @@ class SimRuns : public ::testing::Test {
   // Merges into a new folder; empty with `report` set when refused.
   std::string Merge(std::vector<std::string> runs, std::string& report,
                     std::vector<std::string> options = {}) {
-    const std::string out = dir_.File("merged-" + std::to_string(++merges_));
+    const std::string out = dir_->File("merged-" + std::to_string(++merges_));
     MergeOptions merge;
     std::vector<std::string> args = {out};
     args.insert(args.end(), runs.begin(), runs.end());
@@ -57,7 +71,7 @@ class SimRuns : public ::testing::Test {
   }
   // A copy of `run` whose stamp line has `from` replaced by `to` in each of its files.
   std::string Restamped(const std::string& run, const std::string& from, const std::string& to) {
-    const std::string out = dir_.File("restamped-" + std::to_string(++merges_));
+    const std::string out = dir_->File("restamped-" + std::to_string(++merges_));
     std::filesystem::create_directories(out);
     for (const char* name : kRunFiles) {
       std::string bytes = test::ReadBytes(run + "/" + name);
@@ -76,9 +90,11 @@ class SimRuns : public ::testing::Test {
     }
   }
 
-  test::TempDir dir_;
-  int merges_ = 0;
+  static test::TempDir* dir_;
+  static int merges_;
 };
+test::TempDir* SimRuns::dir_ = nullptr;
+int SimRuns::merges_ = 0;
 
 TEST_F(SimRuns, EveryFileOpensWithTheStampOfItsRun) {
   const std::string run = Run(1, 2);
@@ -183,7 +199,7 @@ TEST_F(SimRuns, MissingAndDuplicatedSeedsAreReported) {
     const int before = merges_;
     EXPECT_EQ(Merge(c.runs, report, c.options), "");
     EXPECT_EQ(report, c.report);
-    EXPECT_FALSE(std::filesystem::exists(dir_.File("merged-" + std::to_string(before + 1))))
+    EXPECT_FALSE(std::filesystem::exists(dir_->File("merged-" + std::to_string(before + 1))))
         << "nothing written for " << c.report;
   }
 }
@@ -194,13 +210,19 @@ TEST_F(SimRuns, RunsThatDoNotFitTogetherAreRefused) {
   const std::string run = Run(1, 2);
   const std::string next = Run(3, 2);
   const std::string build = BuildId();
+  // The casual player with another swing: the same name, another hash.
+  const std::string swingier = dir_->File("swingier.json");
+  std::string json(BuiltinProfiles()[0].json);
+  ASSERT_EQ(BuiltinProfiles()[0].name, "casual");
+  json.replace(json.find("\"swingSpread\": 40"), 17, "\"swingSpread\": 41");
+  test::WriteBytes(swingier, json);
   const std::string constants = SaveFingerprint(Settings::Defaults());
 
-  const std::string unfinished = dir_.File("unfinished");
+  const std::string unfinished = dir_->File("unfinished");
   std::filesystem::create_directories(unfinished);
   std::filesystem::copy(next + "/progress.csv", unfinished + "/progress.csv");
   std::filesystem::copy(next + "/seeds.csv", unfinished + "/seeds.csv");
-  const std::string cut = dir_.File("cut");
+  const std::string cut = dir_->File("cut");
   std::filesystem::copy(next, cut);
   std::string rows = test::ReadBytes(cut + "/progress.csv");
   rows.erase(rows.rfind('\n', rows.size() - 2) + 1);  // the last hour of seed 4
@@ -214,7 +236,7 @@ TEST_F(SimRuns, RunsThatDoNotFitTogetherAreRefused) {
       {Restamped(next, build, std::string(40, '0')),
        "does not match " + run + ": build " + std::string(40, '0') + " against " + build},
       {Run(3, 2, {"--no-ads"}), "does not match " + run + ": profile casual-no-ads "},
-      {Run(3, 2, {"--profile", "expert"}), "does not match " + run + ": profile expert "},
+      {Run(3, 2, {"--profile", swingier}), "does not match " + run + ": profile casual "},
       {Restamped(next, constants, "0123456789abcdef"),
        "does not match " + run + ": constants 0123456789abcdef against " + constants},
       {Restamped(next, "; days 1", "; days 2"), "does not match " + run + ": 2 days against 1"},
