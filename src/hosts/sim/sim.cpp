@@ -1,9 +1,7 @@
 // The sim command: its options, the worker processes over seeds and the files they stream into.
 #include "hosts/sim/sim.hpp"
 
-#include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,7 +12,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -111,6 +108,13 @@ SeedOutput PlaySeedOutput(const PlayerProfile& profile, uint64_t seed, int32_t d
 
 namespace {
 
+// What the workers share: the next seed to play, and the largest memory any of them took.
+struct WorkerShare {
+  std::atomic<int32_t> claim{0};
+  std::atomic<int64_t> workerPeakKb{0};
+};
+int64_t g_workerPeakKb = 0;  // of every run of this process
+
 // A finished seed travels from its worker to the writer as a file of its own in a spool folder:
 // its simulated seconds, the length of its progress rows, the rows, then its seeds.csv row. The
 // worker writes it under a temporary name, renames it and sends the seed's index down a pipe;
@@ -133,13 +137,6 @@ bool PutSpooled(const std::string& spool, int32_t index, const SeedOutput& out) 
   }
   return std::rename((path + ".part").c_str(), path.c_str()) == 0;
 }
-
-// What the workers share: the next seed to play, and the largest memory any of them took.
-struct WorkerShare {
-  std::atomic<int32_t> claim{0};
-  std::atomic<int64_t> workerPeakKb{0};
-};
-int64_t g_workerPeakKb = 0;
 
 bool TakeSpooled(const std::string& spool, int32_t index, SeedOutput& out) {
   const std::string path = SpoolPath(spool, index);
@@ -178,10 +175,16 @@ bool PlaySeeds(const PlayerProfile& profile, uint64_t firstSeed, int32_t seeds, 
   };
 
   const int32_t workers = std::min(jobs, seeds);
-  std::string spool = (std::filesystem::temp_directory_path() / "quorvel-sim-XXXXXX").string();
-  const bool spooled = workers > 1 && mkdtemp(spool.data()) != nullptr;
+  std::error_code ec;
+  const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+  std::string spool = (temp / "quorvel-sim-XXXXXX").string();
+  const bool spooled = workers > 1 && !ec && mkdtemp(spool.data()) != nullptr;
+  if (workers > 1 && !spooled) {
+    std::cerr << "quorvel sim: cannot make a temporary folder (TMPDIR): the seeds are played in "
+                 "this process alone\n";
+  }
   int notices[2];
-  void* shared = MAP_FAILED;  // the next seed to play, shared by the workers
+  void* shared = MAP_FAILED;  // a WorkerShare
   if (spooled && pipe(notices) == 0) {
     shared = mmap(nullptr, sizeof(WorkerShare), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS,
                   -1, 0);
@@ -228,14 +231,9 @@ bool PlaySeeds(const PlayerProfile& profile, uint64_t firstSeed, int32_t seeds, 
     munmap(shared, sizeof(WorkerShare));
   }
   while (ok && next < seeds) ok = handOn(spool);
-  if (spooled) {
-    std::error_code ec;
-    std::filesystem::remove_all(spool, ec);
-  }
+  if (spooled) std::filesystem::remove_all(spool, ec);
   return ok;
 }
-
-namespace {}  // namespace
 
 int RunSimCommand(int argc, char** argv) {
   if (argc >= 1 && std::string_view(argv[0]) == "merge") return RunMergeCommand(argc - 1, argv + 1);
