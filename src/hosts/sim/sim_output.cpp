@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <vector>
 
 #include "core/save_fingerprint.hpp"
