@@ -4,8 +4,8 @@
 
 #include <filesystem>
 #include <iostream>
-#include <sstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,21 +30,32 @@ int Sim(std::vector<std::string> args) {
   return code;
 }
 
-// Runs of the casual player's first day over ranges of seeds, each made once for all the tests,
-// in one folder.
+// Runs of a day over ranges of seeds, each made once for all the tests, in one folder: the
+// casual player's, or with Quick() a player of one minute a day, for the tests that need no
+// real play.
 class SimRuns : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { dir_ = new test::TempDir(); }
+  static void SetUpTestSuite() {
+    dir_ = new test::TempDir();
+    test::WriteBytes(dir_->File("minute.json"),
+                     R"({"name":"minute","sessionsPerDay":1,"sessionMinutes":1,"absenceHours":0,)"
+                     R"("firstSessionHour":8,"swingSpread":40,"watchesAds":true,)"
+                     R"("talentOrder":[8],"buysShopBuff":false,"rerollsPerVisit":0,)"
+                     R"("rerollDiamondsKept":0,"skipsTime":false})");
+  }
   static void TearDownTestSuite() {
     delete dir_;
     dir_ = nullptr;
+    made_.clear();
   }
+  static std::vector<std::string> Quick() { return {"--profile", dir_->File("minute.json")}; }
 
   std::string Run(uint64_t first, int32_t seeds, std::vector<std::string> more = {}) {
-    std::string name = "run-" + std::to_string(first) + "-" + std::to_string(seeds);
-    for (const std::string& m : more) name += m;
-    const std::string out = dir_->File(name);
-    if (!std::filesystem::exists(out)) {
+    std::string key = std::to_string(first) + " " + std::to_string(seeds);
+    for (const std::string& m : more) key += " " + m;
+    std::string& out = made_[key];
+    if (out.empty()) {
+      out = dir_->File("run-" + std::to_string(made_.size()));
       std::vector<std::string> args = {"--days", "1", "--seeds", std::to_string(seeds),
                                        "--first-seed", std::to_string(first),
                                        // a different count of jobs for each range
@@ -91,9 +102,11 @@ class SimRuns : public ::testing::Test {
   }
 
   static test::TempDir* dir_;
+  static std::map<std::string, std::string> made_;  // the folders of the runs by their options
   static int merges_;
 };
 test::TempDir* SimRuns::dir_ = nullptr;
+std::map<std::string, std::string> SimRuns::made_;
 int SimRuns::merges_ = 0;
 
 TEST_F(SimRuns, EveryFileOpensWithTheStampOfItsRun) {
@@ -180,19 +193,21 @@ TEST_F(SimRuns, MissingAndDuplicatedSeedsAreReported) {
     std::string report;
   };
   const Case cases[] = {
-      {{Run(1, 2), Run(4, 3)}, {}, "seed 3: in no run\n"},
-      {{Run(5, 2), Run(1, 1)}, {}, "seeds 2 to 4: in no run\n"},
-      {{Run(1, 3), Run(3, 4)}, {}, "seed 3: in both " + Run(1, 3) + " and " + Run(3, 4) + "\n"},
-      {{Run(1, 6), Run(2, 3)},
+      {{Run(1, 2, Quick()), Run(4, 3, Quick())}, {}, "seed 3: in no run\n"},
+      {{Run(5, 2, Quick()), Run(1, 1, Quick())}, {}, "seeds 2 to 4: in no run\n"},
+      {{Run(1, 3, Quick()), Run(3, 4, Quick())},
        {},
-       "seeds 2 to 4: in both " + Run(1, 6) + " and " + Run(2, 3) + "\n"},
-      {{Run(1, 6)}, {"--seeds", "8"}, "seeds 7 to 8: in no run\n"},
-      {{Run(1, 2), Run(5, 2)},
+       "seed 3: in both " + Run(1, 3, Quick()) + " and " + Run(3, 4, Quick()) + "\n"},
+      {{Run(1, 6, Quick()), Run(2, 3, Quick())},
+       {},
+       "seeds 2 to 4: in both " + Run(1, 6, Quick()) + " and " + Run(2, 3, Quick()) + "\n"},
+      {{Run(1, 6, Quick())}, {"--seeds", "8"}, "seeds 7 to 8: in no run\n"},
+      {{Run(1, 2, Quick()), Run(5, 2, Quick())},
        {"--first-seed", "0", "--seeds", "7"},
        "seed 0: in no run\nseeds 3 to 4: in no run\n"},
-      {{Run(1, 6)},
+      {{Run(1, 6, Quick())},
        {"--first-seed", "2", "--seeds", "5"},
-       Run(1, 6) + " holds seeds 1 to 6, outside seeds 2 to 6\n"},
+       Run(1, 6, Quick()) + " holds seeds 1 to 6, outside seeds 2 to 6\n"},
   };
   for (const Case& c : cases) {
     std::string report;
