@@ -164,11 +164,13 @@ bool PlaySeeds(const PlayerProfile& profile, uint64_t firstSeed, int32_t seeds, 
   int32_t next = 0;         // the next seed to hand to the sink
   std::set<int32_t> ready;  // seeds after it that are waiting in the spool
   bool ok = true;
+  int32_t playedHere = 0;
   // The seed `next`, from the spool or, when no worker delivered it, played here.
   auto handOn = [&](const std::string& spool) {
     SeedOutput out;
     if (ready.erase(next) == 0 || !TakeSpooled(spool, next, out)) {
       out = PlaySeedOutput(profile, firstSeed + next, days);
+      ++playedHere;
     }
     ++next;
     return sink(out);
@@ -229,6 +231,12 @@ bool PlaySeeds(const PlayerProfile& profile, uint64_t firstSeed, int32_t seeds, 
     for (const pid_t pid : started) waitpid(pid, nullptr, 0);
     g_workerPeakKb = std::max(g_workerPeakKb, share->workerPeakKb.load());
     munmap(shared, sizeof(WorkerShare));
+    while (ok && next < seeds) ok = handOn(spool);
+    if (playedHere > 0) {
+      std::cerr << "quorvel sim: " << playedHere << " of " << seeds
+                << " seeds were not delivered by the workers and were played in the main "
+                   "process\n";
+    }
   }
   while (ok && next < seeds) ok = handOn(spool);
   if (spooled) std::filesystem::remove_all(spool, ec);
