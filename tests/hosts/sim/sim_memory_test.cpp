@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "hosts/sim/sim.hpp"
-#include "platform/platform_test_support.hpp"
+#include "support/files_and_log.hpp"
 
 // AddressSanitizer keeps freed memory in quarantine, so memory grows with the work done there.
 #if defined(__SANITIZE_ADDRESS__)

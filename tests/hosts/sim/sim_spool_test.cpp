@@ -17,7 +17,7 @@
 
 #include "hosts/sim/sim.hpp"
 #include "hosts/sim/sim_output.hpp"
-#include "platform/platform_test_support.hpp"
+#include "support/files_and_log.hpp"
 
 namespace quorvel::testing {
 namespace {
