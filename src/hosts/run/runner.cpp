@@ -22,6 +22,7 @@
 #include "battle/fight.hpp"
 #include "battle/fight_control.hpp"
 #include "core/game_parts.hpp"
+#include "core/save_code.hpp"
 #include "core/save_edit.hpp"
 #include "core/save_fingerprint.hpp"
 #include "core/save_ledger.hpp"
@@ -30,6 +31,7 @@
 #include "engine/compat.hpp"
 #include "engine/png.hpp"
 #include "engine/renderer.hpp"
+#include "extras/extras_control.hpp"
 #include "growth/axe_control.hpp"
 #include "hosts/headless/headless_game.hpp"
 #include "hosts/headless/swing_bot.hpp"
@@ -648,6 +650,37 @@ constexpr Command kCommands[] = {
      [](State& st, Args a, std::ostream&) {
        std::string error;
        if (!TamperKey(st.store(), st.host.settings, a[0], a[1], error)) throw CommandError{error};
+     }},
+    {"export", "export FILE", 0, Tail::kText,
+     [](State& st, Args a, std::ostream&) {
+       std::ofstream out{std::string(a[0])};
+       out << ExportSaveCode(st.store(), st.host.settings) << "\n";
+       if (!out.flush()) throw CommandError{"cannot write " + std::string(a[0])};
+     }},
+    {"import", "import FILE", 0, Tail::kText,
+     [](State& st, Args a, std::ostream&) {
+       std::ifstream in{std::string(a[0])};
+       if (!in.is_open()) throw CommandError{"cannot read " + std::string(a[0])};
+       // A little more than a code can hold: a longer file is refused as a longer paste is.
+       std::string code(kSaveCodeMaxLength + 2, '\0');
+       in.read(code.data(), static_cast<std::streamsize>(code.size()));
+       code.resize(static_cast<size_t>(in.gcount()));
+       // As a paste from the clipboard: refused with a toast, or the question before the save
+       // is replaced (tap SaveReplace/panel/ClickOkBtn).
+       st.host.game().extras().ImportSaveCode(code);
+       st.Frames(1);
+     }},
+    {"backups", "backups", 0, Tail::kNothing,
+     [](State& st, Args, std::ostream& o) {
+       for (const RestorePoint& point : RestorePoints(st.store())) {
+         const SaveSummary summary =
+             SummariseSave(ReadSaveCode(point.code, st.host.settings).entries, st.host.settings);
+         o << nlohmann::json{{"time", point.utcSeconds},
+                             {"stage", summary.stage},
+                             {"coins", summary.coins}}
+                  .dump()
+           << "\n";
+       }
      }},
     {"net", "net on|off", 1, Tail::kNothing,
      [](State& st, Args a, std::ostream&) {
