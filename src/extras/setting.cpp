@@ -215,7 +215,7 @@ Setting& CreateSettingView(Scene& scene, NodeHandle parent) {
     *saveLabels[i] = panel.Child(name)
                          .At(x, -70)
                          .Size(196, 90)
-                         .Panel(palette::kButtonGreen, 45)
+                         .Panel(palette::kButton, 45)
                          .OnClick(click)
                          .Child(labelName)
                          .Size(180, 80)
