@@ -324,6 +324,20 @@ std::vector<RestorePoint> RestorePoints(const PrefStore& store) {
   return points;
 }
 
+std::vector<RestorePoint> RestoreChoices(const PrefStore& store, const Settings& settings) {
+  std::vector<RestorePoint> choices = RestorePoints(store);
+  for (const StoreBackup& backup : store.Backups()) {
+    MemoryPrefStore copy;
+    WriteEntries(copy, backup.entries);
+    choices.push_back({backup.utcSeconds, ExportSaveCode(copy, settings)});
+  }
+  std::stable_sort(
+      choices.begin(), choices.end(),
+      [](const RestorePoint& a, const RestorePoint& b) { return a.utcSeconds > b.utcSeconds; });
+  if (choices.size() > kRestoreChoiceMax) choices.resize(kRestoreChoiceMax);
+  return choices;
+}
+
 void AddRestorePoint(PrefStore& store, const Settings& settings, int64_t utcSeconds) {
   // An empty slot, else the one of the oldest point.
   size_t target = 1;

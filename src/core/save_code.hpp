@@ -63,6 +63,10 @@ struct RestorePoint {
 };
 // The restore points in `store`, newest first.
 std::vector<RestorePoint> RestorePoints(const PrefStore& store);
+// What a player can go back to: the restore points and the copies the store keeps of itself (the
+// desktop's rolling backups), newest first, at most kRestoreChoiceMax.
+inline constexpr size_t kRestoreChoiceMax = 8;
+std::vector<RestorePoint> RestoreChoices(const PrefStore& store, const Settings& settings);
 // Keeps the save in `store` as a restore point made at `utcSeconds`. No commit of its own.
 void AddRestorePoint(PrefStore& store, const Settings& settings, int64_t utcSeconds);
 

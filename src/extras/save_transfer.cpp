@@ -166,7 +166,7 @@ SaveReplace& CreateSaveReplaceView(Scene& scene, NodeHandle parent) {
 // --- The restore points ---
 
 void RestorePointsView::Start() {
-  points = RestorePoints(services().store);
+  points = RestoreChoices(services().store, services().settings);
   scene().SetText(titleText, Text("RestorePointsTitle"));
   scene().SetText(emptyText, Text("RestorePointsEmpty"));
   scene().SetActive(emptyText, points.empty());
@@ -205,13 +205,13 @@ RestorePointsView& CreateRestorePointsView(Scene& scene, NodeHandle parent) {
   view.emptyText =
       panel.Child("emptyText").At(0, 200).Size(600, 200).Text("", 34, palette::kBodyText);
   for (size_t row = 0; row < view.rowObj.size(); ++row) {
-    const float y = 380.0f - 170.0f * static_cast<float>(row);
+    const float y = 400.0f - 128.0f * static_cast<float>(row);
     NodeBuilder line = panel.Child("restorePoint" + std::to_string(row))
                            .At(0, y)
-                           .Size(620, 140)
+                           .Size(620, 116)
                            .Panel(palette::kCellPanel, 24);
     view.rowObj[row] = line;
-    view.rowText[row] = line.Child("rowText").At(-90, 0).Size(420, 120).Text(
+    view.rowText[row] = line.Child("rowText").At(-90, 0).Size(420, 104).Text(
         "", 28, palette::kBodyText, TextAlign::Left);
     view.restoreBtnText[row] = line.Child("ClickRestoreBtn" + std::to_string(row))
                                    .At(205, 0)

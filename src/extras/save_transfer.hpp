@@ -40,7 +40,7 @@ class RestorePointsView final : public View {
 
   // Widgets, set by the template: one row per restore point the store can keep.
   NodeHandle titleText, emptyText;
-  std::array<NodeHandle, kRestorePointMax> rowObj, rowText, restoreBtnText;
+  std::array<NodeHandle, kRestoreChoiceMax> rowObj, rowText, restoreBtnText;
 
  private:
   std::vector<RestorePoint> points;

@@ -18,6 +18,13 @@ struct PrefEntry {
   PrefValue value;
 };
 
+// A copy of the whole store that the store keeps of itself (the desktop's rolling backups), as
+// of the time it was made.
+struct StoreBackup {
+  int64_t utcSeconds = 0;
+  std::vector<PrefEntry> entries;  // sorted by key
+};
+
 class PrefStore {
  public:
   virtual ~PrefStore() = default;
@@ -39,6 +46,9 @@ class PrefStore {
 
   // Every key with its current value (pending writes included), sorted by key.
   virtual std::vector<PrefEntry> Entries() const = 0;
+
+  // The copies this store keeps of itself, newest first; none for a store that keeps none.
+  virtual std::vector<StoreBackup> Backups() const { return {}; }
 };
 
 }  // namespace quorvel

@@ -672,7 +672,7 @@ constexpr Command kCommands[] = {
      }},
     {"backups", "backups", 0, Tail::kNothing,
      [](State& st, Args, std::ostream& o) {
-       for (const RestorePoint& point : RestorePoints(st.store())) {
+       for (const RestorePoint& point : RestoreChoices(st.store(), st.host.settings)) {
          const SaveSummary summary =
              SummariseSave(ReadSaveCode(point.code, st.host.settings).entries, st.host.settings);
          o << nlohmann::json{{"time", point.utcSeconds},

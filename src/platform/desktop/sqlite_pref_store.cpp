@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -176,6 +177,43 @@ struct Identity {
 
 Identity Refuse(SaveOpenFailure failure, std::string reason) {
   return {Identity::Refused, failure, std::move(reason)};
+}
+
+// Reads every entry of the prefs table of `db` into `entries`; a row of no known kind or out of
+// range counts in `damagedRows` and is skipped. False when the table cannot be read.
+bool ReadPrefs(sqlite3* db, std::map<std::string, PrefValue, std::less<>>& entries,
+               int& damagedRows) {
+  sqlite3_stmt* select = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT key, kind, intValue, textValue FROM prefs", -1, &select,
+                         nullptr) != SQLITE_OK) {
+    return false;
+  }
+  int rc = SQLITE_ROW;
+  while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+    if (sqlite3_column_type(select, 0) != SQLITE_TEXT) {
+      ++damagedRows;
+      continue;
+    }
+    std::string key(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)),
+                    static_cast<size_t>(sqlite3_column_bytes(select, 0)));
+    const int kind = sqlite3_column_int(select, 1);
+    if (kind == kKindInt && sqlite3_column_type(select, 2) == SQLITE_INTEGER) {
+      const sqlite3_int64 value = sqlite3_column_int64(select, 2);
+      if (value >= std::numeric_limits<int32_t>::min() &&
+          value <= std::numeric_limits<int32_t>::max()) {
+        entries.emplace(std::move(key), static_cast<int32_t>(value));
+        continue;
+      }
+    } else if (kind == kKindText && sqlite3_column_type(select, 3) == SQLITE_TEXT) {
+      std::string value(reinterpret_cast<const char*>(sqlite3_column_text(select, 3)),
+                        static_cast<size_t>(sqlite3_column_bytes(select, 3)));
+      entries.emplace(std::move(key), std::move(value));
+      continue;
+    }
+    ++damagedRows;
+  }
+  sqlite3_finalize(select);
+  return rc == SQLITE_DONE;
 }
 
 // A file marked 0, as every save was before the mark: this game's when it holds the prefs table.
@@ -521,39 +559,9 @@ bool SqlitePrefStore::OpenConnections(const std::string& sqlitePath, bool legacy
     return sqliteFailure(db_, "cannot be set up");
   }
 
-  sqlite3_stmt* select = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT key, kind, intValue, textValue FROM prefs", -1, &select,
-                         nullptr) != SQLITE_OK) {
-    return sqliteFailure(db_, "cannot be read");
-  }
   std::map<std::string, PrefValue, std::less<>> entries;
-  int rc = SQLITE_ROW;
   int damagedRows = 0;
-  while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
-    if (sqlite3_column_type(select, 0) != SQLITE_TEXT) {
-      ++damagedRows;
-      continue;
-    }
-    std::string key(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)),
-                    static_cast<size_t>(sqlite3_column_bytes(select, 0)));
-    const int kind = sqlite3_column_int(select, 1);
-    if (kind == kKindInt && sqlite3_column_type(select, 2) == SQLITE_INTEGER) {
-      const sqlite3_int64 value = sqlite3_column_int64(select, 2);
-      if (value >= std::numeric_limits<int32_t>::min() &&
-          value <= std::numeric_limits<int32_t>::max()) {
-        entries.emplace(std::move(key), static_cast<int32_t>(value));
-        continue;
-      }
-    } else if (kind == kKindText && sqlite3_column_type(select, 3) == SQLITE_TEXT) {
-      std::string value(reinterpret_cast<const char*>(sqlite3_column_text(select, 3)),
-                        static_cast<size_t>(sqlite3_column_bytes(select, 3)));
-      entries.emplace(std::move(key), std::move(value));
-      continue;
-    }
-    ++damagedRows;
-  }
-  sqlite3_finalize(select);
-  if (rc != SQLITE_DONE) return sqliteFailure(db_, "cannot be read");
+  if (!ReadPrefs(db_, entries, damagedRows)) return sqliteFailure(db_, "cannot be read");
   Reset(std::move(entries));
   if (damagedRows > 0) {
     LogLine("save store " + path_ + ": ignored " + std::to_string(damagedRows) +
@@ -1095,6 +1103,34 @@ bool SqlitePrefStore::Close() {
   sqlite3_close(db_);
   lock_.reset();
   return closeResult_;
+}
+
+std::vector<StoreBackup> SqlitePrefStore::Backups() const {
+  std::vector<StoreBackup> backups;
+  for (int generation = 1; generation <= kBackupGenerations; ++generation) {
+    const std::string path = BackupPath(file_, generation);
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(path, error);
+    if (error) continue;  // none made yet
+    sqlite3* db = nullptr;
+    std::map<std::string, PrefValue, std::less<>> entries;
+    int damagedRows = 0;
+    const bool read = sqlite3_open_v2(SqliteFileName(path).c_str(), &db, SQLITE_OPEN_READONLY,
+                                      options_.vfs) == SQLITE_OK &&
+                      ReadPrefs(db, entries, damagedRows);
+    sqlite3_close(db);
+    if (!read) continue;  // a backup that cannot be read is no restore point
+    StoreBackup backup;
+    backup.utcSeconds = std::chrono::duration_cast<std::chrono::seconds>(
+                            std::chrono::file_clock::to_sys(written).time_since_epoch())
+                            .count();
+    for (auto& [key, value] : entries) backup.entries.push_back({key, std::move(value)});
+    backups.push_back(std::move(backup));
+  }
+  std::stable_sort(backups.begin(), backups.end(), [](const StoreBackup& a, const StoreBackup& b) {
+    return a.utcSeconds > b.utcSeconds;
+  });
+  return backups;
 }
 
 }  // namespace quorvel

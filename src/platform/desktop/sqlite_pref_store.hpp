@@ -136,6 +136,9 @@ class SqlitePrefStore final : public CachedPrefStore {
   // and the next open replays them. The store takes no commits afterwards.
   bool Close();
 
+  // The rolling backups that can be read, newest first, each as of its file's last write.
+  std::vector<StoreBackup> Backups() const override;
+
   // Commits so far, and those of them that a power loss can no longer undo.
   int64_t CommitCount() const { return committed_.load(); }
   int64_t DurableCommitCount() const { return durable_.load(); }

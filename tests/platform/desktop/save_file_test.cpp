@@ -424,5 +424,43 @@ TEST_F(SaveFileTest, ThreeBackupGenerationsAndAFreshGameNeverPushesOutTheLastPla
   EXPECT_NE(opening.report.find(generation(3)), std::string::npos) << opening.report;
 }
 
+// The generations read back as the player's restore points: newest first, each whole, a damaged
+// one left out.
+TEST_F(SaveFileTest, TheBackupsReadBackNewestFirstAndADamagedOneIsLeftOut) {
+  SqlitePrefStore::Options options;
+  options.backupInterval = std::chrono::seconds(0);
+  MakeSave(27);
+  for (int32_t session = 1; session <= 3; ++session) {
+    SaveOpening opening = OpenSave(Path(), options);
+    ASSERT_NE(opening.store, nullptr) << opening.error.message;
+    opening.store->SetInt("played", session);
+    ASSERT_TRUE(opening.store->Commit());
+    EXPECT_TRUE(opening.store->Close());
+    // A minute apart, as sessions are.
+    fs::last_write_time(SqlitePrefStore::BackupPath(Path()),
+                        fs::file_time_type::clock::now() - std::chrono::minutes(10 - session));
+  }
+  auto played = [](const StoreBackup& backup) {
+    for (const PrefEntry& entry : backup.entries) {
+      if (entry.key == "played") return std::get<int32_t>(entry.value);
+    }
+    return -1;
+  };
+  SaveOpening opening = OpenSave(Path(), options);
+  ASSERT_NE(opening.store, nullptr) << opening.error.message;
+  std::vector<StoreBackup> backups = opening.store->Backups();
+  ASSERT_EQ(backups.size(), 3u);
+  EXPECT_EQ(played(backups[0]), 3);
+  EXPECT_EQ(played(backups[1]), 2);
+  EXPECT_EQ(played(backups[2]), 1);
+  EXPECT_GT(backups[0].utcSeconds, backups[1].utcSeconds);
+  EXPECT_EQ(backups[0].entries.size(), 28u);
+
+  fs::resize_file(SqlitePrefStore::BackupPath(Path(), 2), 600);
+  backups = opening.store->Backups();
+  ASSERT_EQ(backups.size(), 2u);
+  EXPECT_EQ(played(backups[1]), 1);
+}
+
 }  // namespace
 }  // namespace quorvel
