@@ -1,5 +1,7 @@
 // Guarded values: economy values stored with shadow copies. One table describes all of them and
 // one algorithm writes them: change, write, tamper test, repair, commit.
+#include "core/save_ledger.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -7,7 +9,6 @@
 
 #include "core/ledger_state.hpp"
 #include "core/save_access.hpp"
-#include "core/save_ledger.hpp"
 
 namespace quorvel {
 

@@ -1,6 +1,7 @@
-// Internal to core/: the save table, reading and writing the saved fields through it, and
-// the key helpers the save and the guarded values share; it brings the saturating arithmetic
-// that every core file uses.
+// The save table's rows, reading and writing the saved fields through them, and the key helpers
+// the save, the guarded values and the save code share: for the save's own code, the binding of
+// the table's fields (app/save_fields.cpp) and the tools that look into a save. It brings the
+// saturating arithmetic that every core file uses.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +19,7 @@
 
 namespace quorvel {
 
+// The short names K and D keep the rows one line each; they stay in this namespace.
 namespace save_rows {
 using K = StoredKind;
 using D = DefaultBase;

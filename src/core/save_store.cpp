@@ -1,5 +1,7 @@
 // The save: field access through the table of persisted keys (core/save_access.hpp), key
 // scrambling, loading, batches of commits, and the ledger's plain (unguarded) writers.
+#include "core/save_ledger.hpp"
+
 #include <charconv>
 #include <iterator>
 #include <limits>
@@ -8,7 +10,6 @@
 
 #include "core/ledger_state.hpp"
 #include "core/save_access.hpp"
-#include "core/save_ledger.hpp"
 #include "core/services.hpp"
 #include "platform/log.hpp"
 

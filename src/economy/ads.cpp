@@ -1,11 +1,12 @@
 // The rewarded-ad flow: the ad service's set-up and listener, and the one request and the one
 // reward dispatcher that every ad of the game goes through, with the day's count, the cool-down
 // and the minimum watching time.
+#include "economy/ads_control.hpp"
+
 #include "battle/fight_control.hpp"
-#include "core/save_access.hpp"
+#include "core/saturating.hpp"
 #include "core/save_ledger.hpp"
 #include "core/services.hpp"
-#include "economy/ads_control.hpp"
 #include "economy/ads_state.hpp"
 #include "economy/idle_income.hpp"
 #include "economy/shop_control.hpp"

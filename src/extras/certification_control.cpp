@@ -1,11 +1,12 @@
 // Real-name age certification on the controller's side: when it is due, the hand-over to the
 // store's anti-addiction service, and what each of its results does.
+#include "extras/extras_control.hpp"
+
 #include <memory>
 #include <string>
 
 #include "core/save_ledger.hpp"
 #include "core/services.hpp"
-#include "extras/extras_control.hpp"
 #include "extras/extras_state.hpp"
 #include "platform/log.hpp"
 

@@ -1,5 +1,7 @@
 // The axes on the controller's side: the upgrade cost, the purchase multiplier, the axe in use,
 // the cheapest upgrade with the main-screen axe red dot, the property slots and the saved strings.
+#include "growth/axe_control.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -7,7 +9,6 @@
 #include "art/art.hpp"
 #include "core/saturating.hpp"
 #include "core/save_ledger.hpp"
-#include "growth/axe_control.hpp"
 #include "growth/axe_facts.hpp"
 #include "growth/axes_state.hpp"
 #include "platform/log.hpp"

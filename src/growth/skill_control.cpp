@@ -1,6 +1,8 @@
 // The talent tree on the controller's side: the balance tables, effective levels and values, the
 // prerequisite and upgradable tests, the main-screen red dot, the point reconciliation at start,
 // the reset's grant, opening the talent view, and the linked-game count that talent 2 draws on.
+#include "growth/skill_control.hpp"
+
 #include <algorithm>
 #include <array>
 
@@ -10,7 +12,6 @@
 #include "economy/ads_control.hpp"
 #include "economy/idle_income.hpp"
 #include "extras/extras_control.hpp"
-#include "growth/skill_control.hpp"
 #include "growth/skills_state.hpp"
 #include "text/language.hpp"
 #include "ui/main_screen.hpp"

@@ -1,9 +1,10 @@
 // Background music and sound effects, and their two settings.
+#include "ui/sound.hpp"
+
 #include <array>
 
 #include "core/save_ledger.hpp"
 #include "core/services.hpp"
-#include "ui/sound.hpp"
 #include "ui/sound_state.hpp"
 
 namespace quorvel {
