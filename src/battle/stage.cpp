@@ -4,6 +4,7 @@
 #include "growth/axe_control.hpp"
 #include "text/language.hpp"
 #include "ui/main_screen.hpp"
+#include "ui/text_fit.hpp"
 
 namespace quorvel {
 
@@ -46,8 +47,11 @@ void FightControl::UpdateStageTarget() {
 }
 
 void FightControl::UpdateStageLabels() {
-  scene().SetText(mainScreen().stageText, Language::Instance().GetLanguageText(
-                                              "NowStage", std::to_string(save().GetNowStage())));
+  // From stage 10,000,000 on the number is set smaller to stay on one line.
+  SetTextShrunkToFit(
+      scene(), mainScreen().stageText,
+      Language::Instance().GetLanguageText("NowStage", std::to_string(save().GetNowStage())), 40.0f,
+      24.0f);
   UpdateStageTarget();
 }
 

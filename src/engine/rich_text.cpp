@@ -306,6 +306,14 @@ void TextLayouter::PlaceLine(const TextLayoutParams& params, TextLayout& out, fl
   items_.clear();
 }
 
+TextExtent MeasureText(std::string_view text, const TextLayoutParams& params) {
+  thread_local FontSet fonts;
+  thread_local TextLayouter layouter(fonts);
+  thread_local TextLayout layout;
+  layouter.Layout(text, params, layout);
+  return {layout.lines, layout.height, layout.ink};
+}
+
 int OutlinePixels(float pixelSize) {
   return std::clamp(static_cast<int>(std::lround(pixelSize / 12.0f)), 1, 6);
 }

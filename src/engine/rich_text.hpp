@@ -89,6 +89,16 @@ class TextLayouter {
   std::vector<Item> tail_;   // what a wrap moves to the next line
 };
 
+// What `text` takes laid out with `params` in the embedded fonts, for code that sizes a label to
+// its text without a renderer: its lines, their height and the union of the glyphs' ink. Each
+// thread keeps one font set for it; no glyph is rasterised.
+struct TextExtent {
+  int lines = 0;
+  float height = 0.0f;
+  Box ink;
+};
+TextExtent MeasureText(std::string_view text, const TextLayoutParams& params);
+
 // Draws a layout. `m` maps layout units to pixels; a translation with a uniform scale places
 // cached glyph bitmaps directly, anything else (rotation, mirror, uneven scale) resamples them.
 // An outline colour with alpha draws every glyph's grown coverage first.

@@ -11,6 +11,7 @@
 #include "text/language.hpp"
 #include "ui/palette.hpp"
 #include "ui/screen.hpp"
+#include "ui/text_fit.hpp"
 
 namespace quorvel {
 
@@ -21,6 +22,8 @@ constexpr float kCounterY = kCoinIconPos.y;
 constexpr float kCoinIconX = kCoinIconPos.x;
 constexpr float kDiamondIconX = kDiamondIconPos.x;
 static_assert(kDiamondIconPos.y == kCounterY, "both counters sit on one row");
+constexpr float kCounterFontSize = 30.0f;
+constexpr float kSmallestCounterFontSize = 22.0f;
 
 NodeHandle RedDot(NodeBuilder& parent, float x, float y) {
   return parent.Child("redDot").At(x, y).Size(30, 30).Sprite("red_dot").Active(false);
@@ -55,8 +58,9 @@ class MainHeroAnimation final : public Behaviour {
 // Top bar: stage on the left, coin and diamond counters on the right, each on a dark pill.
 void BuildTopBar(NodeBuilder& main, MainScreenRefs& refs) {
   refs.stageText = CounterLabel(main, "stageText", -230, 608, 240, 56, 40, TextAlign::Center);
+  // The goal runs the width of the screen below the counters: the longest fits on one line.
   refs.stageTargetText =
-      CounterLabel(main, "stageTargetText", -170, 548, 360, 40, 24, TextAlign::Left);
+      CounterLabel(main, "stageTargetText", 0, 548, 700, 40, 24, TextAlign::Left);
   for (const float iconX : {kCoinIconX, kDiamondIconX}) {
     main.Child("counterBack")
         .At(iconX + 66, kCounterY)
@@ -64,11 +68,11 @@ void BuildTopBar(NodeBuilder& main, MainScreenRefs& refs) {
         .Panel(palette::kCounterBack, 23);
   }
   main.Child("coinIcon").At(kCoinIconX, kCounterY).Size(48, 48).Sprite("icon_coin");
-  refs.coinNumText =
-      CounterLabel(main, "coinNumText", kCoinIconX + 88, kCounterY, 110, 44, 30, TextAlign::Left);
+  refs.coinNumText = CounterLabel(main, "coinNumText", kCoinIconX + 88, kCounterY, 110, 44,
+                                  kCounterFontSize, TextAlign::Left);
   main.Child("diamondIcon").At(kDiamondIconX, kCounterY).Size(48, 48).Sprite("icon_diamond");
   refs.diamondNumText = CounterLabel(main, "diamondNumText", kDiamondIconX + 88, kCounterY, 110, 44,
-                                     30, TextAlign::Left);
+                                     kCounterFontSize, TextAlign::Left);
 }
 
 // Idle income and the speed-up button.
@@ -208,14 +212,17 @@ void Screen::MainAxeAnimation(float dt) {
   }
 }
 
+// A count of seven characters or more ("112.76K", "9.22BB") is set smaller to stay on its pill.
 void Screen::UpdateCoinNumShow() {
-  scene().SetText(mainScreen().coinNumText,
-                  ChangeLongNumToStringK(static_cast<double>(save().GetCoinNum())));
+  SetTextShrunkToFit(scene(), mainScreen().coinNumText,
+                     ChangeLongNumToStringK(static_cast<double>(save().GetCoinNum())),
+                     kCounterFontSize, kSmallestCounterFontSize);
 }
 
 void Screen::UpdateDiamondNumShow() {
-  scene().SetText(mainScreen().diamondNumText,
-                  ChangeLongNumToStringK(static_cast<double>(save().GetDiamondNum())));
+  SetTextShrunkToFit(scene(), mainScreen().diamondNumText,
+                     ChangeLongNumToStringK(static_cast<double>(save().GetDiamondNum())),
+                     kCounterFontSize, kSmallestCounterFontSize);
 }
 
 }  // namespace quorvel

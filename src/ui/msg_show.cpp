@@ -1,7 +1,10 @@
 // Toasts and the waiting indicator.
 #include "ui/msg_show.hpp"
 
+#include <algorithm>
+
 #include "engine/builder.hpp"
+#include "engine/rich_text.hpp"
 #include "ui/main_screen.hpp"
 #include "ui/palette.hpp"
 #include "ui/screen.hpp"
@@ -25,13 +28,31 @@ void HoldingOn::Update(float dt) {
 
 MsgShow& CreateMsgShow(Scene& scene, NodeHandle parent, const std::string& text) {
   // The text on a dark plate, outlined. The root's own label holds the text for whoever reads
-  // toasts and draws nothing; its child draws it.
+  // toasts and draws nothing; its child draws it. The plate grows by a line for each line past the
+  // first, as high as it can be and stay on the screen to the end of its rise; a text longer
+  // than that is set smaller, and one still too long rises less.
+  constexpr float kPlateWidth = 660.0f, kTextWidth = 640.0f, kOneLineText = 64.0f;
+  constexpr float kPlateMargin = 8.0f, kFontSize = 34.0f, kSmallestFont = 22.0f;
   NodeBuilder root = Build(scene, "MsgShow", parent);
-  root.Size(660, 72).Panel(palette::kToastPlate, 36).Text(text, 34, palette::kInvisible);
   auto& toast = scene.Attach<MsgShow>(root.handle());
+  const float highest = kCanvasHeight - 2.0f * toast.speed * toast.showTime;
+  float size = kFontSize, textHeight = kOneLineText;
+  for (;; size -= 1.0f) {
+    const TextExtent e =
+        MeasureText(text, {kTextWidth, true, TextAlign::Center, {palette::kToastText, size}});
+    textHeight = kOneLineText + (e.lines > 1 ? e.height / e.lines * (e.lines - 1) : 0.0f);
+    if (textHeight + kPlateMargin <= highest || size <= kSmallestFont) break;
+  }
+  const float plateHeight = textHeight + kPlateMargin;
+  if (plateHeight > highest) {
+    toast.speed = std::max(0.0f, (kCanvasHeight - plateHeight) * 0.5f / toast.showTime);
+  }
+  root.Size(kPlateWidth, plateHeight)
+      .Panel(palette::kToastPlate, 36)
+      .Text(text, size, palette::kInvisible);
   toast.textObj = root.Child("textObj")
-                      .Size(640, 64)
-                      .Text(text, 34, palette::kToastText)
+                      .Size(kTextWidth, textHeight)
+                      .Text(text, size, palette::kToastText)
                       .Outline(palette::kToastShadow);
   return toast;
 }
