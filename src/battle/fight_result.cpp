@@ -15,6 +15,7 @@
 #include "economy/ads_control.hpp"
 #include "economy/idle_income.hpp"
 #include "engine/builder.hpp"
+#include "engine/rich_text.hpp"
 #include "growth/axe_control.hpp"
 #include "growth/skill_control.hpp"
 #include "text/formats.hpp"
@@ -35,6 +36,7 @@ constexpr float kWinCoinRadius = 300.0f;
 constexpr float kWinDiamondRadius = 100.0f;
 constexpr float kNewsGrowTime = 0.5f;  // seconds the axe news takes to grow to full size
 constexpr float kRaySpeed = 45.0f;     // degrees per second
+constexpr float kNewsPlatePadding = 24.0f;
 
 // Float to int64, truncated toward zero, stopping at the type's bounds.
 int64_t TruncToInt64(float value) {
@@ -165,12 +167,23 @@ void FightResult::WinSetUp() {
   if (winType == 0) return;
   const std::string axeName = Text("AxeName" + std::to_string(news.axeId + 1));
   if (Node* icon = scene().Get(axeUnlockIcon)) icon->image->sprite = MainAxeSpriteName(news.axeId);
-  scene().SetText(axeUnlockText, winType == 1 ? Text("FightResultWinAxeLock", axeName)
-                                              : Text("FightResultWinAxeEvolve", axeName,
-                                                     std::to_string(news.propertyStage) + "S"));
+  const std::string line = winType == 1 ? Text("FightResultWinAxeLock", axeName)
+                                        : Text("FightResultWinAxeEvolve", axeName,
+                                               std::to_string(news.propertyStage) + "S");
+  scene().SetText(axeUnlockText, line);
+  // The pill reaches a little past the text on each side, within the news area.
+  if (Node* text = scene().Get(axeUnlockText); text && text->label) {
+    const TextExtent e = MeasureText(
+        line,
+        {text->size.x, false, TextAlign::Center, {text->label->color, text->label->fontSize}});
+    if (Node* plate = scene().Get(axeUnlockPlate)) {
+      plate->size.x = std::min(text->size.x, e.ink.width() + 2.0f * kNewsPlatePadding);
+    }
+  }
   scene().SetActive(axeUnlockArea, true);
   if (Node* area = scene().Get(axeUnlockArea)) area->scale = {0.0f, 0.0f};
   scene().SetActive(axeUnlockText, false);
+  scene().SetActive(axeUnlockPlate, false);
   scene().SetActive(axeUnlockEffectView, winType == 1);
   scene().SetActive(axeEvolveEffectView, winType == 2);
 }
@@ -186,6 +199,7 @@ void FightResult::Update(float dt) {
   }
   area->scale = {1.0f, 1.0f};
   scene().SetActive(axeUnlockText, true);
+  scene().SetActive(axeUnlockPlate, true);
   const bool unlock = winType == 1;
   const float turned = nowTime - kNewsGrowTime;
   if (Node* ray = scene().Get(unlock ? axeUnlockEffect1 : axeEvolveEffect1)) {
@@ -295,8 +309,14 @@ FightResult& CreateFightResultView(Scene& scene, NodeHandle parent) {
   view.axeEvolveEffect2 =
       evolveRays.Child("axeEvolveEffect2").Size(240, 240).Sprite("news_rays", violet);
   view.axeUnlockIcon = news.Child("axeUnlockIcon").At(0, 10).Size(66, 228).Sprite("axe0");
+  // The news line in light text on a dark pill: the game's yellow for what is new reads on it.
+  view.axeUnlockPlate = news.Child("axeUnlockPlate")
+                            .At(0, -120)
+                            .Size(560, 56)
+                            .Panel(palette::kQualityBack, 28)
+                            .Active(false);
   view.axeUnlockText =
-      news.Child("axeUnlockText").At(0, -120).Size(560, 48).Text("", 32, palette::kTitle);
+      news.Child("axeUnlockText").At(0, -120).Size(560, 48).Text("", 32, palette::kCounterText);
 
   win.Child("coinIcon").At(-120, 40).Size(64, 64).Sprite("icon_coin");
   view.coinNumText = win.Child("coinNumText")

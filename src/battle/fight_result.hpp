@@ -71,6 +71,7 @@ class FightResult final : public View {
   NodeHandle fightWinView, coinNumText, diamondNumText, winDesText;
   NodeHandle fightWinNormalBtnArea, winNormalBtnText, fightWinAdsBtnArea, winAdsBtnText;
   NodeHandle axeUnlockArea, axeUnlockIcon, axeUnlockText;
+  NodeHandle axeUnlockPlate;  // the dark pill under the news line, as wide as its text
   NodeHandle axeUnlockEffectView, axeUnlockEffect1, axeUnlockEffect2;
   NodeHandle axeEvolveEffectView, axeEvolveEffect1, axeEvolveEffect2;
   NodeHandle fightLoseView, fightLoseNormalBtnArea, fightLoseAdsBtnArea;

@@ -1,8 +1,9 @@
 // Whether the texts of a rendered frame can be read: for every glyph a label draws, its size in
 // pixels and the contrast between its colour and the pixels around it, measured on the frame.
 //
-// The pixels around a glyph are its outline where its label has one (the band the outline adds,
-// where no glyph of the label is drawn over it), else the pixels just outside its ink (up to
+// The pixels around a glyph are its outline where its label has one wide enough to carry the
+// reading, at least kOutlineCarries pixels (the band the outline adds, where no glyph of the
+// label is drawn over it), else the pixels just outside its ink, a thin outline among them (up to
 // kRingPixels away, outside every glyph of the label); pixels where anything is drawn after the
 // label (a toast passing over it) do not count. Contrast is the WCAG ratio of relative
 // luminances, (L1 + 0.05) / (L2 + 0.05); a glyph's contrast is the ratio that nine in ten of its
@@ -55,7 +56,8 @@ struct LabelLegibility {
 class LegibilityMeter {
  public:
   static constexpr int kRingPixels = 3;
-  static constexpr int kInnerAlpha = 240;  // coverage of a glyph's inner pixels
+  static constexpr int kOutlineCarries = 2;  // pixels: a thinner outline is read through
+  static constexpr int kInnerAlpha = 240;    // coverage of a glyph's inner pixels
   // How far an inner pixel may be from the glyph's colour, per channel: the part of the
   // background that shows through at kInnerAlpha, with room to spare, but less than a modal's
   // dimming takes from the darkest text.
@@ -180,7 +182,9 @@ class LegibilityMeter {
       TextLayout one;
       one.glyphs.push_back(g);
       DrawMask(glyph_, fonts, one, m, false, area);
-      if (outlined) DrawMask(outline_, fonts, one, m, true, area);
+      const bool readOnOutline =
+          outlined && OutlinePixels(FontSet::QuantizeSize(g.size * scale)) >= kOutlineCarries;
+      if (readOnOutline) DrawMask(outline_, fonts, one, m, true, area);
 
       // Inner pixels: shown when most of them hold the glyph's colour.
       int inner = 0, matching = 0;
@@ -206,7 +210,8 @@ class LegibilityMeter {
       for (int y = area.y0; y < area.y1; ++y) {
         for (int x = area.x0; x < area.x1; ++x) {
           if (Alpha(fill_, x, y) > 0 || Covered(x, y)) continue;  // the label's, or over it
-          const bool around = outlined ? Alpha(outline_, x, y) >= kInnerAlpha : NearInk(x, y, area);
+          const bool around =
+              readOnOutline ? Alpha(outline_, x, y) >= kInnerAlpha : NearInk(x, y, area);
           if (!around) continue;
           contrasts_.push_back(ContrastRatio(glyphLuminance, RelativeLuminance(frame.Pixel(x, y))));
         }

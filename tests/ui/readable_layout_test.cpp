@@ -85,6 +85,17 @@ TEST_F(LegibilityMeterTest, ContrastWithThePixelsAroundTheGlyphs) {
   EXPECT_GT(MeasureOnly().lowestContrast, 15.0);
 }
 
+// A one-pixel outline (glyphs under 18 pixels) is too thin to read the glyphs against: they are
+// measured against what lies around them. A wider one carries them.
+TEST_F(LegibilityMeterTest, AnOutlineCountsOnlyWhereItIsWideEnough) {
+  const NodeHandle panel = Panel({255, 244, 222, 255});
+  const NodeHandle label = Label(panel, 16, {255, 240, 0, 255});  // the game's yellow on cream
+  scene.At(label).label->outline = {40, 20, 10, 255};
+  EXPECT_LT(MeasureOnly().lowestContrast, 1.5);
+  scene.At(label).label->fontSize = 32;
+  EXPECT_GT(MeasureOnly().lowestContrast, 10.0);
+}
+
 TEST_F(LegibilityMeterTest, ABusyBackgroundCountsWhereItIsWorst) {
   const NodeHandle panel = Panel({30, 30, 30, 255});
   // A light patch under the last glyphs, as light as the text: those glyphs fail it.

@@ -126,6 +126,8 @@ class ViewWalk : public FightFixture {
     Visit("Fight/guideText1");
     WinTheFight();
     Visit("FightResult/fightWinView");
+    Wait(1.0f);  // the news has grown and shows its line
+    Visit("axeUnlockText");
     Tap("ClickWinNormalBtn");
     Wait(0.5f);
     Visit("Main");
@@ -135,7 +137,8 @@ class ViewWalk : public FightFixture {
     Restart();
     OpenFight();
     WinTheFight();
-    Visit("FightResult/fightWinView");
+    Wait(1.0f);
+    Visit("axeUnlockText");
     Tap("ClickWinNormalBtn");
     Wait(1.5f);
     OpenFight();
