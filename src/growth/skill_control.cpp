@@ -128,6 +128,12 @@ void SkillControl::CorrectSkillPointNum() {
 }
 
 void SkillControl::ClickSkillResetBtn() {
+  // Nothing to give back: no video is worth watching for it.
+  if (std::all_of(state.skillLevel.begin(), state.skillLevel.end(),
+                  [](int32_t level) { return level == 0; })) {
+    screen().ShowMsg(Language::Instance().GetLanguageText("SkillResetNothingTips"));
+    return;
+  }
   if (ads().GetAdsCDTimeLeft() > 0) {
     screen().ShowMsg(Language::Instance().GetLanguageText(
         "CommonCDTipsWithTime", std::to_string(ads().GetAdsCDTimeLeft())));

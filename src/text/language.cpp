@@ -237,6 +237,7 @@ constexpr TextEntry kTextsCN[] = {
     {"SkillShieldHealShow", "格挡回复 [0]"},
     {"SkillResetBtn", "重置全部天赋"},
     {"SkillResetSucessTips", "天赋重置成功"},
+    {"SkillResetNothingTips", "还没有加过点的天赋，无需重置"},
     {"TimeFlyViewTitle", "时间法则"},
     {"TimeFlyViewDes",
      "时间法则（终身剩余[0]"
@@ -307,7 +308,7 @@ constexpr auto kSortedCN = SortedByKey(kTextsCN);
 constexpr auto kSortedTC = SortedByKey(kTextsTC);
 constexpr auto kSortedEN = SortedByKey(kTextsEN);
 
-static_assert(std::size(kTextsCN) == 233, "the simplified Chinese table has 233 rows");
+static_assert(std::size(kTextsCN) == 234, "the simplified Chinese table has 234 rows");
 static_assert(KeysUnique(kSortedCN) && KeysUnique(kSortedTC) && KeysUnique(kSortedEN),
               "text keys are unique");
 

@@ -47,7 +47,11 @@ TEST_F(AdsTest, AWatchedAdIsCountedStartsTheCoolDownAndPays) {
   EXPECT_EQ(gc().ads().GetAdsCDTimeLeft(), 30 - (Now() - rewardedAt));
   EXPECT_FALSE(gc().ads().GetIsAdsCDFinished());
 
-  // The reset refuses while the cool-down runs, naming the seconds left.
+  // With a level to give back again, the reset refuses while the cool-down runs, naming the
+  // seconds left.
+  Tap("skillGrid/ClickSkill0");
+  Tap("ClickSkillUpgradeBtn");
+  ASSERT_EQ(gc().skills().GetSkillLevel(0), 1);
   Tap("SkillView/panel/ClickResetSkillBtn");
   EXPECT_EQ(Toasts().back(),
             "请等待公共广告CD结束，剩余" + std::to_string(gc().ads().GetAdsCDTimeLeft()) + "秒");

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "core/save_ledger.hpp"
+#include "economy/ads_control.hpp"
 #include "extras/extras_control.hpp"
 #include "growth/skill_control.hpp"
 #include "growth/skill_view.hpp"
@@ -174,6 +175,34 @@ TEST_F(SkillViewTest, UpgradeRefusalsChangeNothing) {
   EXPECT_EQ(ShownText("skillUpgradeMaxBtnText"), "已满级");
   EXPECT_FALSE(Shown("skillUpgradeBtnText"));
   EXPECT_FALSE(Shown("skillUpgradeCostText"));
+}
+
+// A reset with no level to give back says so and plays no video: the day's videos and the ad
+// cool-down are left as they were. Bonus levels from linked games are no levels of the player's.
+// One level raised, the reset plays its video and gives the point back.
+TEST_F(SkillViewTest, AResetWithNothingToResetSaysSoAndPlaysNoVideo) {
+  Set("nowStage", "20");  // 4 points, none spent
+  Set("moreGameConnect", "1", 6);
+  Restart();
+  Wait(2.0f);  // a video is ready
+  Open();
+  Tap("ClickResetSkillBtn");
+  EXPECT_EQ(Toasts(), std::vector<std::string>{"还没有加过点的天赋，无需重置"});
+  Wait(8.0f);  // long enough for a video and its reward
+  EXPECT_EQ(host.ads.ShowCount(), 0);
+  EXPECT_EQ(gc().ads().GetInfoTrueAdsTimesToday(), 0);
+  EXPECT_EQ(gc().ads().GetAdsCDTimeLeft(), 0);
+  EXPECT_EQ(gc().skills().GetSkillPointNum(), 4);
+
+  TapCell(0);
+  Tap("ClickSkillUpgradeBtn");
+  EXPECT_EQ(gc().skills().GetSkillPointNum(), 3);
+  Wait(2.0f);  // the toast is gone
+  Tap("ClickResetSkillBtn");
+  Wait(8.0f);
+  EXPECT_EQ(host.ads.ShowCount(), 1);
+  EXPECT_EQ(gc().skills().GetSkillLevel(0), 0);
+  EXPECT_EQ(gc().skills().GetSkillPointNum(), 4);
 }
 
 TEST_F(SkillViewTest, FiveLinkedGamesFillTheAimTalent) {

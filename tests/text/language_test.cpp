@@ -91,11 +91,11 @@ TEST(Language, EveryRowIsFoundByItsKey) {
 
 TEST(Language, EntriesKeepTheTableOrder) {
   const auto cn = Language::Entries(LanguageType::CN);
-  ASSERT_EQ(cn.size(), 233u);
+  ASSERT_EQ(cn.size(), 234u);
   EXPECT_EQ(cn.front().key, "FirstStartBtn");
   EXPECT_EQ(cn[2].key, "NowStage");
-  EXPECT_EQ(cn[213].key, "SettingTips2");
-  EXPECT_EQ(cn[213].text, "\n安卓官方正版下载渠道：TapTap");
+  EXPECT_EQ(cn[214].key, "SettingTips2");
+  EXPECT_EQ(cn[214].text, "\n安卓官方正版下载渠道：TapTap");
   EXPECT_EQ(cn.back().key, "RestorePointBtn");
   for (LanguageType type : {LanguageType::TC, LanguageType::EN}) {
     const auto rows = Language::Entries(type);
