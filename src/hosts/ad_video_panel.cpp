@@ -39,11 +39,13 @@ constexpr CoinLane kCoinLanes[] = {{-230.0f, 0.0}, {40.0f, 520.0}, {250.0f, 260.
 }  // namespace
 
 void AdVideoPanel::Sync(Scene& scene, LocalAdService& ads) {
-  if (std::optional<NodeBuilder> root = root_.Follow(scene, ads.IsPlaying())) Open(*root, ads);
+  if (std::optional<NodeBuilder> root = root_.Follow(scene, ads.IsPlaying())) {
+    Open(scene, *root, ads);
+  }
   if (ads.IsPlaying()) Show(scene, ads);
 }
 
-void AdVideoPanel::Open(NodeBuilder& root, LocalAdService& ads) {
+void AdVideoPanel::Open(Scene& scene, NodeBuilder& root, LocalAdService& ads) {
   root.Size(kCanvasWidth, kCanvasHeight).Panel(kBackdrop);
   // Every press lands here (or on the close button above it), never on the game beneath.
   root.Child("videoTouchArea").Size(kCanvasWidth, kCanvasHeight).OnTouch({}, {});
@@ -80,12 +82,11 @@ void AdVideoPanel::Open(NodeBuilder& root, LocalAdService& ads) {
       badge.Child("adVideoCountDownText").Size(80, 80).Text("", 46, palette::kButtonLabel);
   countDown.node().label->bold = true;
   countDown_ = countDown;
-  LocalAdService* service = &ads;
   NodeBuilder close = root.Child("ClickCloseVideoBtn")
                           .At(255, kBarY)
                           .Size(170, 80)
                           .Panel(kCloseBack, 40)
-                          .OnClick([service] { service->CloseVideo(); });
+                          .OnClick([this, &scene] { scene.SetActive(question_, true); });
   close.Child("adVideoCloseText")
       .Size(170, 80)
       .Text(std::string(AdVideoCloseText()), 38, kCloseText);
@@ -93,8 +94,42 @@ void AdVideoPanel::Open(NodeBuilder& root, LocalAdService& ads) {
       .At(0, -545)
       .Size(660, 60)
       .Text(std::string(AdVideoTipsText()), 32, palette::kCounterText);
+  BuildCloseQuestion(scene, root, ads);
   shownSeconds_ = -1;
   shownHeroFrame_ = -1;
+}
+
+// Like a real ad service's, the question before an early close: the reward would be lost. It
+// covers the panel, the video playing on beneath; going on watching is its main action.
+void AdVideoPanel::BuildCloseQuestion(Scene& scene, NodeBuilder& root, LocalAdService& ads) {
+  NodeBuilder question = root.Child("closeVideoSureView")
+                             .Size(kCanvasWidth, kCanvasHeight)
+                             .Panel(palette::kScrim)
+                             .OnTouch({}, {})
+                             .Active(false);
+  question_ = question;
+  NodeBuilder card = question.Child("panel").Size(580, 420).Panel(palette::kPanel, 28);
+  card.Child("closeVideoSureText")
+      .At(0, 80)
+      .Size(500, 140)
+      .Text(std::string(AdVideoCloseSureText()), 36, palette::kBodyText);
+  LocalAdService* service = &ads;
+  card.Child("ClickCloseVideoSureBtn")
+      .At(-135, -110)
+      .Size(220, 100)
+      .Panel(palette::kButtonMuted, 50)
+      .OnClick([service] { service->CloseVideo(); })
+      .Child("closeVideoSureBtnText")
+      .Size(200, 88)
+      .Text(std::string(AdVideoCloseSureBtnText()), 36, palette::kButtonLabel);
+  card.Child("ClickContinueVideoBtn")
+      .At(125, -110)
+      .Size(240, 110)
+      .Panel(palette::kButtonGreen, 55)
+      .OnClick([this, &scene] { scene.SetActive(question_, false); })
+      .Child("continueVideoBtnText")
+      .Size(220, 96)
+      .Text(std::string(AdVideoContinueText()), 38, palette::kButtonLabel);
 }
 
 // The picture's motion follows the video's own clock, so it is the same on every host.

@@ -1,6 +1,7 @@
 // The game's own full-screen video panel, shared by every host: while the local ad service plays
 // a video, a node tree on top of the whole scene shows a small moving picture, the countdown to
-// the reward and a close button, and takes every press away from the game. The host syncs it
+// the reward and a close button, which asks first that the reward would be lost, and takes
+// every press away from the game. The host syncs it
 // once per frame, after the service's Advance and the game's frame.
 #pragma once
 
@@ -27,11 +28,13 @@ class AdVideoPanel {
  private:
   static constexpr int kCoinCount = 3;
 
-  void Open(NodeBuilder& root, LocalAdService& ads);
+  void Open(Scene& scene, NodeBuilder& root, LocalAdService& ads);
+  void BuildCloseQuestion(Scene& scene, NodeBuilder& root, LocalAdService& ads);
   void Show(Scene& scene, const LocalAdService& ads);
 
   HostPanelRoot root_{kAdVideoPanelName};
   NodeHandle countDown_;
+  NodeHandle question_;  // asks before an early close
   NodeHandle hero_;
   std::array<NodeHandle, kCoinCount> coins_;
   int32_t shownSeconds_ = -1;

@@ -21,12 +21,25 @@ constexpr size_t kFocusHistory = 16;
 
 // The buttons that step back out of what is open: a view's close button, the close button of a
 // panel over a view (the axe tips), a fight's quit button, the video panel's close button and the
-// certification panel's cancel.
+// certification panel's cancel; and the cancel of every question (quitting a fight, buying the
+// buff, the privacy agreement, closing a video early).
 bool IsEscapeButton(const Node& node) {
-  static constexpr std::string_view kNames[] = {"ClickCloseBtn", "ClickCloseTipsBtn",
-                                                "ClickFightQuitBtn", "ClickCloseVideoBtn",
-                                                "ClickCertCancelBtn"};
+  static constexpr std::string_view kNames[] = {"ClickCloseBtn",
+                                                "ClickCloseTipsBtn",
+                                                "ClickFightQuitBtn",
+                                                "ClickCloseVideoBtn",
+                                                "ClickCertCancelBtn",
+                                                "ClickQuitSureVieCancelBtn",
+                                                "ClickCancelBtnInSureView",
+                                                "ClickCancelBtn",
+                                                "ClickContinueVideoBtn"};
   return std::find(std::begin(kNames), std::end(kNames), node.name) != std::end(kNames);
+}
+
+// A button that gives something up, which the focus never rests on: the video's close (Escape
+// reaches it), so a second Enter cannot end a video the first one started.
+bool IsForfeitButton(const Node& node) {
+  return node.name == "ClickCloseVideoBtn";
 }
 
 // The active, interactable buttons that pass `keep`, each with the order of the view that owns
@@ -76,10 +89,19 @@ float Area(const Scene& scene, NodeHandle node) {
 
 NodeHandle FindEscapeTarget(const Scene& scene, NodeHandle controller) {
   auto owned = OwnedButtons(scene, controller, IsEscapeButton);
-  std::erase_if(owned, [](const auto& entry) { return entry.first == 0; });
   const size_t topView = TopOrder(owned);
+  if (topView == 0) return {};
+  // A question outside every view (the fight's quit question) stands over the view it asks for;
+  // the controller's own buttons are no question.
+  const auto underController = [&](NodeHandle button) {
+    for (NodeHandle at = button; at; at = scene.At(at).parent()) {
+      if (at == controller) return true;
+    }
+    return false;
+  };
   for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
-    if (it->first == topView && scene.HitTest(scene.WorldCenter(it->second)) == it->second) {
+    const bool candidate = it->first == topView || (it->first == 0 && !underController(it->second));
+    if (candidate && scene.HitTest(scene.WorldCenter(it->second)) == it->second) {
       return it->second;
     }
   }
@@ -87,7 +109,8 @@ NodeHandle FindEscapeTarget(const Scene& scene, NodeHandle controller) {
 }
 
 std::vector<NodeHandle> FocusableButtons(const Scene& scene, NodeHandle controller) {
-  auto owned = OwnedButtons(scene, controller, [](const Node&) { return true; });
+  auto owned =
+      OwnedButtons(scene, controller, [](const Node& node) { return !IsForfeitButton(node); });
   std::erase_if(owned, [&](const auto& entry) { return !scene.PressPoint(entry.second); });
   const size_t topView = TopOrder(owned);
   std::vector<NodeHandle> buttons;

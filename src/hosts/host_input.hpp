@@ -2,8 +2,8 @@
 //   - one pointer at a time: the mouse, a touch or Space holds the finger from its press until
 //     that same pointer lifts; presses of other pointers meanwhile are ignored;
 //   - Space is a finger held on the fight's full-screen touch area, where there is one;
-//   - Escape presses the topmost close button (or a fight's quit button) a finger could reach,
-//     the video panel's while a video plays;
+//   - Escape presses the topmost close button (or a fight's quit button, or a question's cancel)
+//     a finger could reach, the video panel's while a video plays;
 //   - the arrow keys move the keyboard's focus over the buttons of the topmost view and Enter
 //     presses the focused one. The focus shows (the engine rings it) from the first arrow or
 //     Enter until the next press of the mouse or a finger.
@@ -23,12 +23,14 @@ namespace quorvel {
 // (hosts/ad_video_panel.hpp); each view owns the buttons below it that no nearer view owns, and
 // the buttons outside every view (the main screen's) lie below all views.
 
-// The button Escape presses: of the topmost view that owns an active, interactable escape button,
-// the topmost of them that a finger at its centre would press (nothing covers it). Empty otherwise.
+// The button Escape presses: of the topmost view that owns an active, interactable escape button
+// and of the escape buttons outside every view (a question the main screen lays over a view), the
+// topmost that a finger at its centre would press (nothing covers it). Empty otherwise.
 NodeHandle FindEscapeTarget(const Scene& scene, NodeHandle controller);
 
 // The buttons the keyboard's focus moves over: the active, interactable buttons a finger can
-// reach (Scene::PressPoint) that the topmost view owning any such button owns, in draw order.
+// reach (Scene::PressPoint) that the topmost view owning any such button owns, in draw order;
+// never the video's close, which only Escape presses.
 std::vector<NodeHandle> FocusableButtons(const Scene& scene, NodeHandle controller);
 
 enum class FocusDirection : uint8_t { Up, Down, Left, Right };

@@ -35,6 +35,18 @@ std::string_view AdVideoCloseText() {
   return "关闭";
 }
 
+std::string_view AdVideoCloseSureText() {
+  return "现在关闭将拿不到奖励，真的不看完吗？";
+}
+
+std::string_view AdVideoContinueText() {
+  return "继续观看";
+}
+
+std::string_view AdVideoCloseSureBtnText() {
+  return "关闭视频";
+}
+
 const CertificationTexts& CertificationPanelTexts() {
   static constexpr CertificationTexts kTexts{
       "实名认证",

@@ -18,11 +18,14 @@ std::string_view SettingsUnreadableText();
 std::string_view SaveOtherSettingsText();
 
 // The video panel: its title, the pitch in its picture, the line under the picture and its
-// close button.
+// close button; the question its close button asks, and the question's two answers.
 std::string_view AdVideoTitleText();
 std::string_view AdVideoSloganText();
 std::string_view AdVideoTipsText();
 std::string_view AdVideoCloseText();
+std::string_view AdVideoCloseSureText();
+std::string_view AdVideoContinueText();
+std::string_view AdVideoCloseSureBtnText();
 
 // The certification panel.
 struct CertificationTexts {

@@ -10,6 +10,7 @@
 #include "app/game_control.hpp"
 #include "art/art.hpp"
 #include "battle/fight_control.hpp"
+#include "economy/idle_income.hpp"
 #include "engine/renderer.hpp"
 #include "hosts/ad_video_panel.hpp"
 #include "hosts/host_input.hpp"
@@ -113,10 +114,21 @@ TEST_F(AdVideoPanelTest, SwallowsAPressMeantForAButtonBeneath) {
   EXPECT_NE(gc().battle().GetFightViewObj(), nullptr);
 }
 
-TEST_F(AdVideoPanelTest, ItsCloseButtonEndsTheVideoWithoutTheReward) {
+// Its close button asks first, as real ad services do, that the reward will be lost: going on
+// watching keeps the video and its reward; closing ends it without.
+TEST_F(AdVideoPanelTest, ItsCloseButtonAsksThenEndsTheVideoWithoutTheReward) {
   StartVideo();
-  Wait(2);
+  Wait(1);
   Tap("AdVideo/ClickCloseVideoBtn");
+  ASSERT_TRUE(Shown("AdVideo/closeVideoSureView"));
+  EXPECT_EQ(Text("closeVideoSureText"), "现在关闭将拿不到奖励，真的不看完吗？");
+  EXPECT_TRUE(host.ads.IsPlaying());
+  EXPECT_FALSE(scene().PressPoint(Find("AdVideo/ClickCloseVideoBtn")));  // under the question
+  Tap("closeVideoSureView/panel/ClickContinueVideoBtn");
+  EXPECT_FALSE(Shown("AdVideo/closeVideoSureView"));
+  Wait(1);
+  Tap("AdVideo/ClickCloseVideoBtn");
+  Tap("closeVideoSureView/panel/ClickCloseVideoSureBtn");
   Frames(1);  // the close is reported at the next frame, and the panel goes with it
   EXPECT_FALSE(Panel());
   EXPECT_FALSE(host.ads.IsPlaying());
@@ -124,17 +136,68 @@ TEST_F(AdVideoPanelTest, ItsCloseButtonEndsTheVideoWithoutTheReward) {
   EXPECT_EQ(VideoCallbacks(), (Names{"onAdVideoStartEvent", "onAdVideoClosedEvent"}));
 }
 
-TEST_F(AdVideoPanelTest, EscapePressesItsCloseButtonBeforeAnyViewsOwn) {
+// Escape steps back one question at a time: it asks before any view's close, a second Escape
+// answers with going on watching; only the question's close button ends the video.
+TEST_F(AdVideoPanelTest, EscapeAsksBeforeAnyViewsCloseAndAnswersWithWatchingOn) {
   Tap("Main/ClickToShowAxeView");
   StartVideo();
   EXPECT_TRUE(EscapeTarget().ends_with("AdVideo/ClickCloseVideoBtn")) << EscapeTarget();
   HostInput input(host.game());
   input.EscapeDown();
-  Frames(2);
+  Frames(1);
+  EXPECT_TRUE(Shown("AdVideo/closeVideoSureView"));
+  EXPECT_TRUE(EscapeTarget().ends_with("ClickContinueVideoBtn")) << EscapeTarget();
+  input.EscapeDown();
+  Frames(1);
+  EXPECT_FALSE(Shown("AdVideo/closeVideoSureView"));
+  EXPECT_TRUE(host.ads.IsPlaying());
+  input.EscapeDown();
+  Frames(1);
+  Tap("ClickCloseVideoSureBtn");
+  Frames(1);
   EXPECT_FALSE(Panel());
   EXPECT_EQ(VideoCallbacks(), (Names{"onAdVideoStartEvent", "onAdVideoClosedEvent"}));
-  EXPECT_TRUE(IsShown("AxeView"));  // one Escape, one step back
+  EXPECT_TRUE(IsShown("AxeView"));
   EXPECT_TRUE(EscapeTarget().ends_with("AxeView/panel/ClickCloseBtn")) << EscapeTarget();
+}
+
+// A video started from the keyboard: the focus does not land on its close, so the Enter after
+// the one that started it presses nothing, and the video plays to its reward. On the question
+// the focus opens on going on watching; the close is one arrow away.
+TEST_F(AdVideoPanelTest, EnterNeverForfeitsTheVideo) {
+  HostInput input(host.game());
+  Wait(2);  // the game's video is ready
+  Tap("Main/ClickToShowAutoAddCoinView");
+  input.EnterDown();  // shows the focus on the view's main action
+  Frames(1);
+  ASSERT_TRUE(scene().PathOf(input.Focused()).ends_with("ClickAdsBtn"));
+  shownAt = host.ads.Fired().size();
+  input.EnterDown();  // the video
+  Frames(1);
+  input.FollowFocus();
+  ASSERT_TRUE(Panel());
+  EXPECT_FALSE(input.Focused());
+  for (int i = 0; i < 3; ++i) {
+    input.EnterDown();
+    Frames(1);
+    input.FollowFocus();
+  }
+  EXPECT_TRUE(host.ads.IsPlaying());
+
+  input.EscapeDown();
+  Frames(1);
+  input.FollowFocus();
+  EXPECT_TRUE(scene().PathOf(input.Focused()).ends_with("ClickContinueVideoBtn"));
+  input.EnterDown();
+  Frames(1);
+  input.FollowFocus();
+  EXPECT_FALSE(Shown("AdVideo/closeVideoSureView"));
+  EXPECT_TRUE(host.ads.IsPlaying());
+  Wait(6);
+  EXPECT_FALSE(Panel());
+  EXPECT_GT(gc().idle().GetAutoAddCoinLeftTime(), 0);
+  EXPECT_EQ(VideoCallbacks(), (Names{"onAdVideoStartEvent", "onAdVideoEndEvent", "onReward",
+                                     "onAdVideoClosedEvent"}));
 }
 
 // The game restarted under a playing video: the panel opens again in the new scene, the

@@ -115,7 +115,7 @@ TEST_F(GameEscapeTest, StepsBackOutOfWhatIsOpen) {
   Tap("Main/ClickToShowFightView");
   EXPECT_TRUE(Target().ends_with("Fight/ClickFightQuitBtn")) << Target();
   Tap("Fight/ClickFightQuitBtn");
-  EXPECT_EQ(Target(), "");  // the confirmation covers it
+  EXPECT_TRUE(Target().ends_with("quitSureView/panel/ClickQuitSureVieCancelBtn")) << Target();
   Tap("ClickQuitSureViewOkBtn");
   Wait(1);
 
@@ -131,6 +131,44 @@ TEST_F(GameEscapeTest, StepsBackOutOfWhatIsOpen) {
   Tap("ClickCloseTipsBtn");
   Tap("ClickRandBtn");
   EXPECT_EQ(Target(), "");
+}
+
+// Escape answers a question with its cancel: the fight goes on, the shop stays open without the
+// buff, the privacy agreement is refused (and asked again).
+TEST_F(GameEscapeTest, AnswersEveryQuestionWithItsCancel) {
+  HostInput input(host.game());
+  Tap("Main/ClickToShowFightView");
+  input.EscapeDown();  // asks
+  Frames(1);
+  ASSERT_TRUE(Shown("quitSureView"));
+  input.EscapeDown();
+  Frames(1);
+  EXPECT_FALSE(Shown("quitSureView"));
+  EXPECT_NE(gc().battle().GetFightViewObj(), nullptr);
+  input.EscapeDown();
+  Frames(1);
+  Tap("ClickQuitSureViewOkBtn");
+  Wait(1);
+
+  Set("diamondNum", "1000");
+  Restart();
+  Tap("Main/ClickToShowShopView");
+  Tap("Shop/panel/buffArea/ClickToUpgradeBuffLevel");
+  ASSERT_TRUE(Shown("Shop/buffSureView"));
+  input.EscapeDown();
+  Frames(1);
+  EXPECT_FALSE(Shown("Shop/buffSureView"));
+  EXPECT_TRUE(Shown("Shop"));
+  EXPECT_EQ(gc().save().GetDiamondNum(), 1000);
+
+  settings.needPrivacyAgree = true;
+  Set("isFirstStart", "1");
+  Restart();
+  ASSERT_TRUE(Shown("PrivacyAgree"));
+  input.EscapeDown();
+  Frames(1);
+  EXPECT_TRUE(Shown("PrivacyAgree"));
+  EXPECT_EQ(Toasts().size(), 1u);  // the refusal's word
 }
 
 // The certification panel stands over everything like a view: Escape cancels it, which asks
