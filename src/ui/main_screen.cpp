@@ -23,6 +23,18 @@ constexpr float kCoinIconX = kCoinIconPos.x;
 constexpr float kDiamondIconX = kDiamondIconPos.x;
 static_assert(kDiamondIconPos.y == kCounterY, "both counters sit on one row");
 constexpr float kCounterFontSize = 30.0f;
+
+// The idle income's line, and the hero's axe, which swings out from its rest length to just short
+// of that line: over it, the axe would stand behind the digits.
+constexpr float kIncomeY = 470.0f;
+constexpr float kIncomeHeight = 50.0f;
+constexpr float kHeroY =
+    static_cast<float>(kCanvasHeight / 2 - kMainGroundRow) + 150.0f - kFootInset;
+constexpr float kAxeRestLength = 380.0f;
+constexpr float kAxeClearance = 12.0f;
+constexpr float kAxeLongest =
+    kIncomeY - kIncomeHeight / 2 - kAxeClearance - (kHeroY + kHeroHandAnchor.y);
+static_assert(kAxeLongest > kAxeRestLength, "the axe swings out");
 constexpr float kSmallestCounterFontSize = 22.0f;
 
 NodeHandle RedDot(NodeBuilder& parent, float x, float y) {
@@ -77,8 +89,8 @@ void BuildTopBar(NodeBuilder& main, MainScreenRefs& refs) {
 
 // Idle income and the speed-up button.
 void BuildIdleIncome(NodeBuilder& main, MainScreenRefs& refs) {
-  refs.autoAddCoinNumText =
-      CounterLabel(main, "autoAddCoinNumText", 0, 470, 320, 50, 34, TextAlign::Center);
+  refs.autoAddCoinNumText = CounterLabel(main, "autoAddCoinNumText", 0, kIncomeY, 320,
+                                         kIncomeHeight, 34, TextAlign::Center);
   NodeBuilder speedUp = MainButton(main, "ClickToShowAutoAddCoinView", 262, 440, 170, 120);
   refs.autoAddCoinBtn = speedUp;
   refs.autoAddCoinMulText = speedUp.Child("autoAddCoinMulText")
@@ -107,15 +119,14 @@ void BuildLeftColumn(NodeBuilder& main, MainScreenRefs& refs) {
 // The hero with the axe in use; the axe grows upward from the hero's hands. The hero stands on
 // the backdrop's ground line, his fists holding the axe.
 void BuildMainHero(Scene& scene, NodeBuilder& main, MainScreenRefs& refs) {
-  const float heroY = static_cast<float>(kCanvasHeight / 2 - kMainGroundRow) + 150.0f - kFootInset;
-  NodeBuilder hero = main.Child("hero").At(0, heroY).Size(240, 300).Sprite("hero_idle_0");
+  NodeBuilder hero = main.Child("hero").At(0, kHeroY).Size(240, 300).Sprite("hero_idle_0");
   hero.node().animator = Animator{};
   hero.node().animator->spriteBase = "hero";
   hero.node().animator->clips = AnimatorClips("hero");
   scene.Attach<MainHeroAnimation>(hero.handle());
   refs.mainAxeInHeroObj = hero.Child("mainAxeInHeroObj")
                               .At(kHeroHandAnchor.x, kHeroHandAnchor.y)
-                              .Size(110, 380)
+                              .Size(110, kAxeRestLength)
                               .Pivot(0.5f, 0.0f)
                               .Sprite(MainAxeSpriteName(0));
 }
@@ -176,8 +187,7 @@ MainScreenRefs BuildMainScreen(Scene& scene, NodeHandle parent) {
   NodeBuilder main = Build(scene, "Main", parent);
   main.Size(kCanvasWidth, kCanvasHeight);
   main.Child("background").Size(kCanvasWidth, kCanvasHeight).Sprite("main_bg");
-  // The hero comes first: his axe, grown to its longest, passes behind the counters and buttons
-  // instead of hiding them.
+  // The hero comes first, behind everything else the main screen shows.
   BuildMainHero(scene, main, refs);
   BuildTopBar(main, refs);
   BuildIdleIncome(main, refs);
@@ -205,10 +215,12 @@ void Screen::MainAxeAnimation(float dt) {
   mainAxeInHeroTime = t;
   Node* axe = scene().Get(mainScreen().mainAxeInHeroObj);
   if (!axe) return;
+  // Out over two seconds from the fourth, back over two from the eighth.
+  constexpr float kSwing = kAxeLongest - kAxeRestLength;
   if (t > 4.0f && t < 6.0f) {
-    axe->size.y = (t - 4.0f) * 320.0f * 0.5f + 380.0f;
+    axe->size.y = (t - 4.0f) * kSwing * 0.5f + kAxeRestLength;
   } else if (t >= 8.0f && t < 10.0f) {
-    axe->size.y = (t - 8.0f) * -320.0f * 0.5f + 700.0f;
+    axe->size.y = (t - 8.0f) * -kSwing * 0.5f + kAxeLongest;
   }
 }
 

@@ -151,14 +151,14 @@ TEST_F(SaveAndStartupTest, MainAxeGrowsAndShrinksOnItsTenSecondCycle) {
     return scene().At(axe).size.y;
   };
   const float t0 = gc().screen().GetMainAxeInHeroTime();
-  EXPECT_EQ(heightAfter(4.0f - t0), startHeight);  // t = 4: not growing yet
-  EXPECT_NEAR(heightAfter(1.0f), 540.0f, 0.01);    // t = 5
-  EXPECT_NEAR(heightAfter(0.99f), 698.4f, 0.01);   // t = 5.99
-  EXPECT_NEAR(heightAfter(1.01f), 698.4f, 0.01);   // t = 7: held
-  EXPECT_NEAR(heightAfter(2.9f), 396.0f, 0.01);    // t = 9.9: shrinking
-  EXPECT_NEAR(heightAfter(0.15f), 396.0f, 0.01);   // wraps to 0.05: left as it was
+  EXPECT_EQ(heightAfter(4.0f - t0), startHeight);   // t = 4: not growing yet
+  EXPECT_NEAR(heightAfter(1.0f), 440.5f, 0.01);     // t = 5
+  EXPECT_NEAR(heightAfter(0.99f), 500.395f, 0.01);  // t = 5.99
+  EXPECT_NEAR(heightAfter(1.01f), 500.395f, 0.01);  // t = 7: held
+  EXPECT_NEAR(heightAfter(2.9f), 386.05f, 0.01);    // t = 9.9: shrinking
+  EXPECT_NEAR(heightAfter(0.15f), 386.05f, 0.01);   // wraps to 0.05: left as it was
   EXPECT_NEAR(gc().screen().GetMainAxeInHeroTime(), 0.05f, 1e-4);
-  EXPECT_NEAR(heightAfter(4.45f), 460.0f, 0.01);  // t = 4.5: the next growth
+  EXPECT_NEAR(heightAfter(4.45f), 410.25f, 0.01);  // t = 4.5: the next growth
 }
 
 }  // namespace

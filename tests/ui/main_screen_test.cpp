@@ -1,6 +1,9 @@
 // The main screen's toasts, waiting indicator, sound and red dots.
+#include <algorithm>
+
 #include "economy/shop_control.hpp"
 #include "support/game_fixture.hpp"
+#include "support/layout_geometry.hpp"
 #include "ui/msg_show.hpp"
 #include "ui/screen.hpp"
 #include "ui/sound.hpp"
@@ -31,6 +34,20 @@ TEST_F(MainScreenTest, ToastsRiseSideBySideForOneAndAHalfSeconds) {
   EXPECT_EQ(scene().FindAll("MsgShow").size(), 2u);
   Frames(6);
   EXPECT_EQ(scene().FindAll("MsgShow").size(), 0u);
+}
+
+// The hero's idle swing, grown to its longest, stops short of the idle income's line, whatever
+// the income: no frame of the ten-second loop puts the axe over it.
+TEST_F(MainScreenTest, TheIdleAxeStaysClearOfTheIncomeLine) {
+  const Rect income = WorldRect(scene(), Find("Main/autoAddCoinNumText"));
+  const NodeHandle axe = Find("Main/hero/mainAxeInHeroObj");
+  float longest = 0.0f;
+  for (int frame = 0; frame < 10 * 60; ++frame) {
+    Frames(1);
+    longest = std::max(longest, scene().At(axe).size.y);
+    ASSERT_FALSE(Overlaps(WorldRect(scene(), axe), income)) << "at frame " << frame;
+  }
+  EXPECT_GT(longest, 440.0f);  // it still swings out
 }
 
 TEST_F(MainScreenTest, WaitingIndicatorDarkensAfterASecondAndIsDeletedByTag) {
