@@ -36,7 +36,7 @@ std::string_view AdVideoCloseText() {
 }
 
 std::string_view AdVideoCloseSureText() {
-  return "现在关闭将拿不到奖励，真的不看完吗？";
+  return "现在关闭将拿不到奖励，\n真的不看完吗？";
 }
 
 std::string_view AdVideoContinueText() {

@@ -121,7 +121,7 @@ TEST_F(AdVideoPanelTest, ItsCloseButtonAsksThenEndsTheVideoWithoutTheReward) {
   Wait(1);
   Tap("AdVideo/ClickCloseVideoBtn");
   ASSERT_TRUE(Shown("AdVideo/closeVideoSureView"));
-  EXPECT_EQ(Text("closeVideoSureText"), "现在关闭将拿不到奖励，真的不看完吗？");
+  EXPECT_EQ(Text("closeVideoSureText"), "现在关闭将拿不到奖励，\n真的不看完吗？");
   EXPECT_TRUE(host.ads.IsPlaying());
   EXPECT_FALSE(scene().PressPoint(Find("AdVideo/ClickCloseVideoBtn")));  // under the question
   Tap("closeVideoSureView/panel/ClickContinueVideoBtn");
