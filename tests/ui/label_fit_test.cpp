@@ -39,20 +39,20 @@ TEST_F(LabelFitTest, EveryLabelOfEveryViewHoldsItsText) {
   WalkEveryView();
 }
 
-// The counters at every suffix with the widest digits (the font's digits share one width), the
-// first value of seven characters, the player's 123,456 and the largest count a save holds.
+// The counters at every suffix with the widest text it takes (the font's digits share one
+// width; 999.995 would round up to the next suffix), the first value of seven characters, the
+// player's 123,456 and the largest count a save holds.
 TEST_F(LabelFitTest, TheCountersHoldEveryValueASaveCanHold) {
-  std::vector<std::string> values = {"100000", "123456", "999999"};
-  for (const char* nines : {"999999999", "999999999999", "999999999999999", "999999999999999999"}) {
-    values.push_back(nines);
-  }
-  values.push_back(std::to_string(std::numeric_limits<int64_t>::max()));
+  std::vector<std::string> values = {"100000", "123456"};
+  for (std::string value = "888880"; value.size() <= 18; value += "000") values.push_back(value);
+  values.push_back("9000000000000000000");
   Launch();
   for (const std::string& value : values) {
     Set("coinNum", value);
     Set("diamondNum", value);
     Restart();
-    ExpectEveryLabelFits("coins and diamonds at " + value);
+    ASSERT_EQ(gc().save().GetCoinNum(), std::stoll(value));
+    ExpectEveryLabelFits("coins and diamonds at " + value + " (" + Text("Main/coinNumText") + ")");
   }
 }
 
