@@ -84,6 +84,26 @@ TEST_F(LabelFitTest, TheSpeedUpsTimeHoldsItsLongest) {
   ExpectEveryLabelFits("the speed-up view");
 }
 
+// Far on and rich: the views the main screen opens, at the highest stage with the most coins and
+// diamonds a save holds and every axe and talent far up.
+TEST_F(LabelFitTest, TheViewsHoldTheirWidestNumbers) {
+  Launch();
+  Set("nowStage", "2000000000");
+  Set("coinNum", "9000000000000000000");
+  Set("diamondNum", "9000000000000000000");
+  for (int32_t axe = 0; axe < kAxeCount; ++axe) Set("axeLevel", "9999", axe);
+  Set("skillLevel", "2000000000", 8);
+  Restart();
+  ExpectEveryLabelFits("the main screen");
+  for (const char* button :
+       {"Main/ClickToShowAxeView", "Main/ClickToShowSkillView", "Main/ClickToShowShopView",
+        "Main/ClickToShowAutoAddCoinView", "Main/ClickMainTimeFlyBtn"}) {
+    Tap(button);
+    ExpectEveryLabelFits(button);
+    Restart();
+  }
+}
+
 // Every text of the table as a toast, its placeholders filled with a wide number: the plate
 // holds the lines and stays inside the screen as it rises.
 TEST_F(LabelFitTest, AToastHoldsEveryTextOfTheTable) {
