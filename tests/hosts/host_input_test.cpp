@@ -136,17 +136,18 @@ TEST_F(GameEscapeTest, StepsBackOutOfWhatIsOpen) {
 // Escape answers a question with its cancel: the fight goes on, the shop stays open without the
 // buff, the privacy agreement is refused (and asked again).
 TEST_F(GameEscapeTest, AnswersEveryQuestionWithItsCancel) {
-  HostInput input(host.game());
+  // On the game in play: a restart makes a new one.
+  const auto escape = [this] {
+    HostInput(host.game()).EscapeDown();
+    Frames(1);
+  };
   Tap("Main/ClickToShowFightView");
-  input.EscapeDown();  // asks
-  Frames(1);
+  escape();  // asks
   ASSERT_TRUE(Shown("quitSureView"));
-  input.EscapeDown();
-  Frames(1);
+  escape();
   EXPECT_FALSE(Shown("quitSureView"));
   EXPECT_NE(gc().battle().GetFightViewObj(), nullptr);
-  input.EscapeDown();
-  Frames(1);
+  escape();
   Tap("ClickQuitSureViewOkBtn");
   Wait(1);
 
@@ -155,8 +156,7 @@ TEST_F(GameEscapeTest, AnswersEveryQuestionWithItsCancel) {
   Tap("Main/ClickToShowShopView");
   Tap("Shop/panel/buffArea/ClickToUpgradeBuffLevel");
   ASSERT_TRUE(Shown("Shop/buffSureView"));
-  input.EscapeDown();
-  Frames(1);
+  escape();
   EXPECT_FALSE(Shown("Shop/buffSureView"));
   EXPECT_TRUE(Shown("Shop"));
   EXPECT_EQ(gc().save().GetDiamondNum(), 1000);
@@ -165,8 +165,7 @@ TEST_F(GameEscapeTest, AnswersEveryQuestionWithItsCancel) {
   Set("isFirstStart", "1");
   Restart();
   ASSERT_TRUE(Shown("PrivacyAgree"));
-  input.EscapeDown();
-  Frames(1);
+  escape();
   EXPECT_TRUE(Shown("PrivacyAgree"));
   EXPECT_EQ(Toasts().size(), 1u);  // the refusal's word
 }
