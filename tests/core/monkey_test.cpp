@@ -217,7 +217,7 @@ TEST_F(MonkeyTest, AShopperNearMidnightKeepsWholeAndHonest) {
   Set("autoAddCoinLeftTime", "200000");
   clock.AdvanceSeconds(3 * 3600 + 55 * 60);  // the fixture starts at 20:00 local time
   Restart();
-  SeededRandom monkey(83);
+  SeededRandom monkey(84);
   const Tally tally = Play(monkey, 3000, 60);
   EXPECT_GT(tally.purchases, 0);
   EXPECT_GT(tally.skips, 0);
