@@ -15,6 +15,7 @@
 #include "ui/main_screen.hpp"
 #include "ui/palette.hpp"
 #include "ui/screen.hpp"
+#include "ui/text_fit.hpp"
 #include "ui/view_frame.hpp"
 #include "ui/view_registry.hpp"
 
@@ -114,9 +115,12 @@ void SaveReplace::Init(const GameParts* _parts, std::string_view titleKey, SaveS
   View::Init(_parts);
   incomingEntries = std::move(entries);
   scene().SetText(titleText, Text(titleKey));
-  scene().SetText(nowText, Text("SaveReplaceNow", std::to_string(now.stage), Coins(now.coins)));
-  scene().SetText(incomingText,
-                  Text("SaveReplaceNew", std::to_string(incoming.stage), Coins(incoming.coins)));
+  // One line each at every stage and count a save holds.
+  SetTextShrunkToFit(scene(), nowText,
+                     Text("SaveReplaceNow", std::to_string(now.stage), Coins(now.coins)), 34, 24);
+  SetTextShrunkToFit(scene(), incomingText,
+                     Text("SaveReplaceNew", std::to_string(incoming.stage), Coins(incoming.coins)),
+                     34, 24);
   scene().SetText(tipsText, Text("SaveReplaceTips"));
   scene().SetText(cancelBtnText, Text("SaveReplaceCancelBtn"));
   scene().SetText(okBtnText, Text("SaveReplaceOkBtn"));

@@ -9,7 +9,9 @@
 #include <limits>
 #include <vector>
 
+#include "core/save_code.hpp"
 #include "engine/renderer.hpp"
+#include "extras/extras_control.hpp"
 #include "growth/axe_control.hpp"
 #include "support/layout_geometry.hpp"
 #include "text/language.hpp"
@@ -102,6 +104,37 @@ TEST_F(LabelFitTest, TheViewsHoldTheirWidestNumbers) {
     ExpectEveryLabelFits(button);
     Restart();
   }
+}
+
+// The rewards and the save's questions at their widest: a won fight's result at the highest stage,
+// the offline reward of the most coins after the longest absence, the question before an import
+// and the restore points of the richest save.
+TEST_F(LabelFitTest, TheRewardsAndTheSavesQuestionsHoldTheirWidestNumbers) {
+  Launch();
+  Set("nowStage", "2000000000");
+  Set("coinNum", "9000000000000000000");
+  Set("skillLevel", "2000000000", 8);
+  Set("offlineCoinNumSave", "9000000000000000000");
+  Restart();
+  ExpectEveryLabelFits("the offline reward");
+  Set("offlineCoinNumSave", "0");
+  Restart();
+  OpenFight();
+  probe().atk() = 1e300;
+  probe().hpMax() = probe().hpNow() = 1e300;  // the enemies of that stage hit as hard
+  WinTheFight();
+  ASSERT_TRUE(Shown("FightResult/fightWinView"));
+  ExpectEveryLabelFits("a won fight at the highest stage");
+  Tap("ClickWinNormalBtn");
+  Wait(3.0f);
+  const std::string code = ExportSaveCode(store, settings);
+  gc().extras().ImportSaveCode(code);
+  ExpectEveryLabelFits("the question before an import");
+  Tap("SaveReplace/panel/ClickOkBtn");
+  Frames(2);
+  Tap("Main/ClickToShowSettingView");
+  Tap("Setting/panel/ClickShowRestorePoints");
+  ExpectEveryLabelFits("the restore points");
 }
 
 // Every text of the table as a toast, its placeholders filled with a wide number: the plate

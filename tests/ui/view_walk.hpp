@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <set>
 #include <string>
@@ -34,7 +35,7 @@ class ViewWalk : public FightFixture {
 
   // Wins the open fight with perfect swings; the result view is open afterwards.
   void WinTheFight() {
-    probe().atk() = 1e9;
+    probe().atk() = std::max(probe().atk(), 1e9);
     for (int i = 0; i < 20000 && fight()->GetFightState() != FightState::FightOver; ++i) {
       if (fight()->GetFightState() == FightState::PlayerTime) {
         Swing(PerfectFrames());
