@@ -14,6 +14,8 @@
 #include <string>
 #include <thread>
 
+#include <SDL.h>
+
 #include "platform/desktop/desktop_device.hpp"
 #include "support/files_and_log.hpp"
 
@@ -203,6 +205,28 @@ TEST(DesktopDeviceTest, ALinkOpenerIsReapedWhenItEndsAndNoOtherChild) {
   int status = 0;
   ASSERT_EQ(waitpid(ours, &status, 0), ours);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7);
+}
+
+// The clipboard is SDL's: refused while no window's video is up, and with it a save code (or any
+// text, Chinese included) goes round whole.
+TEST(DesktopDeviceTest, TheClipboardCarriesATextRoundOnceTheVideoIsUp) {
+  DesktopDevice device({});
+  std::optional<std::string> read = "unset";
+  auto reader = [&read](std::optional<std::string> text) { read = std::move(text); };
+  EXPECT_FALSE(device.SetClipboardText("QV1.x~"));
+  device.ReadClipboardText(reader);
+  EXPECT_EQ(read, std::nullopt);
+
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  const std::string text = "QV1.AAECAw-_.0123abcd~ 存档码";
+  EXPECT_TRUE(device.SetClipboardText(text));
+  device.ReadClipboardText(reader);
+  EXPECT_EQ(read, text);
+  EXPECT_TRUE(device.SetClipboardText(""));
+  device.ReadClipboardText(reader);
+  EXPECT_EQ(read, std::nullopt);  // an empty clipboard holds no text
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST(DesktopDeviceTest, RemembersTheWakeFlag) {
