@@ -3,60 +3,30 @@
 #include "engine/raster.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
+
+#include "engine/raster_kernels.hpp"
+#include "engine/raster_pixels.hpp"
 
 namespace quorvel {
 
 namespace {
 
-// Byte order R, G, B, A in memory; on a little-endian machine alpha is the top byte of a word.
-constexpr int kAlphaShift = std::endian::native == std::endian::little ? 24 : 0;
-constexpr int kRedShift = std::endian::native == std::endian::little ? 0 : 24;
-constexpr int kGreenShift = std::endian::native == std::endian::little ? 8 : 16;
-constexpr int kBlueShift = std::endian::native == std::endian::little ? 16 : 8;
-constexpr uint32_t kLowLanes = 0x00FF00FFu;
+using pixel::AlphaOf;
+using pixel::kAlphaShift;
+using pixel::kBlueShift;
+using pixel::kGreenShift;
+using pixel::kRedShift;
+using pixel::Lerp;
+using pixel::Modulate;
+using pixel::Over;
+using pixel::Scale;
+
 constexpr uint32_t kFull = 255;  // coverage runs 0..255
 
-inline uint32_t AlphaOf(uint32_t p) {
-  return (p >> kAlphaShift) & 0xFFu;
-}
-
-// All four channels times f/255 (f in 0..255), rounded: two 16-bit lanes per word.
-inline uint32_t Scale(uint32_t p, uint32_t f) {
-  uint32_t lo = (p & kLowLanes) * f + 0x00800080u;
-  lo = ((lo + ((lo >> 8) & kLowLanes)) >> 8) & kLowLanes;
-  uint32_t hi = ((p >> 8) & kLowLanes) * f + 0x00800080u;
-  hi = (hi + ((hi >> 8) & kLowLanes)) & ~kLowLanes;
-  return lo | hi;
-}
-
-// a + (b - a) * w/256 per channel (w in 0..256), for filtering.
-inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
-  const uint32_t iw = 256 - w;
-  const uint32_t lo = (((a & kLowLanes) * iw + (b & kLowLanes) * w) >> 8) & kLowLanes;
-  const uint32_t hi = (((a >> 8) & kLowLanes) * iw + ((b >> 8) & kLowLanes) * w) & ~kLowLanes;
-  return lo | hi;
-}
-
-// Source-over of premultiplied pixels; never overflows a channel.
-inline uint32_t Over(uint32_t src, uint32_t dst) {
-  return src + Scale(dst, 255 - AlphaOf(src));
-}
-
-inline uint32_t Channel(uint32_t p, int shift) {
-  return (p >> shift) & 0xFFu;
-}
-
-// Channel-wise product of two premultiplied pixels (a texel and a tint).
-inline uint32_t Modulate(uint32_t p, uint32_t tint) {
-  auto mul = [&](int shift) {
-    const uint32_t v = Channel(p, shift) * Channel(tint, shift) + 127;
-    return ((v + (v >> 8)) >> 8) << shift;
-  };
-  return mul(kRedShift) | mul(kGreenShift) | mul(kBlueShift) | mul(kAlphaShift);
-}
+// Pixels a paint gathers (samples, mirrored texels, coverage) before a row kernel blends them.
+constexpr int kChunk = 64;
 
 inline uint32_t PackPremultiplied(Color c) {
   auto pre = [&](uint8_t v) { return (uint32_t{v} * c.a + 127) / 255; };
@@ -114,6 +84,7 @@ Rows RowsOf(Canvas& canvas) {
 struct SolidPaint {
   Rows rows;
   uint32_t color;
+  const RowKernels& kernels = ActiveRowKernels();
 
   void Span(int y, int x, int n, uint32_t cover) {
     uint32_t* d = rows.At(y, x);
@@ -124,8 +95,7 @@ struct SolidPaint {
       return;
     }
     if (alpha == 0) return;
-    const uint32_t inv = 255 - alpha;
-    for (int i = 0; i < n; ++i) d[i] = s + Scale(d[i], inv);
+    kernels.fill(d, n, s);
   }
 };
 
@@ -285,6 +255,7 @@ struct TexturePaint {
   bool exact;        // one texel per pixel, texel centres on pixel centres (maybe mirrored)
   int stepX, stepY;  // +1 or -1: texel = step * pixel + offset
   int offX, offY;
+  const RowKernels* kernels;
 
   uint32_t Finish(uint32_t s, uint32_t cover) const {
     if (tinted) s = Modulate(s, tint);
@@ -316,7 +287,15 @@ struct TexturePaint {
     if (AlphaOf(s) == 255) {
       std::fill_n(d, n, s);
     } else if (s != 0) {
-      for (int i = 0; i < n; ++i) d[i] = s + Scale(d[i], 255 - AlphaOf(s));
+      kernels->fill(d, n, s);
+    }
+  }
+  // Finished texels over n pixels (Put of each).
+  void Texels(uint32_t* d, const uint32_t* texels, int n, uint32_t cover) const {
+    if (!tinted && cover >= kFull) {
+      kernels->over(d, texels, n);
+    } else {
+      kernels->overTinted(d, texels, n, tint, tinted, cover);
     }
   }
 };
@@ -384,20 +363,30 @@ void TexturePaint::Span(int y, int x, int n, uint32_t cover) {
     AxisAligned(d, y, x, n, cover);
     return;
   }
+  // Samples gathered a chunk at a time, then blended by the row kernels.
+  uint32_t samples[kChunk];
   const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
   if (linear) {
     int32_t u = ToFixed(ua * px + uc * py + ue), v = ToFixed(va * px + vc * py + ve);
     const int32_t du = ToFixed(ua), dv = ToFixed(va);
-    for (int i = 0; i < n; ++i, u += du, v += dv) {
-      Put(d + i, Finish(SampleBilinear(tex, tw, th, u, v), cover));
+    for (int i = 0; i < n; i += kChunk) {
+      const int count = std::min(kChunk, n - i);
+      for (int k = 0; k < count; ++k, u += du, v += dv) {
+        samples[k] = SampleBilinear(tex, tw, th, u, v);
+      }
+      Texels(d + i, samples, count, cover);
     }
     return;
   }
   float lx = inverse.a * px + inverse.c * py + inverse.tx;
   float ly = inverse.b * px + inverse.d * py + inverse.ty;
-  for (int i = 0; i < n; ++i, lx += inverse.a, ly += inverse.b) {
-    const int32_t u = ToFixed(mapX->Map(lx) - 0.5f), v = ToFixed(mapY->Map(ly) - 0.5f);
-    Put(d + i, Finish(SampleBilinear(tex, tw, th, u, v), cover));
+  for (int i = 0; i < n; i += kChunk) {
+    const int count = std::min(kChunk, n - i);
+    for (int k = 0; k < count; ++k, lx += inverse.a, ly += inverse.b) {
+      const int32_t u = ToFixed(mapX->Map(lx) - 0.5f), v = ToFixed(mapY->Map(ly) - 0.5f);
+      samples[k] = SampleBilinear(tex, tw, th, u, v);
+    }
+    Texels(d + i, samples, count, cover);
   }
 }
 
@@ -405,8 +394,11 @@ void TexturePaint::Exact(uint32_t* d, int y, int x, int n, uint32_t cover) const
   const int ty = Clamp(stepY * y + offY, 0, th - 1);
   const uint32_t* row = tex + int64_t{ty} * tw;
   if (stepX < 0) {
-    for (int i = 0, tx = offX - x; i < n; ++i, --tx) {
-      Put(d + i, Finish(row[Clamp(tx, 0, tw - 1)], cover));
+    uint32_t mirrored[kChunk];
+    for (int i = 0, tx = offX - x; i < n; i += kChunk) {
+      const int count = std::min(kChunk, n - i);
+      for (int k = 0; k < count; ++k, --tx) mirrored[k] = row[Clamp(tx, 0, tw - 1)];
+      Texels(d + i, mirrored, count, cover);
     }
     return;
   }
@@ -420,7 +412,7 @@ void TexturePaint::Exact(uint32_t* d, int y, int x, int n, uint32_t cover) const
   if (texOpaque && !tinted && cover >= kFull) {
     std::memcpy(d, row + tx, sizeof(uint32_t) * inside);
   } else {
-    for (int i = 0; i < inside; ++i) Put(d + i, Finish(row[tx + i], cover));
+    Texels(d, row + tx, inside, cover);
   }
   for (int i = inside; i < n; ++i) Put(d + i, Finish(row[tw - 1], cover));
 }
@@ -466,12 +458,7 @@ void TexturePaint::Run(uint32_t* d, int n, const uint32_t* r0, const uint32_t* r
     bool uniform = true;
     for (int t = lo; t <= hi && uniform; ++t) uniform = r0[t] == c && r1[t] == c;
     if (uniform) {
-      const uint32_t s = Finish(c, cover);
-      if (AlphaOf(s) == 255) {
-        std::fill_n(d, n, s);
-      } else if (s != 0) {
-        for (int i = 0; i < n; ++i) d[i] = s + Scale(d[i], 255 - AlphaOf(s));
-      }
+      Constant(d, n, c, cover);
       return;
     }
   }
@@ -512,16 +499,20 @@ struct MaskPaint {
   Mask mask;
   uint32_t color;
   float ua, uc, ue, va, vc, ve;
+  const RowKernels& kernels = ActiveRowKernels();
 
   void Span(int y, int x, int n, uint32_t cover) {
     uint32_t* d = rows.At(y, x);
     const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
     int32_t u = ToFixed(ua * px + uc * py + ue), v = ToFixed(va * px + vc * py + ve);
     const int32_t du = ToFixed(ua), dv = ToFixed(va);
-    for (int i = 0; i < n; ++i, u += du, v += dv) {
-      const uint32_t a = SampleMask(mask, u, v);
-      if (a == 0) continue;
-      d[i] = Over(Scale(color, (a * cover + 127) / 255), d[i]);
+    uint8_t coverage[kChunk];
+    for (int i = 0; i < n; i += kChunk) {
+      const int count = std::min(kChunk, n - i);
+      for (int k = 0; k < count; ++k, u += du, v += dv) {
+        coverage[k] = static_cast<uint8_t>((SampleMask(mask, u, v) * cover + 127) / 255);
+      }
+      kernels.mask(d + i, coverage, count, color);
     }
   }
 };
@@ -1074,6 +1065,7 @@ void Canvas::DrawTextured(const Texture& texture, const TexelMap& mapX, const Te
     p.offX = static_cast<int>(std::lround(ex));
     p.offY = static_cast<int>(std::lround(ey));
   }
+  p.kernels = &ActiveRowKernels();
   Cover(box, m, fill, p);
 }
 
@@ -1098,19 +1090,10 @@ void Canvas::DrawMask(const Mask& mask, int x, int y, Color color) {
   const IntRect r = IntRect{x, y, x + mask.width, y + mask.height}.Intersect(clip_);
   if (r.empty()) return;
   const uint32_t c = PackPremultiplied(color);
-  const bool opaque = color.a == 255;
+  const RowKernels& kernels = ActiveRowKernels();
   for (int py = r.y0; py < r.y1; ++py) {
     const uint8_t* src = mask.alpha + int64_t{py - y} * mask.stride + (r.x0 - x);
-    uint32_t* d = Row(py) + r.x0;
-    for (int i = 0, n = r.width(); i < n; ++i) {
-      const uint32_t a = src[i];
-      if (a == 0) continue;
-      if (a == 255 && opaque) {
-        d[i] = c;
-      } else {
-        d[i] = Over(Scale(c, a), d[i]);
-      }
-    }
+    kernels.mask(Row(py) + r.x0, src, r.width(), c);
   }
   pixelsTouched_ += static_cast<uint64_t>(r.area());
 }

@@ -24,6 +24,15 @@ namespace quorvel {
 
 struct TexelMap;  // raster.cpp: local coordinate -> texel coordinate, plain or sliced
 
+// The loops that blend rows of pixels come in sets; every set draws the same bytes. Scalar is
+// the reference; Vector128 is SSE2 on x86-64 and WebAssembly SIMD128 in the browser build;
+// Vector256 is AVX2, on processors that have it. The widest available is used unless a test or
+// benchmark sets another (process-wide; set it while nothing draws).
+enum class RasterKernels : uint8_t { Scalar, Vector128, Vector256 };
+bool RasterKernelsAvailable(RasterKernels kernels);
+bool SetRasterKernels(RasterKernels kernels);  // false, and nothing changes, if not available
+RasterKernels ActiveRasterKernels();
+
 // An axis-aligned box in some local space (x0 <= x1, y0 <= y1).
 struct Box {
   float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;

@@ -1,0 +1,136 @@
+// The vector row kernels written once over a register type: V gives the loads, stores and lane
+// operations of 128-bit SSE2 (also SIMD128 in the browser build) or 256-bit AVX2 registers.
+// Pixels are widened to 16-bit lanes, where every scalar formula of raster_pixels.hpp fits
+// without overflow, and narrowed back; the final add of Over is a 32-bit add as in the scalar
+// form, so even channels above alpha give the scalar's bytes. Everything here has internal
+// linkage: each instruction set's file has its own copy.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "engine/raster_kernels.hpp"
+#include "engine/raster_pixels.hpp"
+
+namespace quorvel {
+namespace {
+
+static_assert(pixel::kAlphaShift == 24, "the vector kernels assume a little-endian machine");
+
+// Per 16-bit lane: (p * f + 128 + ((p * f + 128) >> 8)) >> 8, p and f at most 255.
+template <class V>
+inline typename V::Reg Scale16(typename V::Reg p, typename V::Reg f) {
+  const typename V::Reg t = V::Add16(V::Mul16(p, f), V::Set16(128));
+  return V::Shr8(V::Add16(t, V::Shr8(t)));
+}
+
+// Per 16-bit lane: the same with 127 (Modulate's rounding).
+template <class V>
+inline typename V::Reg Modulate16(typename V::Reg p, typename V::Reg q) {
+  const typename V::Reg t = V::Add16(V::Mul16(p, q), V::Set16(127));
+  return V::Shr8(V::Add16(t, V::Shr8(t)));
+}
+
+// Over(s, d) on packed pixels.
+template <class V>
+inline typename V::Reg Over(typename V::Reg s, typename V::Reg d) {
+  const typename V::Reg zero = V::Zero();
+  const typename V::Reg full = V::Set16(255);
+  const typename V::Reg lo =
+      Scale16<V>(V::Unpacklo8(d, zero), V::Sub16(full, V::SplatAlpha16(V::Unpacklo8(s, zero))));
+  const typename V::Reg hi =
+      Scale16<V>(V::Unpackhi8(d, zero), V::Sub16(full, V::SplatAlpha16(V::Unpackhi8(s, zero))));
+  return V::Add32(s, V::Pack16(lo, hi));
+}
+
+// Stores Over(s, d) at `d`, or s where every pixel of s is opaque, or nothing where all of s is
+// zero: the same bytes, fewer operations on a sprite's solid inside and clear outside.
+template <class V>
+inline void PutOver(uint32_t* d, typename V::Reg s) {
+  if (V::AllZero(s)) return;
+  if (V::AllOpaque(s)) {
+    V::Store(d, s);
+    return;
+  }
+  V::Store(d, Over<V>(s, V::Load(d)));
+}
+
+template <class V>
+void FillRow(uint32_t* d, int n, uint32_t s) {
+  const uint32_t alpha = pixel::AlphaOf(s);
+  if (alpha == 255) {
+    for (int i = 0; i < n; ++i) d[i] = s;
+    return;
+  }
+  if (alpha == 0 && s == 0) return;
+  const typename V::Reg zero = V::Zero();
+  const typename V::Reg color = V::Set32(s);
+  const typename V::Reg inv = V::Set16(static_cast<int16_t>(255 - alpha));
+  int i = 0;
+  for (; i + V::kPixels <= n; i += V::kPixels) {
+    const typename V::Reg p = V::Load(d + i);
+    const typename V::Reg lo = Scale16<V>(V::Unpacklo8(p, zero), inv);
+    const typename V::Reg hi = Scale16<V>(V::Unpackhi8(p, zero), inv);
+    V::Store(d + i, V::Add32(color, V::Pack16(lo, hi)));
+  }
+  for (; i < n; ++i) d[i] = pixel::Over(s, d[i]);
+}
+
+template <class V>
+void OverRow(uint32_t* d, const uint32_t* s, int n) {
+  int i = 0;
+  for (; i + V::kPixels <= n; i += V::kPixels) PutOver<V>(d + i, V::Load(s + i));
+  for (; i < n; ++i) d[i] = pixel::Over(s[i], d[i]);
+}
+
+template <class V>
+void OverTintedRow(uint32_t* d, const uint32_t* s, int n, uint32_t tint, bool tinted,
+                   uint32_t cover) {
+  const typename V::Reg zero = V::Zero();
+  const typename V::Reg tint16 = V::Unpacklo8(V::Set32(tint), zero);
+  const typename V::Reg cover16 = V::Set16(static_cast<int16_t>(cover));
+  int i = 0;
+  for (; i + V::kPixels <= n; i += V::kPixels) {
+    const typename V::Reg p = V::Load(s + i);
+    if (V::AllZero(p)) continue;  // stays zero through the tint and the cover
+    typename V::Reg lo = V::Unpacklo8(p, zero), hi = V::Unpackhi8(p, zero);
+    if (tinted) lo = Modulate16<V>(lo, tint16), hi = Modulate16<V>(hi, tint16);
+    if (cover < 255) lo = Scale16<V>(lo, cover16), hi = Scale16<V>(hi, cover16);
+    PutOver<V>(d + i, V::Pack16(lo, hi));
+  }
+  for (; i < n; ++i) {
+    uint32_t p = s[i];
+    if (tinted) p = pixel::Modulate(p, tint);
+    if (cover < 255) p = pixel::Scale(p, cover);
+    d[i] = pixel::Over(p, d[i]);
+  }
+}
+
+template <class V>
+void MaskRow(uint32_t* d, const uint8_t* a, int n, uint32_t color) {
+  const typename V::Reg zero = V::Zero();
+  const typename V::Reg color32 = V::Set32(color);
+  const typename V::Reg color16 = V::Unpacklo8(color32, zero);
+  const bool opaque = pixel::AlphaOf(color) == 255;
+  int i = 0;
+  for (; i + V::kPixels <= n; i += V::kPixels) {
+    const typename V::Reg cover = V::LoadCoverage(a + i);  // each byte in all four of its pixel's
+    if (V::AllZero(cover)) continue;
+    if (opaque && V::AllOnes(cover)) {
+      V::Store(d + i, color32);
+      continue;
+    }
+    const typename V::Reg lo = Scale16<V>(color16, V::Unpacklo8(cover, zero));
+    const typename V::Reg hi = Scale16<V>(color16, V::Unpackhi8(cover, zero));
+    V::Store(d + i, Over<V>(V::Pack16(lo, hi), V::Load(d + i)));
+  }
+  for (; i < n; ++i) d[i] = pixel::Over(pixel::Scale(color, a[i]), d[i]);
+}
+
+template <class V>
+constexpr RowKernels MakeRowKernels() {
+  return {FillRow<V>, OverRow<V>, OverTintedRow<V>, MaskRow<V>};
+}
+
+}  // namespace
+}  // namespace quorvel
