@@ -188,6 +188,15 @@ inline int32_t ToFixed(float v) {
   return static_cast<int32_t>(v * 65536.0f);
 }
 
+// Texels per pixel that 16.16 steps hold with room: at covered pixels the texel coordinates
+// then stay within the texture give or take a step. An image squeezed further (under 1/4096
+// of a pixel along one of its axes) is not drawn.
+constexpr float kMaxTexelStep = 4096.0f;
+bool StepsFit(float a, float b, float c, float d) {
+  return std::fabs(a) <= kMaxTexelStep && std::fabs(b) <= kMaxTexelStep &&
+         std::fabs(c) <= kMaxTexelStep && std::fabs(d) <= kMaxTexelStep;
+}
+
 }  // namespace
 
 // Piecewise-linear map from a local coordinate to a texel coordinate: two fixed borders and a
@@ -1033,6 +1042,9 @@ void Canvas::DrawTextured(const Texture& texture, const TexelMap& mapX, const Te
   const float det = m.a * m.d - m.b * m.c;
   if (!(std::fabs(det) > 1e-12f)) return;
   const Affine inv = m.Inverse();
+  const float slopeX = std::max({std::fabs(mapX.s0), std::fabs(mapX.s1), std::fabs(mapX.s2)});
+  const float slopeY = std::max({std::fabs(mapY.s0), std::fabs(mapY.s1), std::fabs(mapY.s2)});
+  if (!StepsFit(slopeX * inv.a, slopeX * inv.c, slopeY * inv.b, slopeY * inv.d)) return;
   TexturePaint p{};
   p.rows = RowsOf(*this);
   p.tex = reinterpret_cast<const uint32_t*>(texture.rgba);
@@ -1106,6 +1118,7 @@ void Canvas::DrawMask(const Mask& mask, const Box& box, Color color, const Affin
   const Affine inv = m.Inverse();
   const float sx = static_cast<float>(mask.width) / box.width();
   const float sy = static_cast<float>(mask.height) / box.height();
+  if (!StepsFit(sx * inv.a, sx * inv.c, sy * inv.b, sy * inv.d)) return;
   MaskPaint p{
       RowsOf(*this), mask,       PackPremultiplied(color),
       sx * inv.a,    sx * inv.c, sx * (inv.tx - box.x0) - 0.5f,
