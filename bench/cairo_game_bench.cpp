@@ -1,5 +1,6 @@
 // The game's own frames beside cairo: the main screen and a fight at 720 x 1280 (as
-// BM_RenderGameFrame draws them), each iteration drawn whole by the renderer and then by cairo
+// BM_RenderGameFrame draws them), each iteration drawn whole by the renderer (its widest kernels,
+// then its scalar ones) and then by cairo
 // replaying the same draw list on an image surface: images and slices bilinear through their
 // transforms, rectangles and rounded rectangles filled, text as cairo glyph runs of the same
 // characters at the same pens and sizes in the same Noto Sans CJK design (FreeType), an outline
@@ -250,22 +251,31 @@ void BM_GameFrameAgainstCairo(benchmark::State& state) {
   const Letterbox box = Letterbox::Fit(w, h);
   renderer.Render(game.scene(), atlas, canvas);
   cairo.Draw(renderer.drawList(), box);  // surfaces made, glyphs cached
-  std::vector<double> ours, theirs;
+  const RasterKernels widest = ActiveRasterKernels();
+  std::vector<double> ours, scalar, theirs;
   auto time = [](auto&& f) {
     const auto start = std::chrono::steady_clock::now();
     f();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
         .count();
   };
-  for (auto _ : state) {
-    ours.push_back(time([&] {
+  auto draw = [&](RasterKernels kernels) {
+    SetRasterKernels(kernels);
+    return time([&] {
       renderer.Invalidate();
       renderer.Render(game.scene(), atlas, canvas);
-    }));
+    });
+  };
+  for (auto _ : state) {
+    ours.push_back(draw(widest));
+    scalar.push_back(draw(RasterKernels::Scalar));
     theirs.push_back(time([&] { cairo.Draw(renderer.drawList(), box); }));
   }
-  const double q = Median(ours), c = Median(theirs);
+  SetRasterKernels(widest);
+  const double q = Median(ours), c = Median(theirs), sc = Median(scalar);
   state.counters["quorvel_ms"] = q;
+  state.counters["scalar_ms"] = sc;
+  state.counters["scalar_over_vector"] = sc / q;
   state.counters["cairo_ms"] = c;
   state.counters["cairo_over_quorvel"] = c / q;  // above 1: Quorvel is faster
   state.counters["items"] = renderer.stats().items;

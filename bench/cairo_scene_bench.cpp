@@ -3,8 +3,9 @@
 // 10 more rotated and scaled (bilinear), and 30 runs of Chinese text at 20 to 36 px (cairo's own
 // glyphs from the same Noto Sans CJK design through FreeType, laid out once like ours). Each
 // iteration draws the frame (or one part of it) with Quorvel's widest kernels, with its scalar
-// kernels and with cairo, one after the other, and the counters give each one's median time and
-// the ratios, so machine load drifts no figure against another.
+// kernels (and its 128-bit ones where 256-bit ones run) and with cairo, one after the other, and
+// the counters give each one's median time and the ratios, so machine load drifts no figure
+// against another. Pixels per second count the sprites' and the backdrop's pixels.
 //   part 0: the whole frame; 1: backdrop copy; 2: sprites at 1:1; 3: rotated and scaled sprites;
 //   4: text.
 #include <benchmark/benchmark.h>
@@ -253,7 +254,7 @@ void BM_SceneAgainstCairo(benchmark::State& state) {
   CairoScene cairo(scene);
   Canvas target(kWidth, kHeight);
   const RasterKernels widest = ActiveRasterKernels();
-  std::vector<double> ours, scalar, theirs;
+  std::vector<double> ours, scalar, narrow, theirs;
   auto drawOurs = [&](RasterKernels k) {
     SetRasterKernels(k);
     target.Clear({0, 0, 0, 255});
@@ -263,6 +264,7 @@ void BM_SceneAgainstCairo(benchmark::State& state) {
   for (auto _ : state) {
     ours.push_back(drawOurs(widest));
     scalar.push_back(drawOurs(RasterKernels::Scalar));
+    if (widest == RasterKernels::Vector256) narrow.push_back(drawOurs(RasterKernels::Vector128));
     theirs.push_back(Time([&] { cairo.Draw(part); }));
   }
   SetRasterKernels(widest);
@@ -272,7 +274,9 @@ void BM_SceneAgainstCairo(benchmark::State& state) {
   state.counters["cairo_ms"] = c;
   state.counters["cairo_over_quorvel"] = c / q;  // above 1: Quorvel is faster
   state.counters["scalar_over_vector"] = s / q;
-  state.counters["quorvel_gpix_s"] = static_cast<double>(scene.Pixels(part)) / (q * 1e6);
+  if (!narrow.empty()) state.counters["sse2_over_avx2"] = Median(narrow) / q;
+  if (part != 4)
+    state.counters["quorvel_gpix_s"] = static_cast<double>(scene.Pixels(part)) / (q * 1e6);
 }
 BENCHMARK(BM_SceneAgainstCairo)
     ->DenseRange(0, 4)
