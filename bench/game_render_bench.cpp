@@ -51,16 +51,18 @@ void BM_MainScreenIdleTenSeconds(benchmark::State& state) {
     game.Frame(kDt);
     renderer.Render(game.scene(), atlas, canvas);
   }
-  uint64_t pixels = 0;
+  uint64_t pixels = 0, redraws = 0;
   for (auto _ : state) {
     for (int i = 0; i < 600; ++i) {
       host.Frames(1);
       renderer.Render(game.scene(), atlas, canvas);
       pixels += renderer.stats().pixelsTouched;
+      redraws += renderer.stats().pixelsTouched > 0 ? 1 : 0;
     }
   }
-  state.counters["pixels_per_s"] =
-      static_cast<double>(pixels) / (10.0 * static_cast<double>(state.iterations()));
+  const double seconds = 10.0 * static_cast<double>(state.iterations());
+  state.counters["pixels_per_s"] = static_cast<double>(pixels) / seconds;
+  state.counters["redraws_per_s"] = static_cast<double>(redraws) / seconds;
 }
 BENCHMARK(BM_MainScreenIdleTenSeconds)->Unit(benchmark::kMillisecond);
 
