@@ -27,6 +27,8 @@ constexpr uint32_t kFull = 255;  // coverage runs 0..255
 
 // Pixels a paint gathers (samples, mirrored texels, coverage) before a row kernel blends them.
 constexpr int kChunk = 64;
+// Largest step (16.16 texels per pixel) of a shrunk run that the vector kernels filter.
+constexpr int32_t kMaxShrinkStep = 0x40000;
 
 inline uint32_t PackPremultiplied(Color c) {
   auto pre = [&](uint8_t v) { return (uint32_t{v} * c.a + 127) / 255; };
@@ -265,6 +267,7 @@ struct TexturePaint {
   int stepX, stepY;  // +1 or -1: texel = step * pixel + offset
   int offX, offY;
   const RowKernels* kernels;
+  bool vector;  // the kernels are a vector set
 
   uint32_t Finish(uint32_t s, uint32_t cover) const {
     if (tinted) s = Modulate(s, tint);
@@ -478,6 +481,27 @@ void TexturePaint::Run(uint32_t* d, int n, const uint32_t* r0, const uint32_t* r
     const uint32_t a = r0[t], b = r1[t];
     return a == b ? a : Lerp(a, b, fv);
   };
+  // A shrunk run reads new columns at nearly every pixel: the vector kernels blend the columns a
+  // chunk reads, then filter its pixels four or eight at a time. (A magnified one keeps to the
+  // flat stretches below.)
+  if (vector && du > 0x10000 && du <= kMaxShrinkStep) {
+    uint32_t columns[kChunk * (kMaxShrinkStep >> 16) + 2];
+    for (int i = 0; i < n; i += kChunk) {
+      const int count = std::min(kChunk, n - i);
+      const int from = u >> 16, to = ((u + du * (count - 1)) >> 16) + 1;
+      int t = from;
+      for (; t <= to && t < 0; ++t) columns[t - from] = column(t);  // clamped to the edge
+      const int inside = std::min(to + 1, tw) - t;
+      if (inside > 0) {
+        kernels->lerpRows(columns + (t - from), r0 + t, r1 + t, inside, fv);
+        t += inside;
+      }
+      for (; t <= to; ++t) columns[t - from] = column(t);
+      kernels->filtered(d + i, count, columns, from, u, du, tint, tinted, cover);
+      u += du * count;
+    }
+    return;
+  }
   int at = u >> 16;
   uint32_t c0 = column(at), c1 = column(at + 1);
   if (du > 0) {
@@ -1078,6 +1102,7 @@ void Canvas::DrawTextured(const Texture& texture, const TexelMap& mapX, const Te
     p.offY = static_cast<int>(std::lround(ey));
   }
   p.kernels = &ActiveRowKernels();
+  p.vector = ActiveRasterKernels() != RasterKernels::Scalar;
   Cover(box, m, fill, p);
 }
 

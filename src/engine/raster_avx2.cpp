@@ -33,6 +33,8 @@ struct Avx2 {
   static Reg Sub16(Reg a, Reg b) { return _mm256_sub_epi16(a, b); }
   static Reg Mul16(Reg a, Reg b) { return _mm256_mullo_epi16(a, b); }
   static Reg Shr8(Reg a) { return _mm256_srli_epi16(a, 8); }
+  static Reg Unpacklo32(Reg a, Reg b) { return _mm256_unpacklo_epi32(a, b); }
+  static Reg Unpackhi32(Reg a, Reg b) { return _mm256_unpackhi_epi32(a, b); }
   static Reg Add32(Reg a, Reg b) { return _mm256_add_epi32(a, b); }
   static Reg SplatAlpha16(Reg p) {
     return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(p, 0xFF), 0xFF);

@@ -32,6 +32,22 @@ void MaskScalar(uint32_t* d, const uint8_t* a, int n, uint32_t color) {
   for (int i = 0; i < n; ++i) d[i] = pixel::Over(pixel::Scale(color, a[i]), d[i]);
 }
 
+void LerpRowsScalar(uint32_t* out, const uint32_t* a, const uint32_t* b, int n, uint32_t w) {
+  for (int i = 0; i < n; ++i) out[i] = pixel::Lerp(a[i], b[i], w);
+}
+
+void FilteredScalar(uint32_t* d, int n, const uint32_t* columns, int first, int32_t u0, int32_t du,
+                    uint32_t tint, bool tinted, uint32_t cover) {
+  int32_t u = u0;
+  for (int i = 0; i < n; ++i, u += du) {
+    const int k = (u >> 16) - first;
+    uint32_t p = pixel::Lerp(columns[k], columns[k + 1], (static_cast<uint32_t>(u) >> 8) & 0xFFu);
+    if (tinted) p = pixel::Modulate(p, tint);
+    if (cover < 255) p = pixel::Scale(p, cover);
+    d[i] = pixel::Over(p, d[i]);
+  }
+}
+
 bool Runs(RasterKernels kernels) {
   switch (kernels) {
     case RasterKernels::Scalar:
@@ -69,7 +85,8 @@ Choice& Chosen();
 
 }  // namespace
 
-const RowKernels kernels::kScalar = {FillScalar, OverScalar, OverTintedScalar, MaskScalar};
+const RowKernels kernels::kScalar = {FillScalar, OverScalar,     OverTintedScalar,
+                                     MaskScalar, LerpRowsScalar, FilteredScalar};
 
 const RowKernels* RowKernelsOf(RasterKernels kernels) {
   if (!Runs(kernels)) return nullptr;

@@ -20,6 +20,14 @@ struct RowKernels {
                      uint32_t cover);
   // d[i] = Over(Scale(color, a[i]), d[i]): a coverage row in one colour.
   void (*mask)(uint32_t* d, const uint8_t* a, int n, uint32_t color);
+  // out[i] = Lerp(a[i], b[i], w): texel columns blended between two rows.
+  void (*lerpRows)(uint32_t* out, const uint32_t* a, const uint32_t* b, int n, uint32_t w);
+  // A filtered run along texel columns (already blended between their two rows): at pixel i,
+  // u = u0 + i * du (16.16), k = (u >> 16) - first, and d[i] = Over(Scale(Modulate(Lerp(
+  // columns[k], columns[k + 1], (u >> 8) & 255), tint), cover), d[i]) (Modulate only when
+  // `tinted`).
+  void (*filtered)(uint32_t* d, int n, const uint32_t* columns, int first, int32_t u0, int32_t du,
+                   uint32_t tint, bool tinted, uint32_t cover);
 };
 
 // The set in use (see SetRasterKernels).

@@ -127,9 +127,64 @@ void MaskRow(uint32_t* d, const uint8_t* a, int n, uint32_t color) {
   for (; i < n; ++i) d[i] = pixel::Over(pixel::Scale(color, a[i]), d[i]);
 }
 
+// Per 16-bit lane: (a * (256 - w) + b * w) >> 8, a and b at most 255, w at most 256.
+template <class V>
+inline typename V::Reg Lerp16(typename V::Reg a, typename V::Reg b, typename V::Reg w) {
+  const typename V::Reg iw = V::Sub16(V::Set16(256), w);
+  return V::Shr8(V::Add16(V::Mul16(a, iw), V::Mul16(b, w)));
+}
+
+template <class V>
+void LerpRows(uint32_t* out, const uint32_t* a, const uint32_t* b, int n, uint32_t w) {
+  const typename V::Reg zero = V::Zero();
+  const typename V::Reg w16 = V::Set16(static_cast<int16_t>(w));
+  int i = 0;
+  for (; i + V::kPixels <= n; i += V::kPixels) {
+    const typename V::Reg x = V::Load(a + i), y = V::Load(b + i);
+    const typename V::Reg lo = Lerp16<V>(V::Unpacklo8(x, zero), V::Unpacklo8(y, zero), w16);
+    const typename V::Reg hi = Lerp16<V>(V::Unpackhi8(x, zero), V::Unpackhi8(y, zero), w16);
+    V::Store(out + i, V::Pack16(lo, hi));
+  }
+  for (; i < n; ++i) out[i] = pixel::Lerp(a[i], b[i], w);
+}
+
+template <class V>
+void FilteredRow(uint32_t* d, int n, const uint32_t* columns, int first, int32_t u0, int32_t du,
+                 uint32_t tint, bool tinted, uint32_t cover) {
+  const typename V::Reg zero = V::Zero();
+  const typename V::Reg tint16 = V::Unpacklo8(V::Set32(tint), zero);
+  const typename V::Reg cover16 = V::Set16(static_cast<int16_t>(cover));
+  int32_t u = u0;
+  int i = 0;
+  for (; i + V::kPixels <= n; i += V::kPixels) {
+    alignas(32) uint32_t left[V::kPixels], right[V::kPixels], weight[V::kPixels];
+    for (int j = 0; j < V::kPixels; ++j, u += du) {
+      const int k = (u >> 16) - first;
+      left[j] = columns[k];
+      right[j] = columns[k + 1];
+      weight[j] = ((static_cast<uint32_t>(u) >> 8) & 0xFFu) * 0x00010001u;  // both halves
+    }
+    const typename V::Reg a = V::Load(left), b = V::Load(right), w = V::Load(weight);
+    typename V::Reg lo =
+        Lerp16<V>(V::Unpacklo8(a, zero), V::Unpacklo8(b, zero), V::Unpacklo32(w, w));
+    typename V::Reg hi =
+        Lerp16<V>(V::Unpackhi8(a, zero), V::Unpackhi8(b, zero), V::Unpackhi32(w, w));
+    if (tinted) lo = Modulate16<V>(lo, tint16), hi = Modulate16<V>(hi, tint16);
+    if (cover < 255) lo = Scale16<V>(lo, cover16), hi = Scale16<V>(hi, cover16);
+    PutOver<V>(d + i, V::Pack16(lo, hi));
+  }
+  for (; i < n; ++i, u += du) {
+    const int k = (u >> 16) - first;
+    uint32_t p = pixel::Lerp(columns[k], columns[k + 1], (static_cast<uint32_t>(u) >> 8) & 0xFFu);
+    if (tinted) p = pixel::Modulate(p, tint);
+    if (cover < 255) p = pixel::Scale(p, cover);
+    d[i] = pixel::Over(p, d[i]);
+  }
+}
+
 template <class V>
 constexpr RowKernels MakeRowKernels() {
-  return {FillRow<V>, OverRow<V>, OverTintedRow<V>, MaskRow<V>};
+  return {FillRow<V>, OverRow<V>, OverTintedRow<V>, MaskRow<V>, LerpRows<V>, FilteredRow<V>};
 }
 
 }  // namespace

@@ -109,6 +109,17 @@ TEST(RasterKernels, EveryKernelMatchesTheScalarOneOnEveryLength) {
           k.overTinted(d, src.data(), n, tint, tinted, scale);
         });
         check("mask", [&](const RowKernels& k, uint32_t* d) { k.mask(d, cover.data(), n, color); });
+        check("lerpRows", [&](const RowKernels& k, uint32_t* d) {
+          k.lerpRows(d, src.data(), dst.data() + 1, n, scale + round % 2);  // weights 0 .. 256
+        });
+        // Steps from a 256-fold magnification to a quarter, starting anywhere in a column; the
+        // columns read are those of `wide`.
+        const int32_t du = 0x100 + static_cast<int32_t>(rng() % 0x3FF00);
+        const int32_t u0 = static_cast<int32_t>(rng() % 0x30000) + 0x20000;
+        const std::vector<uint32_t> wide = Pixels(rng, 4 * n + 2);
+        check("filtered", [&](const RowKernels& k, uint32_t* d) {
+          k.filtered(d, n, wide.data(), u0 >> 16, u0, du, tint, tinted, scale);
+        });
       }
     }
   }
