@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Idle cost of the desktop window: the main screen of a played save left alone under Xvfb, with
 # the game's music on (SDL's dummy audio device pulls the mix as a sound card would), the
-# window's user and system CPU time read from /proc over SECONDS after a settling pause, printed
+# time its threads ran (/proc schedstat) over SECONDS after a settling pause, printed
 # as a percentage of one core, with the wake-ups per second (voluntary context switches of all
 # its threads). Needs Xvfb (apt-get install -y xvfb).
 #   bench/idle/window_idle.sh [BINARY] [SECONDS]     (defaults build/quorvel, 20)
@@ -31,15 +31,14 @@ cleanup() {
 trap cleanup EXIT
 sleep 3
 
-ticks() {  # user + system clock ticks of the whole process
-  awk '{print $14 + $15}' "/proc/$GAME/stat"
+runtime() {  # nanoseconds on a core, every thread
+  cat /proc/"$GAME"/task/*/schedstat | awk '{s += $1} END {printf "%d\n", s}'
 }
 switches() {  # voluntary context switches of every thread
   cat /proc/"$GAME"/task/*/status | awk '/^voluntary_ctxt_switches/ {s += $2} END {print s}'
 }
-t0=$(ticks) s0=$(switches)
+t0=$(runtime) s0=$(switches)
 sleep "$SECONDS_MEASURED"
-t1=$(ticks) s1=$(switches)
-hz=$(getconf CLK_TCK)
-awk -v t=$((t1 - t0)) -v hz="$hz" -v s=$((s1 - s0)) -v secs="$SECONDS_MEASURED" \
-  'BEGIN {printf "idle main screen: %.2f %% of a core, %.0f wake-ups a second\n", 100 * t / hz / secs, s / secs}'
+t1=$(runtime) s1=$(switches)
+awk -v t=$((t1 - t0)) -v s=$((s1 - s0)) -v secs="$SECONDS_MEASURED" \
+  'BEGIN {printf "idle main screen: %.2f %% of a core, %.0f wake-ups a second\n", 100 * t / 1e9 / secs, s / secs}'

@@ -435,7 +435,18 @@ class Player {
     FinishShot();
     const bool presented = Draw();
     if (presented) trace.FirstFramePresented();
-    return pacer_.End(Now(), presented && window_.vsync());
+    return pacer_.End(Now(), presented && window_.vsync(), presented);
+  }
+
+  // Sleeps `seconds` before the next frame; at the quiet pace an event ends the sleep.
+  void Wait(double seconds) const {
+    const auto ms = static_cast<int>(seconds * 1000.0);
+    if (ms <= 0) return;
+    if (pacer_.quiet()) {
+      SDL_WaitEventTimeout(nullptr, ms);  // leaves the event for the next frame
+    } else {
+      SDL_Delay(static_cast<uint32_t>(ms));
+    }
   }
 
  private:
@@ -748,9 +759,7 @@ int DesktopApp::Run() {
   trace.Mark("art");
   {
     Player player(game, store, ads, antiAddiction, atlas, clock, device, window);
-    while (const std::optional<double> wait = player.Tick(trace)) {
-      if (*wait > 0.0) SDL_Delay(static_cast<uint32_t>(*wait * 1000.0));
-    }
+    while (const std::optional<double> wait = player.Tick(trace)) player.Wait(*wait);
   }
   // The player has quit: the window goes at once, whatever closing the save and the services
   // takes.

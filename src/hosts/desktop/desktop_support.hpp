@@ -146,9 +146,15 @@ inline Vec2 FingerToPixel(float x, float y, WindowSize drawable) {
 // sleeps rounded to milliseconds do not drift; a frame that runs late moves the schedule instead
 // of bursting to catch up. A present that waited for the display's vertical blank already set
 // the pace, and the next frame begins at once unless that present returned suspiciously early.
+// Once kQuietFrames frames in a row have drawn nothing, frames come kQuietPeriod apart (the
+// window waits for an event meanwhile, so input is answered at once) until one draws again:
+// a still screen costs a few wake-ups a second instead of the display's rate, and the game's
+// clock is the same, each frame's dt being the time since the one before.
 class FramePacer {
  public:
   static constexpr float kMaxDt = 0.25f;  // seconds; longer stalls are not replayed as one step
+  static constexpr int kQuietFrames = 4;
+  static constexpr double kQuietPeriod = 0.05;  // seconds
 
   explicit FramePacer(double refreshHz) { SetRefresh(refreshHz); }
 
@@ -166,9 +172,12 @@ class FramePacer {
     return static_cast<float>(dt);
   }
 
-  // Seconds to wait before the next frame begins.
-  double End(double now, bool presentWaited) {
-    if (presentWaited) {
+  // Seconds to wait before the next frame begins; `drew`: the frame changed the picture.
+  double End(double now, bool presentWaited, bool drew = true) {
+    quietFrames_ = drew ? 0 : std::min(quietFrames_ + 1, kQuietFrames);
+    if (quiet()) {
+      next_ = std::max(now, start_ + kQuietPeriod);
+    } else if (presentWaited) {
       next_ = std::max(now, start_ + period_ * 0.75);
     } else {
       next_ += period_;
@@ -177,11 +186,15 @@ class FramePacer {
     return std::max(0.0, next_ - now);
   }
 
+  // Whether the frames are at the quiet pace (the wait may end at an event).
+  bool quiet() const { return quietFrames_ >= kQuietFrames; }
+
  private:
   double period_ = 1.0 / 60.0;
   double start_ = 0.0;
   double next_ = 0.0;
   bool started_ = false;
+  int quietFrames_ = 0;
 };
 
 }  // namespace quorvel

@@ -157,6 +157,40 @@ TEST(FramePacerTest, IdleFramesKeepTheScheduleDespiteEarlyWakeUps) {
   }
 }
 
+// Frames that draw nothing slow the pace to kQuietPeriod once kQuietFrames of them came in a row
+// (the window then waits for an event or that period); one frame that draws brings back the
+// display's rate at once. The frames' dts still add up to the time that passed.
+TEST(FramePacerTest, QuietFramesSlowThePaceAndADrawnOneRestoresIt) {
+  FramePacer pacer(60.0);
+  double now = 0.0, stepped = 0.0;
+  pacer.Begin(now);
+  auto frame = [&](bool drew) {
+    now += 0.0005;  // the frame's work
+    const double wait = pacer.End(now, false, drew);
+    now += wait;
+    stepped += pacer.Begin(now);
+    return wait;
+  };
+  for (int i = 1; i < FramePacer::kQuietFrames; ++i) {
+    EXPECT_NEAR(frame(false), 1.0 / 60 - 0.0005, 1e-9) << "quiet frame " << i;
+    EXPECT_FALSE(pacer.quiet());
+  }
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_NEAR(frame(false), FramePacer::kQuietPeriod - 0.0005, 1e-9);
+    EXPECT_TRUE(pacer.quiet());
+  }
+  EXPECT_NEAR(frame(true), 1.0 / 60 - 0.0005, 1e-9);
+  EXPECT_FALSE(pacer.quiet());
+  // An event that ends a quiet wait early: the frame after it keeps the quiet pace from there.
+  for (int i = 0; i < FramePacer::kQuietFrames; ++i) frame(false);
+  ASSERT_TRUE(pacer.quiet());
+  now += 0.0005;
+  pacer.End(now, false, false);
+  now += 0.01;  // woken by a key press
+  stepped += pacer.Begin(now);
+  EXPECT_NEAR(stepped, now, 1e-6) << "the game's clock kept the time that passed";
+}
+
 TEST(FramePacerTest, AStallIsClampedAndNotCaughtUp) {
   FramePacer pacer(60.0);
   pacer.Begin(0.0);
