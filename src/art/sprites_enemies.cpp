@@ -4,8 +4,6 @@
 // so their frames are drawn on demand, the first time each is shown.
 #include <algorithm>
 #include <cmath>
-#include <memory>
-#include <optional>
 #include <string>
 
 #include "art/art_draw.hpp"
@@ -641,32 +639,30 @@ void AddEnemyTasks(std::vector<ArtTask>& tasks) {
 }
 
 void AddEnemiesOnDemand(SpriteAtlas& atlas) {
-  // A look's parts, built by the first of its frames to be drawn and shared by the others; freed
-  // with the last of their generators.
-  struct LookParts {
-    int look = 0;
-    std::optional<EnemyParts> parts;
-    const EnemyParts& Get() {
-      if (!parts) parts = kLooks[look]();
-      return *parts;
-    }
-  };
+  // A look's frames are drawn together from its parts, made for them and let go with them.
   for (int k = 0; k < kArtEnemyLookCount; ++k) {
-    const auto shared = std::make_shared<LookParts>(LookParts{k, std::nullopt});
     const std::string base = "enemy" + std::to_string(k);
+    std::vector<std::string> names;
     for (const char* clip : {"idle", "attack", "hited"}) {
       const std::string name = base + "_" + clip;
-      const int n = ClipFrameCount(name);
-      for (int i = 0; i < n; ++i) {
-        atlas.AddOnDemand(name + "_" + std::to_string(i), [shared, clip, i, n] {
-          const EnemyParts& parts = shared->Get();
+      for (int i = 0, n = ClipFrameCount(name); i < n; ++i) {
+        names.push_back(name + "_" + std::to_string(i));
+      }
+    }
+    atlas.AddOnDemand(std::move(names), [k, base] {
+      const EnemyParts parts = kLooks[k]();
+      std::vector<Sprite> frames;
+      for (const char* clip : {"idle", "attack", "hited"}) {
+        const int n = ClipFrameCount(base + "_" + clip);
+        for (int i = 0; i < n; ++i) {
           const EnemyPose pose = clip[0] == 'i'   ? IdlePose(parts, i, n)
                                  : clip[0] == 'a' ? AttackPose(parts, i)
                                                   : HitedPose(i);
-          return Trimmed(MakeFrame(parts, pose));
-        });
+          frames.push_back(Trimmed(MakeFrame(parts, pose)));
+        }
       }
-    }
+      return frames;
+    });
   }
 }
 

@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <memory>
-#include <optional>
 
 #include "art/art_draw.hpp"
 #include "art/art_sprites.hpp"
@@ -37,33 +35,28 @@ void FadePixels(Sprite& sprite, float factor) {
   for (uint8_t& v : sprite.rgba) v = static_cast<uint8_t>((v * k) >> 8);
 }
 
-// Names the frames of effect clip `clip` on demand: frame i is `frame(canvas, parts, i, t)` at
-// its time t, faded by the clip's envelope; `makeParts()` runs once, for the first frame drawn,
-// and its parts go with the last frame's generator.
+// Names the frames of effect clip `clip` on demand, drawn together: frame i is
+// `frame(canvas, parts, i, t)` at its time t, faded by the clip's envelope, from the parts
+// `makeParts()` makes for them.
 template <class MakeParts, class FrameFn>
 void AddClipOnDemand(SpriteAtlas& atlas, const char* clip, MakeParts makeParts, FrameFn frame) {
-  using Parts = decltype(makeParts());
-  struct Shared {
-    MakeParts make;
-    std::optional<Parts> parts;
-    const Parts& Get() {
-      if (!parts) parts = make();
-      return *parts;
-    }
-  };
-  const auto shared = std::make_shared<Shared>(Shared{std::move(makeParts), std::nullopt});
   const std::string name = std::string("fx_") + clip;
   const int frames = ClipFrameCount(name);
-  for (int i = 0; i < frames; ++i) {
-    atlas.AddOnDemand(name + "_" + std::to_string(i), [shared, frame, i, frames] {
+  std::vector<std::string> names;
+  for (int i = 0; i < frames; ++i) names.push_back(name + "_" + std::to_string(i));
+  atlas.AddOnDemand(std::move(names), [makeParts, frame, frames] {
+    const auto parts = makeParts();
+    std::vector<Sprite> out;
+    for (int i = 0; i < frames; ++i) {
       Sprite sprite(kFxSize, kFxSize);
       Canvas canvas = sprite.canvas();
       const float t = FrameTime(i, frames);
-      frame(canvas, shared->Get(), i, t);
+      frame(canvas, parts, i, t);
       FadePixels(sprite, Envelope(t));
-      return TrimmedHalf(std::move(sprite));
-    });
-  }
+      out.push_back(TrimmedHalf(std::move(sprite)));
+    }
+    return out;
+  });
 }
 
 struct NoParts {};

@@ -732,9 +732,14 @@ Sprite MakeSceneryLayer(int set, int layer, int bandRows) {
 void AddSceneryOnDemand(SpriteAtlas& atlas) {
   for (int s = 0; s < kArtScenerySetCount; ++s) {
     const std::string n = std::to_string(s);
-    atlas.AddOnDemand("bg_far" + n, [s] { return MakeSceneryLayer(s, 0, kSceneryBandRows); });
-    atlas.AddOnDemand("bg_middle" + n, [s] { return MakeSceneryLayer(s, 1, kSceneryBandRows); });
-    atlas.AddOnDemand("bg_near" + n, [s] { return MakeSceneryLayer(s, 2, kSceneryBandRows); });
+    // A set's layers are drawn and let go together: a fight shows all three.
+    atlas.AddOnDemand({"bg_far" + n, "bg_middle" + n, "bg_near" + n}, [s] {
+      std::vector<Sprite> layers;
+      for (int layer = 0; layer < 3; ++layer) {
+        layers.push_back(MakeSceneryLayer(s, layer, kSceneryBandRows));
+      }
+      return layers;
+    });
   }
 }
 

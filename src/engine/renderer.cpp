@@ -324,6 +324,7 @@ void Renderer::Render(const Scene& scene, const SpriteAtlas& atlas, Canvas& targ
   DrawList& list = lists_[current_];
   std::vector<IntRect>& bounds = bounds_[current_];
   builder_.Build(scene, atlas, list);
+  atlas.Trim();  // what this list shows was found just now and stays
   const Letterbox box = Letterbox::Fit(target.width(), target.height());
   bounds.resize(list.items.size());
   for (size_t i = 0; i < list.items.size(); ++i) {

@@ -53,44 +53,130 @@ Sprite Trimmed(const Sprite& sprite) {
   return out;
 }
 
-Sprite& SpriteAtlas::Store(std::string name, Sprite sprite) const {
+Sprite& SpriteAtlas::Store(std::string name, Sprite sprite, int32_t group) const {
   sprite.rgba.resize(size_t(std::max(sprite.width, 0)) * std::max(sprite.height, 0) * 4, 0);
   sprite.opaque = !sprite.rgba.empty();
   for (size_t i = 3; i < sprite.rgba.size() && sprite.opaque; i += 4) {
     sprite.opaque = sprite.rgba[i] == 255;
   }
   sprite.revision = nextRevision_++;
-  auto& slot = sprites_[std::move(name)];
-  if (slot) {
-    *slot = std::move(sprite);
+  Entry& entry = sprites_[std::move(name)];
+  entry.group = group;
+  if (entry.sprite) {
+    *entry.sprite = std::move(sprite);
   } else {
-    slot = std::make_unique<Sprite>(std::move(sprite));
+    entry.sprite = std::make_unique<Sprite>(std::move(sprite));
   }
-  return *slot;
+  return *entry.sprite;
+}
+
+void SpriteAtlas::Detach(std::string_view name) const {
+  const auto it = onDemand_.find(name);
+  if (it == onDemand_.end()) return;
+  Group& group = groups_[it->second];
+  if (const auto held = sprites_.find(name); held != sprites_.end()) {
+    group.bytes -= held->second.sprite->rgba.size();
+    onDemandBytes_ -= held->second.sprite->rgba.size();
+    held->second.group = -1;
+  }
+  onDemand_.erase(it);  // its place in the group's names is skipped from now on
+}
+
+bool SpriteAtlas::Owns(uint32_t index, const std::string& name) const {
+  const auto it = onDemand_.find(name);
+  return it != onDemand_.end() && it->second == index;
 }
 
 const Sprite& SpriteAtlas::Add(std::string name, Sprite sprite) {
-  if (const auto it = pending_.find(name); it != pending_.end()) pending_.erase(it);
-  return Store(std::move(name), std::move(sprite));
+  Detach(name);
+  return Store(std::move(name), std::move(sprite), -1);
 }
 
 void SpriteAtlas::AddOnDemand(std::string name, std::function<Sprite()> make) {
-  if (Holds(name)) {
-    // Already drawn, maybe held by a renderer: redrawn now, at the same address.
-    Store(std::move(name), make());
-    return;
+  std::vector<std::string> names{std::move(name)};
+  AddOnDemand(std::move(names), [make = std::move(make)] {
+    std::vector<Sprite> one;
+    one.push_back(make());
+    return one;
+  });
+}
+
+void SpriteAtlas::AddOnDemand(std::vector<std::string> names,
+                              std::function<std::vector<Sprite>()> make) {
+  bool held = false;
+  for (const std::string& name : names) {
+    Detach(name);
+    held = held || Holds(name);
   }
-  pending_[std::move(name)] = std::move(make);
+  const auto index = static_cast<uint32_t>(groups_.size());
+  for (const std::string& name : names) onDemand_[name] = index;
+  groups_.push_back({std::move(names), std::move(make)});
+  // Already drawn, maybe held by a renderer: redrawn now, at the same addresses.
+  if (held) Draw(index, {});
+}
+
+size_t SpriteAtlas::pending() const {
+  size_t n = 0;
+  for (uint32_t g = 0; g < groups_.size(); ++g) {
+    if (groups_[g].drawn) continue;
+    for (const std::string& name : groups_[g].names) n += Owns(g, name) ? 1 : 0;
+  }
+  return n;
+}
+
+const Sprite* SpriteAtlas::Draw(uint32_t index, std::string_view wanted) const {
+  Group& group = groups_[index];
+  std::vector<Sprite> made = group.make();
+  const Sprite* found = nullptr;
+  onDemandBytes_ -= group.bytes;
+  group.bytes = 0;
+  for (size_t i = 0; i < group.names.size() && i < made.size(); ++i) {
+    if (!Owns(index, group.names[i])) continue;
+    const Sprite& stored = Store(group.names[i], std::move(made[i]), static_cast<int32_t>(index));
+    group.bytes += stored.rgba.size();
+    if (group.names[i] == wanted) found = &stored;
+  }
+  onDemandBytes_ += group.bytes;
+  group.drawn = true;
+  group.found = trims_;
+  ++draws_;
+  return found;
 }
 
 const Sprite* SpriteAtlas::Find(std::string_view name) const {
-  if (const auto it = sprites_.find(name); it != sprites_.end()) return it->second.get();
-  const auto it = pending_.find(name);
-  if (it == pending_.end()) return nullptr;
-  std::function<Sprite()> make = std::move(it->second);
-  std::string key = it->first;
-  pending_.erase(it);
-  return &Store(std::move(key), make());
+  if (const auto it = sprites_.find(name); it != sprites_.end()) {
+    if (it->second.group >= 0) groups_[it->second.group].found = trims_;
+    return it->second.sprite.get();
+  }
+  const auto it = onDemand_.find(name);
+  return it == onDemand_.end() ? nullptr : Draw(it->second, name);
+}
+
+void SpriteAtlas::Release(uint32_t index) const {
+  Group& group = groups_[index];
+  for (const std::string& name : group.names) {
+    if (Owns(index, name)) sprites_.erase(name);
+  }
+  onDemandBytes_ -= group.bytes;
+  group.bytes = 0;
+  group.drawn = false;
+}
+
+void SpriteAtlas::Trim() const {
+  if (onDemandBytes_ > budget_) {
+    std::vector<uint32_t> unused;
+    for (uint32_t g = 0; g < groups_.size(); ++g) {
+      if (groups_[g].drawn && groups_[g].found < trims_) unused.push_back(g);
+    }
+    std::stable_sort(unused.begin(), unused.end(), [this](uint32_t a, uint32_t b) {
+      return groups_[a].found < groups_[b].found;
+    });
+    for (uint32_t g : unused) {
+      if (onDemandBytes_ <= budget_) break;
+      Release(g);
+    }
+  }
+  ++trims_;
 }
 
 }  // namespace quorvel

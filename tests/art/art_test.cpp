@@ -221,7 +221,8 @@ TEST(Art, FightSceneryAndEnemyFramesAreDrawnWhenFirstFound) {
     EXPECT_FALSE(atlas.Holds("enemy" + std::to_string(k) + "_idle_0")) << k;
     EXPECT_TRUE(atlas.Holds("bullet" + std::to_string(k))) << k;
   }
-  // Found out of order, each the same as when every sprite is drawn; the rest stay undrawn.
+  // Found out of order, each the same as when every sprite is drawn; a look's frames and a
+  // set's layers come together, the rest stay undrawn.
   for (const char* name : {"bg_far2", "enemy4_hited_2", "enemy4_idle_0"}) {
     const Sprite* sprite = atlas.Find(name);
     ASSERT_NE(sprite, nullptr) << name;
@@ -229,8 +230,41 @@ TEST(Art, FightSceneryAndEnemyFramesAreDrawnWhenFirstFound) {
     EXPECT_EQ(sprite->offsetY, Get(name).offsetY) << name;
     EXPECT_TRUE(atlas.Holds(name));
   }
+  EXPECT_TRUE(atlas.Holds("bg_near2"));
+  EXPECT_TRUE(atlas.Holds("enemy4_attack_3"));
   EXPECT_FALSE(atlas.Holds("bg_far3"));
-  EXPECT_FALSE(atlas.Holds("enemy4_idle_1"));
+  EXPECT_FALSE(atlas.Holds("enemy5_idle_0"));
+  EXPECT_FALSE(atlas.Holds("fx_tornado_0"));
+}
+
+// Over the budget, what no frame found since the last trim is let go, oldest first, and drawn
+// again the same when next found; what was just found stays.
+TEST(Art, OnDemandArtLetGoOverTheBudgetComesBackTheSame) {
+  SpriteAtlas atlas;
+  GenerateArt(atlas);
+  const uint64_t drawsBefore = atlas.onDemandDraws();
+  const std::vector<uint8_t> set1 = atlas.Find("bg_near1")->rgba;
+  atlas.Trim();
+  const std::vector<uint8_t> look2 = atlas.Find("enemy2_idle_1")->rgba;
+  atlas.Find("bg_far3");
+  atlas.SetOnDemandBudget(atlas.onDemandBytes() - 1);  // one group too many
+  atlas.Trim();                                        // set 1 went unfound longest
+  EXPECT_FALSE(atlas.Holds("bg_near1"));
+  EXPECT_FALSE(atlas.Holds("bg_far1"));
+  EXPECT_TRUE(atlas.Holds("enemy2_idle_1"));
+  EXPECT_TRUE(atlas.Holds("bg_middle3"));
+  atlas.SetOnDemandBudget(0);
+  atlas.Find("bg_far3");  // found since the last trim: kept whatever the budget
+  atlas.Trim();
+  EXPECT_FALSE(atlas.Holds("enemy2_idle_1"));
+  EXPECT_TRUE(atlas.Holds("bg_far3"));
+  atlas.Trim();
+  EXPECT_FALSE(atlas.Holds("bg_far3"));
+  EXPECT_EQ(atlas.onDemandBytes(), 0u);
+  EXPECT_EQ(atlas.size(), ArtSpriteNames().size()) << "every name is still known";
+  EXPECT_TRUE(atlas.Find("bg_near1")->rgba == set1);
+  EXPECT_TRUE(atlas.Find("enemy2_idle_1")->rgba == look2);
+  EXPECT_EQ(atlas.onDemandDraws(), drawsBefore + 5);
 }
 
 TEST(Art, HeroFistsStayAtTheHandAnchorInEveryFrame) {

@@ -1,5 +1,5 @@
-// The sprite atlas: replacing a sprite in place, and sprites named on demand (drawn once, when
-// first found).
+// The sprite atlas: replacing a sprite in place, and sprites named on demand (drawn when first
+// found, alone or in groups, and let go over a budget).
 #include <gtest/gtest.h>
 
 #include "engine/sprite.hpp"
@@ -69,6 +69,39 @@ TEST(SpriteAtlas, AddAndOnDemandReplaceEachOther) {
   EXPECT_EQ(stored->width, 5);
   EXPECT_GT(stored->revision, revision);
   EXPECT_EQ(atlas.size(), 1u);
+}
+
+// A group is drawn whole at the first find of any name; a name added plainly leaves its group
+// and is never let go; the rest of the group is let go and drawn again together.
+TEST(SpriteAtlas, GroupsAreDrawnAndLetGoTogetherAndAPlainSpriteLeavesItsGroup) {
+  SpriteAtlas atlas;
+  int drawn = 0;
+  atlas.AddOnDemand({"a", "b", "c"}, [&drawn] {
+    ++drawn;
+    std::vector<Sprite> out;
+    for (int i = 1; i <= 3; ++i) out.push_back(Filled(i, 1, 255));
+    return out;
+  });
+  atlas.Add("c", Filled(7, 7, 10));
+  EXPECT_EQ(atlas.size(), 3u);
+  ASSERT_NE(atlas.Find("b"), nullptr);
+  EXPECT_EQ(drawn, 1);
+  EXPECT_TRUE(atlas.Holds("a"));
+  EXPECT_EQ(atlas.Find("a")->width, 1);
+  EXPECT_EQ(atlas.Find("c")->width, 7) << "the plain sprite is not drawn over";
+  EXPECT_EQ(atlas.onDemandBytes(), (1u + 2u) * 4u);
+  atlas.SetOnDemandBudget(0);
+  atlas.Trim();  // found since the last trim: kept
+  EXPECT_TRUE(atlas.Holds("a"));
+  atlas.Trim();
+  EXPECT_FALSE(atlas.Holds("a"));
+  EXPECT_FALSE(atlas.Holds("b"));
+  EXPECT_TRUE(atlas.Holds("c"));
+  EXPECT_EQ(atlas.onDemandBytes(), 0u);
+  EXPECT_EQ(atlas.size(), 3u);
+  EXPECT_EQ(atlas.Find("a")->width, 1);
+  EXPECT_EQ(drawn, 2);
+  EXPECT_EQ(atlas.Find("c")->width, 7);
 }
 
 }  // namespace
