@@ -56,7 +56,7 @@ Sprite Trimmed(const Sprite& sprite);
 class SpriteAtlas {
  public:
   // Bytes of pixels that sprites named on demand may hold once drawn (see Trim).
-  static constexpr size_t kDefaultOnDemandBudget = size_t{6} << 20;
+  static constexpr size_t kDefaultOnDemandBudget = size_t{4} << 20;
 
   // Adds or replaces the sprite under `name`; returns the stored sprite.
   const Sprite& Add(std::string name, Sprite sprite);

@@ -1,0 +1,93 @@
+// A long session's memory: the headless runner plays 50 fights across 20 stages (every scenery
+// set, enemy looks at random) with every view of the main screen opened once, drawing a frame of
+// each, and its peak resident size (the kernel's count for the finished child) stays within the
+// goal and within the on-demand art's budget of the peak after one fight: the art a fight draws
+// is let go again instead of piling up.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "engine/sprite.hpp"
+#include "platform/platform_test_support.hpp"
+
+namespace quorvel {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+constexpr int kStages[20] = {1,   7,   13,  26,  38,  51,  64,  77,  90,  103,
+                             150, 222, 301, 377, 450, 555, 666, 777, 888, 999};
+
+// The runner's script: the views once, then `fights` fights, each shown and left.
+std::string Session(int fights, const std::string& shot, bool views) {
+  std::string s = "set axeLevel[0] 20\nset coinNum 50000\nset diamondNum 500\nrestart\n";
+  if (views) {
+    for (const char* view : {"ClickToShowAxeView", "ClickToShowSkillView", "ClickToShowShopView",
+                             "ClickToShowSettingView", "ClickToShowAutoAddCoinView"}) {
+      s += std::string("tap ") + view + "\nwait 0.5\nshot " + shot + "\nrestart\n";
+    }
+  }
+  for (int i = 0; i < fights; ++i) {
+    s += "set nowStage " + std::to_string(kStages[i % 20]) + "\nrestart\n";
+    s += "tap ClickToShowFightView\nwait 1.5\nshot " + shot + "\n";
+    s += "tap ClickFightQuitBtn\ntap ClickQuitSureViewOkBtn\nwait 1\n";
+  }
+  return s;
+}
+
+// Runs the script in the runner; the child's peak resident size in bytes, 0 on failure.
+int64_t PeakOf(const std::string& script, const test::TempDir& dir) {
+  const std::string path = dir.File("session.run");
+  std::ofstream(path) << script;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const char* args[] = {QUORVEL_HEADLESS_BINARY,
+                          "run",
+                          "--utc",
+                          "1798632000",
+                          "--seed",
+                          "3",
+                          path.c_str(),
+                          nullptr};
+    if (!freopen("/dev/null", "w", stdout)) _exit(126);
+    execv(args[0], const_cast<char* const*>(args));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return 0;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the session failed: " << status;
+  return int64_t{usage.ru_maxrss} * 1024;
+}
+
+TEST(LongSessionMemory, FiftyFightsAcrossTwentyStagesStayWithinTheBudget) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers' shadow memory and quarantine";
+  test::TempDir dir;
+  const std::string shot = dir.File("frame.png");
+  const int64_t oneFight = PeakOf(Session(1, shot, false), dir);
+  const int64_t session = PeakOf(Session(50, shot, true), dir);
+  ASSERT_GT(oneFight, 0);
+  constexpr double kMB = 1024.0 * 1024.0;
+  EXPECT_LE(session, int64_t{32} << 20) << "peak " << session / kMB << " MB";
+  // What the views and 49 more fights may add: the on-demand art's budget and 2 MB for the
+  // views, the glyphs of their texts and the allocator's slack.
+  EXPECT_LE(session - oneFight, int64_t(SpriteAtlas::kDefaultOnDemandBudget) + (int64_t{2} << 20))
+      << "one fight " << oneFight / kMB << " MB, the session " << session / kMB << " MB";
+}
+
+}  // namespace
+}  // namespace quorvel
