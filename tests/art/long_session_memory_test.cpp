@@ -1,10 +1,9 @@
 // A long session's memory: the headless runner plays 50 fights across 20 stages (every scenery
 // set, enemy looks at random) with every view of the main screen opened once, drawing a frame of
-// each, and its peak resident size (the kernel's count for the finished child) stays within the
+// each, and its peak resident size (VmHWM, read before it exits) stays within the
 // goal and within the on-demand art's budget of the peak after one fight: the art a fight draws
 // is let go again instead of piling up.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,37 +48,52 @@ std::string Session(int fights, const std::string& shot, bool views) {
   return s;
 }
 
-// Runs the script in the runner; the child's peak resident size in bytes, 0 on failure.
-int64_t PeakOf(const std::string& script, const test::TempDir& dir) {
-  const std::string path = dir.File("session.run");
-  std::ofstream(path) << script;
+// Runs the script in the runner, fed on its standard input; once a last `state` has answered,
+// the runner's peak resident size (VmHWM) in bytes, read while it waits for more; 0 on failure.
+int64_t PeakOf(const std::string& script) {
+  int in[2], out[2];
+  if (pipe(in) != 0 || pipe(out) != 0) return 0;
   const pid_t pid = fork();
   if (pid == 0) {
-    const char* args[] = {QUORVEL_HEADLESS_BINARY,
-                          "run",
-                          "--utc",
-                          "1798632000",
-                          "--seed",
-                          "3",
-                          path.c_str(),
-                          nullptr};
-    if (!freopen("/dev/null", "w", stdout)) _exit(126);
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    close(in[1]);
+    close(out[0]);
+    const char* args[] = {
+        QUORVEL_HEADLESS_BINARY, "run", "--utc", "1798632000", "--seed", "3", "-", nullptr};
     execv(args[0], const_cast<char* const*>(args));
     _exit(127);
   }
-  int status = 0;
-  rusage usage{};
-  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return 0;
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the session failed: " << status;
-  return int64_t{usage.ru_maxrss} * 1024;
+  close(in[0]);
+  close(out[1]);
+  const std::string all = script + "state nowStage\n";
+  bool written = write(in[1], all.data(), all.size()) == static_cast<ssize_t>(all.size());
+  std::string answer;
+  char buffer[4096];
+  while (written && answer.find("{\"nowStage\"") == std::string::npos) {
+    const ssize_t n = read(out[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    answer.append(buffer, static_cast<size_t>(n));
+  }
+  int64_t peak = 0;
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) peak = std::stoll(line.substr(6)) * 1024;
+  }
+  close(in[1]);  // the end of the script: the runner exits
+  close(out[0]);
+  int code = 0;
+  waitpid(pid, &code, 0);
+  EXPECT_TRUE(WIFEXITED(code) && WEXITSTATUS(code) == 0) << "the session failed: " << answer;
+  return answer.find("{\"nowStage\"") == std::string::npos ? 0 : peak;
 }
 
 TEST(LongSessionMemory, FiftyFightsAcrossTwentyStagesStayWithinTheBudget) {
   if (kSanitized) GTEST_SKIP() << "the sanitizers' shadow memory and quarantine";
   test::TempDir dir;
   const std::string shot = dir.File("frame.png");
-  const int64_t oneFight = PeakOf(Session(1, shot, false), dir);
-  const int64_t session = PeakOf(Session(50, shot, true), dir);
+  const int64_t oneFight = PeakOf(Session(1, shot, false));
+  const int64_t session = PeakOf(Session(50, shot, true));
   ASSERT_GT(oneFight, 0);
   constexpr double kMB = 1024.0 * 1024.0;
   EXPECT_LE(session, int64_t{32} << 20) << "peak " << session / kMB << " MB";
