@@ -1,30 +1,35 @@
-// libcurl multi transfers driven from the game thread. Callbacks run only from Poll(), after the
-// transfer has been detached, so they may start or cancel requests freely.
+// Transfers in quorvel-fetch processes, read from their output pipes without blocking. Callbacks
+// run only from Poll(), after the transfer has been detached, so they may start or cancel
+// requests freely.
 #include "platform/desktop/curl_http_client.hpp"
 
-#include <mutex>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
 #include <utility>
+
+extern char** environ;
 
 namespace quorvel {
 
 struct CurlHttpClient::Transfer {
   HttpRequestId id = 0;
-  CURL* easy = nullptr;
-  std::function<void(const HttpResponse&)> done;
+  pid_t pid = -1;
+  int output = -1;  // read end of the process's standard output
+  std::string text;
+  bool finished = false;
   HttpResponse response;
-  char errorText[CURL_ERROR_SIZE] = {};
+  std::function<void(const HttpResponse&)> done;
 };
 
 namespace {
-
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-size_t DiscardBody(char*, size_t size, size_t count, void*) {
-  return size * count;
-}
 
 std::string_view TrimSpaces(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r\n");
@@ -33,36 +38,45 @@ std::string_view TrimSpaces(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-// Called once per header line, status lines included.
-size_t CollectHeader(char* data, size_t size, size_t count, void* user) {
-  auto& response = *static_cast<HttpResponse*>(user);
-  const std::string_view line(data, size * count);
-  // A new status line starts another response (an interim 1xx or a proxy's answer); only the
-  // headers of the last one belong to the result.
-  if (line.starts_with("HTTP/")) {
-    response.headers.clear();
-  } else if (const auto colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
-    response.headers.emplace_back(std::string(line.substr(0, colon)),
-                                  std::string(TrimSpaces(line.substr(colon + 1))));
+// "ok STATUS" and header lines, or "error REASON"; anything else (a process that died) fails.
+HttpResponse Parse(std::string_view text) {
+  HttpResponse response;
+  const auto end = text.find('\n');
+  const std::string_view first = text.substr(0, end);
+  if (first.starts_with("ok ")) {
+    response.ok = true;
+    response.status = std::atoi(std::string(first.substr(3)).c_str());
+    std::string_view rest = end == std::string_view::npos ? "" : text.substr(end + 1);
+    while (!rest.empty()) {
+      const auto lineEnd = rest.find('\n');
+      const std::string_view line = rest.substr(0, lineEnd);
+      rest = lineEnd == std::string_view::npos ? "" : rest.substr(lineEnd + 1);
+      if (const auto colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
+        response.headers.emplace_back(std::string(line.substr(0, colon)),
+                                      std::string(TrimSpaces(line.substr(colon + 1))));
+      }
+    }
+  } else if (first.starts_with("error ")) {
+    response.error = std::string(TrimSpaces(first.substr(6)));
+  } else {
+    response.error = "the transfer's process ended without an answer";
   }
-  return size * count;
+  return response;
+}
+
+std::string HelperBesideProgram() {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? "quorvel-fetch" : (self.parent_path() / "quorvel-fetch").string();
 }
 
 }  // namespace
 
-CurlHttpClient::CurlHttpClient(int32_t timeoutMs) : timeoutMs_(timeoutMs) {
-  InitCurlOnce();
-  multi_ = curl_multi_init();
-}
+CurlHttpClient::CurlHttpClient(int32_t timeoutMs, std::string helper)
+    : timeoutMs_(timeoutMs), helper_(helper.empty() ? HelperBesideProgram() : std::move(helper)) {}
 
 CurlHttpClient::~CurlHttpClient() {
-  for (auto& [id, transfer] : transfers_) {
-    if (transfer->easy != nullptr) {
-      curl_multi_remove_handle(multi_, transfer->easy);
-      curl_easy_cleanup(transfer->easy);
-    }
-  }
-  if (multi_ != nullptr) curl_multi_cleanup(multi_);
+  for (auto& [id, transfer] : transfers_) End(*transfer);
 }
 
 HttpRequestId CurlHttpClient::Get(std::string url, std::function<void(const HttpResponse&)> done) {
@@ -70,96 +84,86 @@ HttpRequestId CurlHttpClient::Get(std::string url, std::function<void(const Http
   auto transfer = std::make_unique<Transfer>();
   transfer->id = id;
   transfer->done = std::move(done);
-  CURL* easy = multi_ != nullptr ? curl_easy_init() : nullptr;
-  if (easy == nullptr) {
-    transfer->response.error = "could not create a transfer";
-    failedAtStart_.push_back(id);
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) {
+    transfer->finished = true;
+    transfer->response.error = "could not start the transfer";
     transfers_.emplace(id, std::move(transfer));
     return id;
   }
-  transfer->easy = easy;
-  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs_));
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-#if LIBCURL_VERSION_NUM >= 0x075700
-  // A name still being resolved when the transfer ends (cancelled, timed out, the game closing)
-  // leaves its resolver thread to finish alone instead of being waited for: a DNS server that
-  // does not answer would otherwise hold the frame loop, or the game's exit, for seconds.
-  curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
-#endif
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, "quorvel/1");
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, DiscardBody);
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, CollectHeader);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer->response);
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
-  curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
-  if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
-    curl_easy_cleanup(easy);
-    transfer->easy = nullptr;
-    transfer->response.error = "could not start the transfer";
-    failedAtStart_.push_back(id);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  const std::string timeout = std::to_string(timeoutMs_);
+  char* args[] = {helper_.data(), url.data(), const_cast<char*>(timeout.c_str()), nullptr};
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, helper_.c_str(), &actions, nullptr, args, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  if (spawned != 0) {
+    close(fds[0]);
+    transfer->finished = true;
+    transfer->response.error = "could not start " + helper_;
+  } else {
+    fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) | O_NONBLOCK);
+    transfer->pid = pid;
+    transfer->output = fds[0];
   }
   transfers_.emplace(id, std::move(transfer));
   return id;
 }
 
-void CurlHttpClient::Remove(Transfer& transfer) {
-  if (transfer.easy != nullptr) {
-    curl_multi_remove_handle(multi_, transfer.easy);
-    curl_easy_cleanup(transfer.easy);
-    transfer.easy = nullptr;
+void CurlHttpClient::End(Transfer& transfer) {
+  if (transfer.pid > 0) {
+    if (!transfer.finished) kill(transfer.pid, SIGKILL);
+    waitpid(transfer.pid, nullptr, 0);
+    transfer.pid = -1;
+  }
+  if (transfer.output >= 0) {
+    close(transfer.output);
+    transfer.output = -1;
   }
 }
 
 void CurlHttpClient::Cancel(HttpRequestId id) {
   const auto found = transfers_.find(id);
   if (found == transfers_.end()) return;
-  Remove(*found->second);
+  End(*found->second);
   transfers_.erase(found);
 }
 
 void CurlHttpClient::Poll() {
   if (transfers_.empty()) return;
-
   // Gather what finished before running any callback: a callback may cancel a request that
   // finished in the same round, and then that one must stay silent.
-  std::vector<std::pair<HttpRequestId, CURLcode>> finished;
-  for (const HttpRequestId id : failedAtStart_) finished.emplace_back(id, CURLE_FAILED_INIT);
-  failedAtStart_.clear();
-  int running = 0;
-  curl_multi_perform(multi_, &running);
-  int queued = 0;
-  while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
-    if (message->msg != CURLMSG_DONE) continue;
-    Transfer* transfer = nullptr;
-    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
-    if (transfer != nullptr) finished.emplace_back(transfer->id, message->data.result);
+  std::vector<HttpRequestId> finished;
+  for (auto& [id, transfer] : transfers_) {
+    while (!transfer->finished && transfer->output >= 0) {
+      char buffer[4096];
+      const ssize_t n = read(transfer->output, buffer, sizeof buffer);
+      if (n > 0) {
+        transfer->text.append(buffer, static_cast<size_t>(n));
+      } else if (n == 0) {
+        transfer->finished = true;  // the process closed its output: it has ended
+      } else if (errno != EINTR) {
+        if (errno != EAGAIN && errno != EWOULDBLOCK) transfer->finished = true;
+        break;
+      }
+    }
+    if (transfer->finished) {
+      if (transfer->pid > 0 || transfer->output >= 0) transfer->response = Parse(transfer->text);
+      End(*transfer);
+      finished.push_back(id);
+    }
   }
-
-  for (const auto& [id, result] : finished) {
+  for (const HttpRequestId id : finished) {
     const auto found = transfers_.find(id);
     if (found == transfers_.end()) continue;
     std::unique_ptr<Transfer> transfer = std::move(found->second);
     transfers_.erase(found);
-    HttpResponse& response = transfer->response;
-    if (transfer->easy != nullptr) {
-      if (result == CURLE_OK) {
-        long status = 0;
-        curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
-        response.ok = true;
-        response.status = static_cast<int32_t>(status);
-      } else {
-        response.error =
-            transfer->errorText[0] != '\0' ? transfer->errorText : curl_easy_strerror(result);
-      }
-      Remove(*transfer);
-    }
-    if (!response.ok) response.headers.clear();
-    if (transfer->done) transfer->done(response);
+    if (!transfer->response.ok) transfer->response.headers.clear();
+    if (transfer->done) transfer->done(transfer->response);
   }
 }
 

@@ -1,14 +1,18 @@
-// HttpClient on libcurl's multi interface: transfers advance only inside Poll(), which never
-// blocks. Certificates and host names are verified, each request has a time limit, response
-// headers are collected and bodies are discarded.
+// HttpClient on libcurl, each transfer in a process of its own (quorvel-fetch, beside the
+// program): libcurl and its TLS libraries never load into the game, whose memory stays that
+// much smaller for the one request a run makes. Transfers are collected only inside Poll(),
+// which never blocks. Certificates and host names are verified, each request has a time limit,
+// response headers are collected and bodies are discarded. Cancelling or destroying ends the
+// transfer's process at once.
 #pragma once
+
+#include <sys/types.h>
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <curl/curl.h>
 
 #include "platform/http_client.hpp"
 
@@ -18,7 +22,8 @@ class CurlHttpClient final : public HttpClient {
  public:
   static constexpr int32_t kDefaultTimeoutMs = 10'000;
 
-  explicit CurlHttpClient(int32_t timeoutMs = kDefaultTimeoutMs);
+  // `helper`: the transfer program; empty: quorvel-fetch in the folder of the running program.
+  explicit CurlHttpClient(int32_t timeoutMs = kDefaultTimeoutMs, std::string helper = {});
   // Aborts every transfer still running; their callbacks never run.
   ~CurlHttpClient() override;
   CurlHttpClient(const CurlHttpClient&) = delete;
@@ -34,13 +39,12 @@ class CurlHttpClient final : public HttpClient {
  private:
   struct Transfer;
 
-  void Remove(Transfer& transfer);
+  void End(Transfer& transfer);
 
-  CURLM* multi_ = nullptr;
   int32_t timeoutMs_;
+  std::string helper_;
   HttpRequestId nextId_ = 1;
   std::unordered_map<HttpRequestId, std::unique_ptr<Transfer>> transfers_;
-  std::vector<HttpRequestId> failedAtStart_;  // reported by the next Poll
 };
 
 }  // namespace quorvel
