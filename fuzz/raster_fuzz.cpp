@@ -1,10 +1,10 @@
 // Fuzz target: the rasterizer's vector row kernels against the scalar reference. Input: the
 // canvas (size, a band of a taller picture or not, its first pixels), then drawing operations,
 // each an opcode and its arguments: filled shapes in colours and gradients, images plain,
-// tinted, cut and sliced, coverage masks 1:1 and transformed, trails and clips, under transforms
-// from plain offsets to rotations and mirrors. Textures and masks are made from a seed, and
-// their pixels may be premultiplied or not. Every operation runs on one canvas per kernel set;
-// each vector set's pixels must equal the scalar set's after every operation.
+// tinted, cut, sliced and magnified twice, coverage masks 1:1 and transformed, trails and clips,
+// under transforms from plain offsets to rotations and mirrors. Textures and masks are made from a
+// seed, and their pixels may be premultiplied or not. Every operation runs on one canvas per kernel
+// set; each vector set's pixels must equal the scalar set's after every operation.
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -148,7 +148,12 @@ QUORVEL_FUZZ_TARGET(raster) {
           canvas.FillPolygon(points, paint, m);
           break;
         case 3:
-          canvas.DrawImage(texture, box, tint, m, fill);
+          if (seed % 3 == 0) {  // magnified exactly twice, as the half-size art is shown
+            canvas.DrawImage(texture, {box.x0, box.y0, box.x0 + 2.0f * tw, box.y0 + 2.0f * th},
+                             tint, Affine::Trs({m.tx, m.ty}, 0.0f, {1.0f, 1.0f}), fill);
+          } else {
+            canvas.DrawImage(texture, box, tint, m, fill);
+          }
           break;
         case 4:
           canvas.DrawSliced(texture, border, box, tint, m, fill, 0.5f + fill);

@@ -484,20 +484,44 @@ void TexturePaint::Run(uint32_t* d, int n, const uint32_t* r0, const uint32_t* r
   // A shrunk run reads new columns at nearly every pixel: the vector kernels blend the columns a
   // chunk reads, then filter its pixels four or eight at a time. (A magnified one keeps to the
   // flat stretches below.)
+  uint32_t columns[kChunk * (kMaxShrinkStep >> 16) + 2];
+  // Columns from .. to into `columns`, blended between the rows by the kernels where inside.
+  auto gather = [&](int from, int to) {
+    int t = from;
+    for (; t <= to && t < 0; ++t) columns[t - from] = column(t);  // clamped to the edge
+    const int inside = std::min(to + 1, tw) - t;
+    if (inside > 0) {
+      kernels->lerpRows(columns + (t - from), r0 + t, r1 + t, inside, fv);
+      t += inside;
+    }
+    for (; t <= to; ++t) columns[t - from] = column(t);
+  };
   if (vector && du > 0x10000 && du <= kMaxShrinkStep) {
-    uint32_t columns[kChunk * (kMaxShrinkStep >> 16) + 2];
     for (int i = 0; i < n; i += kChunk) {
       const int count = std::min(kChunk, n - i);
-      const int from = u >> 16, to = ((u + du * (count - 1)) >> 16) + 1;
-      int t = from;
-      for (; t <= to && t < 0; ++t) columns[t - from] = column(t);  // clamped to the edge
-      const int inside = std::min(to + 1, tw) - t;
-      if (inside > 0) {
-        kernels->lerpRows(columns + (t - from), r0 + t, r1 + t, inside, fv);
-        t += inside;
-      }
-      for (; t <= to; ++t) columns[t - from] = column(t);
+      const int from = u >> 16;
+      gather(from, ((u + du * (count - 1)) >> 16) + 1);
       kernels->filtered(d + i, count, columns, from, u, du, tint, tinted, cover);
+      u += du * count;
+    }
+    return;
+  }
+  // Magnified exactly twice (the half-size art on the design canvas): two pixels per column
+  // interval, filtered without gathering.
+  if (vector && du == 0x8000) {
+    int i = 0;
+    if ((static_cast<uint32_t>(u) >> 8) & 0x80) {  // the run starts on a pair's second pixel
+      gather(u >> 16, (u >> 16) + 1);
+      kernels->filtered(d, 1, columns, u >> 16, u, du, tint, tinted, cover);
+      u += du;
+      i = 1;
+    }
+    const uint32_t w = (static_cast<uint32_t>(u) >> 8) & 0xFFu;
+    for (; i < n; i += 2 * kChunk) {
+      const int count = std::min(2 * kChunk, n - i);
+      const int from = u >> 16;
+      gather(from, from + (count + 1) / 2);
+      kernels->doubled(d + i, count, columns, w, tint, tinted, cover);
       u += du * count;
     }
     return;

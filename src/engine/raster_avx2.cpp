@@ -35,6 +35,18 @@ struct Avx2 {
   static Reg Shr8(Reg a) { return _mm256_srli_epi16(a, 8); }
   static Reg Unpacklo32(Reg a, Reg b) { return _mm256_unpacklo_epi32(a, b); }
   static Reg Unpackhi32(Reg a, Reg b) { return _mm256_unpackhi_epi32(a, b); }
+  // Words a, a, b, b in each half.
+  static Reg SetPairs(uint32_t a, uint32_t b) {
+    const int x = static_cast<int>(a), y = static_cast<int>(b);
+    return _mm256_setr_epi32(x, x, y, y, x, x, y, y);
+  }
+  // Each of the first (last) four pixels twice, across the halves.
+  static Reg DoubleLo(Reg v) {
+    return _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3));
+  }
+  static Reg DoubleHi(Reg v) {
+    return _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7));
+  }
   static Reg Add32(Reg a, Reg b) { return _mm256_add_epi32(a, b); }
   static Reg SplatAlpha16(Reg p) {
     return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(p, 0xFF), 0xFF);

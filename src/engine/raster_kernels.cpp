@@ -48,6 +48,16 @@ void FilteredScalar(uint32_t* d, int n, const uint32_t* columns, int first, int3
   }
 }
 
+void DoubledScalar(uint32_t* d, int n, const uint32_t* columns, uint32_t w, uint32_t tint,
+                   bool tinted, uint32_t cover) {
+  for (int i = 0; i < n; ++i) {
+    uint32_t p = pixel::Lerp(columns[i / 2], columns[i / 2 + 1], w + (i & 1) * 128);
+    if (tinted) p = pixel::Modulate(p, tint);
+    if (cover < 255) p = pixel::Scale(p, cover);
+    d[i] = pixel::Over(p, d[i]);
+  }
+}
+
 bool Runs(RasterKernels kernels) {
   switch (kernels) {
     case RasterKernels::Scalar:
@@ -85,8 +95,8 @@ Choice& Chosen();
 
 }  // namespace
 
-const RowKernels kernels::kScalar = {FillScalar, OverScalar,     OverTintedScalar,
-                                     MaskScalar, LerpRowsScalar, FilteredScalar};
+const RowKernels kernels::kScalar = {FillScalar,     OverScalar,     OverTintedScalar, MaskScalar,
+                                     LerpRowsScalar, FilteredScalar, DoubledScalar};
 
 const RowKernels* RowKernelsOf(RasterKernels kernels) {
   if (!Runs(kernels)) return nullptr;

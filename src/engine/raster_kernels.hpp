@@ -28,6 +28,11 @@ struct RowKernels {
   // `tinted`).
   void (*filtered)(uint32_t* d, int n, const uint32_t* columns, int first, int32_t u0, int32_t du,
                    uint32_t tint, bool tinted, uint32_t cover);
+  // The same for a run magnified exactly twice that starts in the first half of a column
+  // interval: pixel i is filtered between columns[i / 2] and columns[i / 2 + 1] with weight w
+  // (below 128) for even i and w + 128 for odd i.
+  void (*doubled)(uint32_t* d, int n, const uint32_t* columns, uint32_t w, uint32_t tint,
+                  bool tinted, uint32_t cover);
 };
 
 // The set in use (see SetRasterKernels).

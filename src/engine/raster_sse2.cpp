@@ -35,6 +35,14 @@ struct Sse2 {
   static Reg Shr8(Reg a) { return _mm_srli_epi16(a, 8); }
   static Reg Unpacklo32(Reg a, Reg b) { return _mm_unpacklo_epi32(a, b); }
   static Reg Unpackhi32(Reg a, Reg b) { return _mm_unpackhi_epi32(a, b); }
+  // Words a, a, b, b.
+  static Reg SetPairs(uint32_t a, uint32_t b) {
+    return _mm_setr_epi32(static_cast<int>(a), static_cast<int>(a), static_cast<int>(b),
+                          static_cast<int>(b));
+  }
+  // Each of the first (last) two pixels twice.
+  static Reg DoubleLo(Reg v) { return _mm_unpacklo_epi32(v, v); }
+  static Reg DoubleHi(Reg v) { return _mm_unpackhi_epi32(v, v); }
   static Reg Add32(Reg a, Reg b) { return _mm_add_epi32(a, b); }
   static Reg SplatAlpha16(Reg p) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(p, 0xFF), 0xFF); }
   static bool AllZero(Reg v) {

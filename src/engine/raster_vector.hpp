@@ -182,9 +182,41 @@ void FilteredRow(uint32_t* d, int n, const uint32_t* columns, int first, int32_t
   }
 }
 
+// Two pixels per column interval: a register of columns, each doubled, against the same shifted
+// by one, filtered with the two weights in turn; no gathering.
+template <class V>
+void DoubledRow(uint32_t* d, int n, const uint32_t* columns, uint32_t w, uint32_t tint, bool tinted,
+                uint32_t cover) {
+  const typename V::Reg zero = V::Zero();
+  const typename V::Reg tint16 = V::Unpacklo8(V::Set32(tint), zero);
+  const typename V::Reg cover16 = V::Set16(static_cast<int16_t>(cover));
+  // 16-bit lanes: four of w for the first pixel of a pair, four of w + 128 for the second.
+  const typename V::Reg weights = V::SetPairs(w * 0x00010001u, (w + 128) * 0x00010001u);
+  int i = 0;
+  for (; i + 2 * V::kPixels <= n; i += 2 * V::kPixels) {
+    const typename V::Reg left = V::Load(columns + i / 2), right = V::Load(columns + i / 2 + 1);
+    for (int half = 0; half < 2; ++half) {
+      const typename V::Reg a = half ? V::DoubleHi(left) : V::DoubleLo(left);
+      const typename V::Reg b = half ? V::DoubleHi(right) : V::DoubleLo(right);
+      typename V::Reg lo = Lerp16<V>(V::Unpacklo8(a, zero), V::Unpacklo8(b, zero), weights);
+      typename V::Reg hi = Lerp16<V>(V::Unpackhi8(a, zero), V::Unpackhi8(b, zero), weights);
+      if (tinted) lo = Modulate16<V>(lo, tint16), hi = Modulate16<V>(hi, tint16);
+      if (cover < 255) lo = Scale16<V>(lo, cover16), hi = Scale16<V>(hi, cover16);
+      PutOver<V>(d + i + half * V::kPixels, V::Pack16(lo, hi));
+    }
+  }
+  for (; i < n; ++i) {
+    uint32_t p = pixel::Lerp(columns[i / 2], columns[i / 2 + 1], w + (i & 1) * 128);
+    if (tinted) p = pixel::Modulate(p, tint);
+    if (cover < 255) p = pixel::Scale(p, cover);
+    d[i] = pixel::Over(p, d[i]);
+  }
+}
+
 template <class V>
 constexpr RowKernels MakeRowKernels() {
-  return {FillRow<V>, OverRow<V>, OverTintedRow<V>, MaskRow<V>, LerpRows<V>, FilteredRow<V>};
+  return {FillRow<V>,  OverRow<V>,     OverTintedRow<V>, MaskRow<V>,
+          LerpRows<V>, FilteredRow<V>, DoubledRow<V>};
 }
 
 }  // namespace

@@ -120,6 +120,9 @@ TEST(RasterKernels, EveryKernelMatchesTheScalarOneOnEveryLength) {
         check("filtered", [&](const RowKernels& k, uint32_t* d) {
           k.filtered(d, n, wide.data(), u0 >> 16, u0, du, tint, tinted, scale);
         });
+        check("doubled", [&](const RowKernels& k, uint32_t* d) {
+          k.doubled(d, n, wide.data(), scale % 128, tint, tinted, scale);
+        });
       }
     }
   }
