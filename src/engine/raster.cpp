@@ -481,9 +481,10 @@ void TexturePaint::Run(uint32_t* d, int n, const uint32_t* r0, const uint32_t* r
     const uint32_t a = r0[t], b = r1[t];
     return a == b ? a : Lerp(a, b, fv);
   };
-  // A shrunk run reads new columns at nearly every pixel: the vector kernels blend the columns a
-  // chunk reads, then filter its pixels four or eight at a time. (A magnified one keeps to the
-  // flat stretches below.)
+  // A run shrunk, or magnified less than twice, reads a new column every pixel or two: the
+  // vector kernels blend the columns a chunk reads, then filter its pixels four or eight at a
+  // time. (Exactly twice has a kernel of its own below; more keeps to the flat stretches of
+  // ForwardRun.)
   uint32_t columns[kChunk * (kMaxShrinkStep >> 16) + 2];
   // Columns from .. to into `columns`, blended between the rows by the kernels where inside.
   auto gather = [&](int from, int to) {
@@ -496,7 +497,7 @@ void TexturePaint::Run(uint32_t* d, int n, const uint32_t* r0, const uint32_t* r
     }
     for (; t <= to; ++t) columns[t - from] = column(t);
   };
-  if (vector && du > 0x10000 && du <= kMaxShrinkStep) {
+  if (vector && du > 0x8000 && du <= kMaxShrinkStep) {
     for (int i = 0; i < n; i += kChunk) {
       const int count = std::min(kChunk, n - i);
       const int from = u >> 16;
