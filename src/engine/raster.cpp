@@ -21,6 +21,7 @@ using pixel::kRedShift;
 using pixel::Lerp;
 using pixel::Modulate;
 using pixel::Over;
+using pixel::SampleBilinear;
 using pixel::Scale;
 
 constexpr uint32_t kFull = 255;  // coverage runs 0..255
@@ -154,18 +155,6 @@ struct TrailPaint {
     }
   }
 };
-
-// Bilinear fetch of a premultiplied texel at 16.16 texel coordinates (texel centres at .0),
-// clamped to the edges.
-inline uint32_t SampleBilinear(const uint32_t* tex, int w, int h, int32_t u, int32_t v) {
-  const int ui = u >> 16, vi = v >> 16;
-  const uint32_t fu = (static_cast<uint32_t>(u) >> 8) & 0xFFu;
-  const uint32_t fv = (static_cast<uint32_t>(v) >> 8) & 0xFFu;
-  const int x0 = Clamp(ui, 0, w - 1), x1 = Clamp(ui + 1, 0, w - 1);
-  const uint32_t* r0 = tex + int64_t{Clamp(vi, 0, h - 1)} * w;
-  const uint32_t* r1 = tex + int64_t{Clamp(vi + 1, 0, h - 1)} * w;
-  return Lerp(Lerp(r0[x0], r0[x1], fu), Lerp(r1[x0], r1[x1], fu), fv);
-}
 
 inline uint32_t SampleMask(const Mask& m, int32_t u, int32_t v) {
   const int ui = u >> 16, vi = v >> 16;
@@ -381,13 +370,7 @@ void TexturePaint::Span(int y, int x, int n, uint32_t cover) {
   if (linear) {
     int32_t u = ToFixed(ua * px + uc * py + ue), v = ToFixed(va * px + vc * py + ve);
     const int32_t du = ToFixed(ua), dv = ToFixed(va);
-    for (int i = 0; i < n; i += kChunk) {
-      const int count = std::min(kChunk, n - i);
-      for (int k = 0; k < count; ++k, u += du, v += dv) {
-        samples[k] = SampleBilinear(tex, tw, th, u, v);
-      }
-      Texels(d + i, samples, count, cover);
-    }
+    kernels->sampled(d, n, tex, tw, th, u, v, du, dv, tint, tinted, cover);
     return;
   }
   float lx = inverse.a * px + inverse.c * py + inverse.tx;

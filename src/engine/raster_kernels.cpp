@@ -58,6 +58,16 @@ void DoubledScalar(uint32_t* d, int n, const uint32_t* columns, uint32_t w, uint
   }
 }
 
+void SampledScalar(uint32_t* d, int n, const uint32_t* tex, int tw, int th, int32_t u, int32_t v,
+                   int32_t du, int32_t dv, uint32_t tint, bool tinted, uint32_t cover) {
+  for (int i = 0; i < n; ++i, u += du, v += dv) {
+    uint32_t p = pixel::SampleBilinear(tex, tw, th, u, v);
+    if (tinted) p = pixel::Modulate(p, tint);
+    if (cover < 255) p = pixel::Scale(p, cover);
+    d[i] = pixel::Over(p, d[i]);
+  }
+}
+
 bool Runs(RasterKernels kernels) {
   switch (kernels) {
     case RasterKernels::Scalar:
@@ -95,8 +105,9 @@ Choice& Chosen();
 
 }  // namespace
 
-const RowKernels kernels::kScalar = {FillScalar,     OverScalar,     OverTintedScalar, MaskScalar,
-                                     LerpRowsScalar, FilteredScalar, DoubledScalar};
+const RowKernels kernels::kScalar = {FillScalar,    OverScalar,     OverTintedScalar,
+                                     MaskScalar,    LerpRowsScalar, FilteredScalar,
+                                     DoubledScalar, SampledScalar};
 
 const RowKernels* RowKernelsOf(RasterKernels kernels) {
   if (!Runs(kernels)) return nullptr;

@@ -33,6 +33,10 @@ struct RowKernels {
   // (below 128) for even i and w + 128 for odd i.
   void (*doubled)(uint32_t* d, int n, const uint32_t* columns, uint32_t w, uint32_t tint,
                   bool tinted, uint32_t cover);
+  // A run across a texture in any direction: at pixel i, d[i] = Over(Scale(Modulate(
+  // SampleBilinear(tex, tw, th, u0 + i * du, v0 + i * dv), tint), cover), d[i]).
+  void (*sampled)(uint32_t* d, int n, const uint32_t* tex, int tw, int th, int32_t u0, int32_t v0,
+                  int32_t du, int32_t dv, uint32_t tint, bool tinted, uint32_t cover);
 };
 
 // The set in use (see SetRasterKernels).

@@ -54,4 +54,20 @@ inline uint32_t Modulate(uint32_t p, uint32_t tint) {
   return mul(kRedShift) | mul(kGreenShift) | mul(kBlueShift) | mul(kAlphaShift);
 }
 
+inline int ClampTo(int v, int lo, int hi) {
+  return v < lo ? lo : (v > hi ? hi : v);
+}
+
+// Bilinear fetch of a premultiplied texel at 16.16 texel coordinates (texel centres at .0),
+// clamped to the edges.
+inline uint32_t SampleBilinear(const uint32_t* tex, int w, int h, int32_t u, int32_t v) {
+  const int ui = u >> 16, vi = v >> 16;
+  const uint32_t fu = (static_cast<uint32_t>(u) >> 8) & 0xFFu;
+  const uint32_t fv = (static_cast<uint32_t>(v) >> 8) & 0xFFu;
+  const int x0 = ClampTo(ui, 0, w - 1), x1 = ClampTo(ui + 1, 0, w - 1);
+  const uint32_t* r0 = tex + int64_t{ClampTo(vi, 0, h - 1)} * w;
+  const uint32_t* r1 = tex + int64_t{ClampTo(vi + 1, 0, h - 1)} * w;
+  return Lerp(Lerp(r0[x0], r0[x1], fu), Lerp(r1[x0], r1[x1], fu), fv);
+}
+
 }  // namespace quorvel::pixel

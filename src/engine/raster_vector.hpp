@@ -213,10 +213,55 @@ void DoubledRow(uint32_t* d, int n, const uint32_t* columns, uint32_t w, uint32_
   }
 }
 
+// Four texels per pixel fetched one by one (they lie anywhere), the three blends of the filter
+// on the whole register.
+template <class V>
+void SampledRow(uint32_t* d, int n, const uint32_t* tex, int tw, int th, int32_t u, int32_t v,
+                int32_t du, int32_t dv, uint32_t tint, bool tinted, uint32_t cover) {
+  const typename V::Reg zero = V::Zero();
+  const typename V::Reg tint16 = V::Unpacklo8(V::Set32(tint), zero);
+  const typename V::Reg cover16 = V::Set16(static_cast<int16_t>(cover));
+  int i = 0;
+  for (; i + V::kPixels <= n; i += V::kPixels) {
+    alignas(32) uint32_t t00[V::kPixels], t01[V::kPixels], t10[V::kPixels], t11[V::kPixels];
+    alignas(32) uint32_t wu[V::kPixels], wv[V::kPixels];
+    for (int j = 0; j < V::kPixels; ++j, u += du, v += dv) {
+      const int ui = u >> 16, vi = v >> 16;
+      const int x0 = pixel::ClampTo(ui, 0, tw - 1), x1 = pixel::ClampTo(ui + 1, 0, tw - 1);
+      const uint32_t* r0 = tex + int64_t{pixel::ClampTo(vi, 0, th - 1)} * tw;
+      const uint32_t* r1 = tex + int64_t{pixel::ClampTo(vi + 1, 0, th - 1)} * tw;
+      t00[j] = r0[x0], t01[j] = r0[x1], t10[j] = r1[x0], t11[j] = r1[x1];
+      wu[j] = ((static_cast<uint32_t>(u) >> 8) & 0xFFu) * 0x00010001u;  // both halves
+      wv[j] = ((static_cast<uint32_t>(v) >> 8) & 0xFFu) * 0x00010001u;
+    }
+    const typename V::Reg a = V::Load(t00), b = V::Load(t01), c = V::Load(t10), e = V::Load(t11);
+    const typename V::Reg fu = V::Load(wu), fv = V::Load(wv);
+    auto filter = [&](auto unpack, typename V::Reg wu16, typename V::Reg wv16) {
+      const typename V::Reg top = Lerp16<V>(unpack(a), unpack(b), wu16);
+      const typename V::Reg bottom = Lerp16<V>(unpack(c), unpack(e), wu16);
+      typename V::Reg s = Lerp16<V>(top, bottom, wv16);
+      if (tinted) s = Modulate16<V>(s, tint16);
+      if (cover < 255) s = Scale16<V>(s, cover16);
+      return s;
+    };
+    const typename V::Reg lo = filter([&](typename V::Reg x) { return V::Unpacklo8(x, zero); },
+                                      V::Unpacklo32(fu, fu), V::Unpacklo32(fv, fv));
+    const typename V::Reg hi = filter([&](typename V::Reg x) { return V::Unpackhi8(x, zero); },
+                                      V::Unpackhi32(fu, fu), V::Unpackhi32(fv, fv));
+    PutOver<V>(d + i, V::Pack16(lo, hi));
+  }
+  for (; i < n; ++i, u += du, v += dv) {
+    uint32_t p = pixel::SampleBilinear(tex, tw, th, u, v);
+    if (tinted) p = pixel::Modulate(p, tint);
+    if (cover < 255) p = pixel::Scale(p, cover);
+    d[i] = pixel::Over(p, d[i]);
+  }
+}
+
 template <class V>
 constexpr RowKernels MakeRowKernels() {
   return {FillRow<V>,  OverRow<V>,     OverTintedRow<V>, MaskRow<V>,
-          LerpRows<V>, FilteredRow<V>, DoubledRow<V>};
+          LerpRows<V>, FilteredRow<V>, DoubledRow<V>,    SampledRow<V>};
 }
 
 }  // namespace

@@ -123,6 +123,15 @@ TEST(RasterKernels, EveryKernelMatchesTheScalarOneOnEveryLength) {
         check("doubled", [&](const RowKernels& k, uint32_t* d) {
           k.doubled(d, n, wide.data(), scale % 128, tint, tinted, scale);
         });
+        // Across a 7 x 5 texture in any direction, off its edges too (clamped).
+        const std::vector<uint32_t> texture = Pixels(rng, 35);
+        const int32_t su = static_cast<int32_t>(rng() % 0xC0000) - 0x20000;
+        const int32_t sv = static_cast<int32_t>(rng() % 0x80000) - 0x20000;
+        const int32_t sdu = static_cast<int32_t>(rng() % 0x30000) - 0x18000;
+        const int32_t sdv = static_cast<int32_t>(rng() % 0x30000) - 0x18000;
+        check("sampled", [&](const RowKernels& k, uint32_t* d) {
+          k.sampled(d, n, texture.data(), 7, 5, su, sv, sdu, sdv, tint, tinted, scale);
+        });
       }
     }
   }
