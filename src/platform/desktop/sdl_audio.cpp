@@ -101,7 +101,9 @@ SdlAudio::SdlAudio(std::vector<PcmClip> clips) {
   wanted.freq = kSampleRate;
   wanted.format = AUDIO_S16SYS;
   wanted.channels = 2;
-  wanted.samples = 512;  // about 12 ms
+  // About 23 ms: half the wake-ups of 12 ms, and still well under what a player notices between
+  // a swing and its sound.
+  wanted.samples = 1024;
   wanted.callback = &SdlAudio::Fill;
   wanted.userdata = this;
   SDL_AudioSpec obtained{};
