@@ -639,30 +639,26 @@ void AddEnemyTasks(std::vector<ArtTask>& tasks) {
 }
 
 void AddEnemiesOnDemand(SpriteAtlas& atlas) {
-  // A look's frames are drawn together from its parts, made for them and let go with them.
+  // Each clip of a look is drawn when first shown, its frames together from the look's parts,
+  // made for them and let go with them: a fight that only idles draws no attack frames.
   for (int k = 0; k < kArtEnemyLookCount; ++k) {
-    const std::string base = "enemy" + std::to_string(k);
-    std::vector<std::string> names;
     for (const char* clip : {"idle", "attack", "hited"}) {
-      const std::string name = base + "_" + clip;
-      for (int i = 0, n = ClipFrameCount(name); i < n; ++i) {
-        names.push_back(name + "_" + std::to_string(i));
-      }
-    }
-    atlas.AddOnDemand(std::move(names), [k, base] {
-      const EnemyParts parts = kLooks[k]();
-      std::vector<Sprite> frames;
-      for (const char* clip : {"idle", "attack", "hited"}) {
-        const int n = ClipFrameCount(base + "_" + clip);
+      const std::string name = "enemy" + std::to_string(k) + "_" + clip;
+      const int n = ClipFrameCount(name);
+      std::vector<std::string> names;
+      for (int i = 0; i < n; ++i) names.push_back(name + "_" + std::to_string(i));
+      atlas.AddOnDemand(std::move(names), [k, clip, n] {
+        const EnemyParts parts = kLooks[k]();
+        std::vector<Sprite> frames;
         for (int i = 0; i < n; ++i) {
           const EnemyPose pose = clip[0] == 'i'   ? IdlePose(parts, i, n)
                                  : clip[0] == 'a' ? AttackPose(parts, i)
                                                   : HitedPose(i);
           frames.push_back(Trimmed(MakeFrame(parts, pose)));
         }
-      }
-      return frames;
-    });
+        return frames;
+      });
+    }
   }
 }
 

@@ -28,8 +28,14 @@ constexpr uint32_t kFull = 255;  // coverage runs 0..255
 
 // Pixels a paint gathers (samples, mirrored texels, coverage) before a row kernel blends them.
 constexpr int kChunk = 64;
-// Largest step (16.16 texels per pixel) of a shrunk run that the vector kernels filter.
+// Steps (16.16 texels per pixel) of the runs that the vector kernels filter by gathering
+// columns: above kMinGatherStep, up to kMaxShrinkStep.
 constexpr int32_t kMaxShrinkStep = 0x40000;
+#if defined(__wasm__)
+constexpr int32_t kMinGatherStep = 0x10000;
+#else
+constexpr int32_t kMinGatherStep = 0x8000;
+#endif
 
 inline uint32_t PackPremultiplied(Color c) {
   auto pre = [&](uint8_t v) { return (uint32_t{v} * c.a + 127) / 255; };
@@ -480,7 +486,7 @@ void TexturePaint::Run(uint32_t* d, int n, const uint32_t* r0, const uint32_t* r
     }
     for (; t <= to; ++t) columns[t - from] = column(t);
   };
-  if (vector && du > 0x8000 && du <= kMaxShrinkStep) {
+  if (vector && du > kMinGatherStep && du <= kMaxShrinkStep) {
     for (int i = 0; i < n; i += kChunk) {
       const int count = std::min(kChunk, n - i);
       const int from = u >> 16;

@@ -221,7 +221,7 @@ TEST(Art, FightSceneryAndEnemyFramesAreDrawnWhenFirstFound) {
     EXPECT_FALSE(atlas.Holds("enemy" + std::to_string(k) + "_idle_0")) << k;
     EXPECT_TRUE(atlas.Holds("bullet" + std::to_string(k))) << k;
   }
-  // Found out of order, each the same as when every sprite is drawn; a look's frames and a
+  // Found out of order, each the same as when every sprite is drawn; a clip's frames and a
   // set's layers come together, the rest stay undrawn.
   for (const char* name : {"bg_far2", "enemy4_hited_2", "enemy4_idle_0"}) {
     const Sprite* sprite = atlas.Find(name);
@@ -231,7 +231,8 @@ TEST(Art, FightSceneryAndEnemyFramesAreDrawnWhenFirstFound) {
     EXPECT_TRUE(atlas.Holds(name));
   }
   EXPECT_TRUE(atlas.Holds("bg_near2"));
-  EXPECT_TRUE(atlas.Holds("enemy4_attack_3"));
+  EXPECT_TRUE(atlas.Holds("enemy4_idle_3"));
+  EXPECT_FALSE(atlas.Holds("enemy4_attack_0"));
   EXPECT_FALSE(atlas.Holds("bg_far3"));
   EXPECT_FALSE(atlas.Holds("enemy5_idle_0"));
   EXPECT_FALSE(atlas.Holds("fx_tornado_0"));
