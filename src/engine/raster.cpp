@@ -29,7 +29,8 @@ constexpr uint32_t kFull = 255;  // coverage runs 0..255
 // Pixels a paint gathers (samples, mirrored texels, coverage) before a row kernel blends them.
 constexpr int kChunk = 64;
 // Steps (16.16 texels per pixel) of the runs that the vector kernels filter by gathering
-// columns: above kMinGatherStep, up to kMaxShrinkStep.
+// columns: above kMinGatherStep, up to kMaxShrinkStep. In WebAssembly gathering costs more, and
+// a magnified run is faster through the flat stretches of ForwardRun (measured in the browser).
 constexpr int32_t kMaxShrinkStep = 0x40000;
 #if defined(__wasm__)
 constexpr int32_t kMinGatherStep = 0x10000;
