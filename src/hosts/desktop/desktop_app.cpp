@@ -738,7 +738,7 @@ int DesktopApp::Run() {
   }
   SystemClock clock;
   SeededRandom random(static_cast<uint64_t>(clock.UtcTicks()));
-  SdlAudio audio(clips.get());
+  SdlAudio audio;  // the clips join once made (below): the first frame does not wait for them
   CurlHttpClient http;
   DesktopPaths paths = DefaultDesktopPaths();
   paths.savePath = savePath;  // cleaning the caches must never reach the save in use
@@ -759,7 +759,12 @@ int DesktopApp::Run() {
   trace.Mark("art");
   {
     Player player(game, store, ads, antiAddiction, atlas, clock, device, window);
-    while (const std::optional<double> wait = player.Tick(trace)) player.Wait(*wait);
+    while (const std::optional<double> wait = player.Tick(trace)) {
+      if (clips.valid() && clips.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        audio.AddClips(clips.get());
+      }
+      player.Wait(*wait);
+    }
   }
   // The player has quit: the window goes at once, whatever closing the save and the services
   // takes.

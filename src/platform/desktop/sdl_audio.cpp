@@ -79,6 +79,15 @@ void MixVoices(std::span<int16_t> stereo, std::span<MixVoice> voices) {
 }
 
 SdlAudio::SdlAudio(std::vector<PcmClip> clips) {
+  AddClips(std::move(clips));
+  Open();
+}
+
+SdlAudio::SdlAudio() : awaitingClips_(true) {
+  Open();
+}
+
+void SdlAudio::AddClips(std::vector<PcmClip> clips) {
   for (PcmClip& clip : clips) {
     if (clip.sampleRate != kSampleRate || (clip.channels != 1 && clip.channels != 2)) {
       LogLine("audio: clip \"" + clip.name + "\" skipped: " + std::to_string(clip.sampleRate) +
@@ -88,7 +97,12 @@ SdlAudio::SdlAudio(std::vector<PcmClip> clips) {
     }
     clips_.push_back(std::move(clip));
   }
+  const bool waited = awaitingClips_;
+  awaitingClips_ = false;
+  if (waited && playing_) Play();
+}
 
+void SdlAudio::Open() {
   alsa_ = QuietAlsa();
   if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -142,6 +156,7 @@ const PcmClip* SdlAudio::Find(std::string_view name) {
   for (const PcmClip& clip : clips_) {
     if (clip.name == name) return &clip;
   }
+  if (awaitingClips_) return nullptr;
   if (std::find(reportedUnknown_.begin(), reportedUnknown_.end(), name) == reportedUnknown_.end()) {
     reportedUnknown_.emplace_back(name);
     LogLine("audio: no clip named \"" + std::string(name) + "\"");
@@ -196,6 +211,13 @@ void SdlAudio::PlayOneShot(std::string_view name) {
   }
   *slot = effect;
   Unlock();
+}
+
+bool SdlAudio::MusicSounding() const {
+  Lock();
+  const bool sounding = voices_[0].samples != nullptr;
+  Unlock();
+  return sounding;
 }
 
 int SdlAudio::ActiveEffects() const {

@@ -45,6 +45,9 @@ class SdlAudio final : public Audio {
   static constexpr int kMaxEffects = 8;  // a ninth one-shot replaces the one that began first
 
   explicit SdlAudio(std::vector<PcmClip> clips);
+  // The device opens now, the clips come later (AddClips): the window's first frame does not
+  // wait for them. Until then music asked for waits for its clip and effects are dropped.
+  SdlAudio();
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
@@ -57,8 +60,12 @@ class SdlAudio final : public Audio {
   bool IsPlaying() const override { return playing_; }
   void PlayOneShot(std::string_view clip) override;
 
+  // Adds clips; music playing and waiting for its clip starts with them.
+  void AddClips(std::vector<PcmClip> clips);
+
   bool HasDevice() const { return device_ != 0; }
   int ActiveEffects() const;  // one-shots still sounding
+  bool MusicSounding() const;
 
  private:
   static constexpr float kMusicGain = 0.6f;
@@ -69,7 +76,10 @@ class SdlAudio final : public Audio {
   void Lock() const;
   void Unlock() const;
 
+  void Open();
+
   std::vector<PcmClip> clips_;
+  bool awaitingClips_ = false;
   std::vector<std::string> reportedUnknown_;  // names already logged as missing
   std::string clip_;
   bool playing_ = false;

@@ -137,6 +137,39 @@ TEST_F(SdlAudioTest, DummyDeviceFollowsTheMusicContract) {
   ExpectMusicContract(audio);
 }
 
+// The window's first frame does not wait for the clips: music asked for before they came starts
+// when they do, effects asked for meanwhile are dropped, and no clip is reported missing.
+TEST_F(SdlAudioTest, MusicAskedForBeforeTheClipsStartsWithThem) {
+  UseDriver("dummy");
+  {
+    SdlAudio audio;
+    ASSERT_TRUE(audio.HasDevice());
+    audio.SetClip("main");
+    audio.Play();
+    audio.PlayOneShot("tick");
+    EXPECT_TRUE(audio.IsPlaying());
+    EXPECT_FALSE(audio.MusicSounding());
+    EXPECT_EQ(audio.ActiveEffects(), 0);
+    audio.AddClips(TestClips());
+    EXPECT_TRUE(audio.MusicSounding());
+    audio.PlayOneShot("long");
+    EXPECT_EQ(audio.ActiveEffects(), 1);
+    audio.Stop();
+    EXPECT_FALSE(audio.MusicSounding());
+    EXPECT_TRUE(logged.empty()) << logged.front();
+  }
+  // Clips that came stopped start nothing; an unknown name is reported once they are there.
+  SdlAudio later;
+  ASSERT_TRUE(later.HasDevice());
+  later.SetClip("nowhere");
+  later.AddClips(TestClips());
+  EXPECT_FALSE(later.MusicSounding());
+  later.Play();
+  EXPECT_FALSE(later.MusicSounding());
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_NE(logged[0].find("nowhere"), std::string::npos) << logged[0];
+}
+
 TEST_F(SdlAudioTest, DummyDevicePlaysOneShotsToTheirEnd) {
   UseDriver("dummy");
   SdlAudio audio(TestClips());
