@@ -164,7 +164,8 @@ void SpriteAtlas::Release(uint32_t index) const {
 
 void SpriteAtlas::Trim() const {
   if (onDemandBytes_ > budget_) {
-    std::vector<uint32_t> unused;
+    std::vector<uint32_t>& unused = unused_;  // kept: a frame over the budget allocates nothing
+    unused.clear();
     for (uint32_t g = 0; g < groups_.size(); ++g) {
       if (groups_[g].drawn && groups_[g].found < trims_) unused.push_back(g);
     }

@@ -120,6 +120,7 @@ class SpriteAtlas {
   mutable uint64_t trims_ = 0;
   mutable size_t onDemandBytes_ = 0;
   mutable uint64_t draws_ = 0;
+  mutable std::vector<uint32_t> unused_;  // Trim's scratch
   size_t budget_ = kDefaultOnDemandBudget;
 };
 
