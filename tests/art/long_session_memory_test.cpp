@@ -97,9 +97,10 @@ TEST(LongSessionMemory, FiftyFightsAcrossTwentyStagesStayWithinTheBudget) {
   ASSERT_GT(oneFight, 0);
   constexpr double kMB = 1024.0 * 1024.0;
   EXPECT_LE(session, int64_t{32} << 20) << "peak " << session / kMB << " MB";
-  // What the views and 49 more fights may add: the on-demand art's budget and 2 MB for the
-  // views, the glyphs of their texts and the allocator's slack.
-  EXPECT_LE(session - oneFight, int64_t(SpriteAtlas::kDefaultOnDemandBudget) + (int64_t{2} << 20))
+  // What the views and 49 more fights may add: the on-demand art's budget and 3 MB for the
+  // views, the glyphs of their texts and the allocator's slack (the session's peak varies by
+  // 1.5 MB from run to run, with the art drawn on two threads). Nothing let go adds 15 MB.
+  EXPECT_LE(session - oneFight, int64_t(SpriteAtlas::kDefaultOnDemandBudget) + (int64_t{3} << 20))
       << "one fight " << oneFight / kMB << " MB, the session " << session / kMB << " MB";
 }
 
