@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "art/art.hpp"
+#include "battle/fight_control.hpp"
 #include "core/save_edit.hpp"
 #include "engine/renderer.hpp"
 #include "hosts/headless/headless_game.hpp"
@@ -239,7 +240,7 @@ void BM_GameFrameAgainstCairo(benchmark::State& state) {
   host.Launch();
   Game& game = host.game();
   if (fight) {
-    game.control().ClickToShowFightView();
+    game.battle().ClickToShowFightView();
     host.Frames(30);
   }
   SpriteAtlas atlas;

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/sprite.hpp"
-#include "platform/platform_test_support.hpp"
+#include "support/files_and_log.hpp"
 
 namespace quorvel {
 namespace {
