@@ -57,9 +57,6 @@ bool IsAxisAligned(const Affine& m) {
   return m.b == 0.0f && m.c == 0.0f;
 }
 
-Vec2 Lerp(Vec2 a, Vec2 b, float t) {
-  return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
-}
 float Length(Vec2 v) {
   return std::sqrt(v.x * v.x + v.y * v.y);
 }
@@ -605,30 +602,6 @@ void Path::MoveTo(Vec2 p) {
 void Path::LineTo(Vec2 p) {
   if (starts_.empty()) starts_.push_back(static_cast<uint32_t>(points_.size()));
   points_.push_back(p);
-}
-
-void Path::QuadTo(Vec2 control, Vec2 p, float tolerance) {
-  const Vec2 p0 = points_.empty() ? control : points_.back();
-  const Vec2 dd{p0.x - 2 * control.x + p.x, p0.y - 2 * control.y + p.y};
-  const int n =
-      Clamp(static_cast<int>(std::ceil(std::sqrt(Length(dd) / (4.0f * tolerance)))), 1, 256);
-  for (int i = 1; i <= n; ++i) {
-    const float t = static_cast<float>(i) / static_cast<float>(n);
-    LineTo(Lerp(Lerp(p0, control, t), Lerp(control, p, t), t));
-  }
-}
-
-void Path::CubicTo(Vec2 c1, Vec2 c2, Vec2 p, float tolerance) {
-  const Vec2 p0 = points_.empty() ? c1 : points_.back();
-  const Vec2 d1{p0.x - 2 * c1.x + c2.x, p0.y - 2 * c1.y + c2.y};
-  const Vec2 d2{c1.x - 2 * c2.x + p.x, c1.y - 2 * c2.y + p.y};
-  const float m = std::max(Length(d1), Length(d2));
-  const int n = Clamp(static_cast<int>(std::ceil(std::sqrt(0.75f * m / tolerance))), 1, 256);
-  for (int i = 1; i <= n; ++i) {
-    const float t = static_cast<float>(i) / static_cast<float>(n);
-    const Vec2 a = Lerp(p0, c1, t), b = Lerp(c1, c2, t), c = Lerp(c2, p, t);
-    LineTo(Lerp(Lerp(a, b, t), Lerp(b, c, t), t));
-  }
 }
 
 void Path::AddPolygon(std::span<const Vec2> points) {

@@ -86,8 +86,6 @@ class Path {
   void Clear();
   void MoveTo(Vec2 p);
   void LineTo(Vec2 p);
-  void QuadTo(Vec2 control, Vec2 p, float tolerance = 0.2f);
-  void CubicTo(Vec2 c1, Vec2 c2, Vec2 p, float tolerance = 0.2f);
   void AddPolygon(std::span<const Vec2> points);
   void AddBox(const Box& box);
   void AddRoundedBox(const Box& box, float radius, float tolerance = 0.2f);
