@@ -32,8 +32,9 @@ std::string Capture(const std::string& command, int* exitCode = nullptr) {
 
 // What no object of the game's side may read, and no library its runner links.
 constexpr std::array<const char*, 3> kDesktopOnly = {"sqlite3", "curl", "SDL2"};
-constexpr std::array<const char*, 5> kNeutralTargets = {
-    "quorvel_engine", "quorvel_platform", "quorvel_game", "quorvel_host", "quorvel_headless"};
+constexpr std::array<const char*, 6> kNeutralTargets = {"quorvel_engine",       "quorvel_platform",
+                                                        "quorvel_platform_web", "quorvel_game",
+                                                        "quorvel_host",         "quorvel_headless"};
 
 bool NamesDesktopLibrary(const std::string& text) {
   for (const char* name : kDesktopOnly) {

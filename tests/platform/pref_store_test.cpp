@@ -14,10 +14,10 @@
 #include <memory>
 #include <string>
 
-#include "hosts/web/fake_web_storage.hpp"
-#include "hosts/web/web_store.hpp"
 #include "platform/desktop/sqlite_pref_store.hpp"
 #include "platform/memory_pref_store.hpp"
+#include "platform/web/fake_web_storage.hpp"
+#include "platform/web/web_store.hpp"
 #include "support/files_and_log.hpp"
 
 namespace quorvel {

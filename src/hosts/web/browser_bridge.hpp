@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "engine/raster.hpp"
-#include "hosts/web/web_store.hpp"
 #include "platform/http_client.hpp"
+#include "platform/web/web_store.hpp"
 
 namespace quorvel {
 

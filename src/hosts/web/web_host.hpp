@@ -21,12 +21,12 @@
 #include "hosts/certification_panel.hpp"
 #include "hosts/host_input.hpp"
 #include "hosts/web/browser_bridge.hpp"
-#include "hosts/web/web_services.hpp"
-#include "hosts/web/web_store.hpp"
 #include "platform/local_ad_service.hpp"
 #include "platform/local_anti_addiction.hpp"
 #include "platform/random.hpp"
 #include "platform/settings.hpp"
+#include "platform/web/web_services.hpp"
+#include "platform/web/web_store.hpp"
 
 namespace quorvel {
 

@@ -14,8 +14,8 @@
 #include "battle/fight_control.hpp"
 #include "core/save_ledger.hpp"
 #include "core/web_time.hpp"
-#include "fake_web_storage.hpp"
 #include "hosts/headless/headless_game.hpp"
+#include "platform/web/fake_web_storage.hpp"
 
 namespace quorvel {
 namespace {

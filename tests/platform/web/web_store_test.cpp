@@ -1,7 +1,7 @@
 // The browser's save: how values are written in the page's storage, commits that write only what
 // changed, and commits that stay whole when the tab is killed or the storage refuses midway.
 // (The behaviour every store shares is in tests/platform/pref_store_test.cpp.)
-#include "hosts/web/web_store.hpp"
+#include "platform/web/web_store.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "fake_web_storage.hpp"
+#include "platform/web/fake_web_storage.hpp"
 
 namespace quorvel {
 namespace {

@@ -1,5 +1,5 @@
 // The browser's save over a page's storage: value texts, the undo entry and the commit.
-#include "hosts/web/web_store.hpp"
+#include "platform/web/web_store.hpp"
 
 #include <charconv>
 #include <map>

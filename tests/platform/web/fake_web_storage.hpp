@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "hosts/web/web_store.hpp"
+#include "platform/web/web_store.hpp"
 
 namespace quorvel::test {
 

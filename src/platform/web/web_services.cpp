@@ -1,5 +1,5 @@
 // The browser's clock, audio player, web requests and device over the page.
-#include "hosts/web/web_services.hpp"
+#include "platform/web/web_services.hpp"
 
 #include <algorithm>
 #include <cmath>
