@@ -1,10 +1,14 @@
 # Run by the browser build after linking (cmake -P): copies the page's files from SOURCE_DIR into
-# SITE_DIR beside quorvel.js and quorvel.wasm, names the service worker's cache after the build,
-# writes FILE.br and FILE.gz beside every file, and fails when the brotli-compressed files add up
-# to more than BUDGET bytes. SITE_DIR/download.txt lists the sizes.
+# SITE_DIR beside quorvel.js and quorvel.wasm (the page told the wasm's size), names the service
+# worker's cache after the build, writes FILE.br and FILE.gz beside every file, and fails when the
+# brotli-compressed files add up to more than BUDGET bytes. SITE_DIR/download.txt lists the sizes.
 
+# The page's loading bar counts the wasm's bytes against its size.
+file(SIZE ${SITE_DIR}/quorvel.wasm WASM_BYTES)
 foreach(file ${PAGE_FILES})
-  if(NOT file STREQUAL "sw.js")
+  if(file STREQUAL "index.html")
+    configure_file(${SOURCE_DIR}/${file} ${SITE_DIR}/${file} @ONLY)
+  elseif(NOT file STREQUAL "sw.js")
     configure_file(${SOURCE_DIR}/${file} ${SITE_DIR}/${file} COPYONLY)
   endif()
 endforeach()

@@ -14,6 +14,9 @@ mergeInto(LibraryManager.library, {
     effects: [], // one-shots sounding, oldest first
     keepAwake: false,
     wakeLock: null,
+    // Set by page.js: whether this tab may write the save now, and the back button's entry.
+    maySave: function () { return true; },
+    showBackEntry: function () {},
 
     // A string for the wasm side (allocateUTF8 is the runtime's), which frees it.
     string: function (text) {
@@ -173,6 +176,11 @@ mergeInto(LibraryManager.library, {
     QV.updateWakeLock();
   },
 
+  qv_js_show_back_entry__deps: ['$QV'],
+  qv_js_show_back_entry: function (open) {
+    QV.showBackEntry(open !== 0);
+  },
+
   qv_js_now_ms: function () {
     return Date.now();
   },
@@ -211,7 +219,9 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  qv_js_storage_set__deps: ['$QV'],
   qv_js_storage_set: function (key, value) {
+    if (!QV.maySave()) return 0;  // another tab plays on the save now
     try {
       localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
       return 1;
@@ -220,7 +230,9 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  qv_js_storage_remove__deps: ['$QV'],
   qv_js_storage_remove: function (key) {
+    if (!QV.maySave()) return;
     try {
       localStorage.removeItem(UTF8ToString(key));
     } catch (e) {

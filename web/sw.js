@@ -1,13 +1,16 @@
-// The service worker: keeps the page's files so that the game starts without a network. Every
-// file is asked of the network first, so a new build is played as soon as it is served; the kept
-// copy answers when the network fails. The clock check's HEAD requests are left to the network:
-// a kept copy's Date would say nothing about the time.
+// The service worker: keeps the page's files so that the game starts from them, without waiting
+// for the network at all. The browser looks for a new sw.js in the background at each start; a
+// new build has a new one, which keeps the new files in a cache of its own and takes over, so the
+// next start plays it (the page says so in one line). Nothing else is asked of the network first:
+// a stalled network costs a start nothing. The clock check's HEAD requests are left to the
+// network: a kept copy's Date would say nothing about the time.
 var CACHE = 'quorvel-@BUILD_ID@';
 var FILES = ['./', 'quorvel.js', 'quorvel.wasm', 'manifest.webmanifest', 'icon.svg'];
 
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(CACHE).then(function (cache) {
-    return cache.addAll(FILES);
+    // Asked past the HTTP cache: the new build's files, not copies of the old ones.
+    return cache.addAll(FILES.map(function (file) { return new Request(file, { cache: 'reload' }); }));
   }).then(function () {
     return self.skipWaiting();
   }));
@@ -28,16 +31,10 @@ self.addEventListener('activate', function (event) {
 self.addEventListener('fetch', function (event) {
   var request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
-  event.respondWith(fetch(request).then(function (response) {
-    if (response.ok) {
-      var copy = response.clone();
-      caches.open(CACHE).then(function (cache) { cache.put(request, copy); });
-    }
-    return response;
-  }, function () {
+  event.respondWith(caches.open(CACHE).then(function (cache) {
     // The page is kept as './': a replay's query string still finds it.
-    return caches.match(request, { ignoreSearch: true }).then(function (kept) {
-      return kept || Response.error();
-    });
+    return cache.match(request, { ignoreSearch: true });
+  }).then(function (kept) {
+    return kept || fetch(request);
   }));
 });

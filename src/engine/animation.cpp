@@ -20,6 +20,17 @@ int ClipFrame(const AnimationClip& clip, float time) {
   return frame < clip.frames ? frame : clip.frames - 1;
 }
 
+std::optional<float> SecondsToNextClipFrame(const AnimationClip& clip, float time) {
+  if (clip.frames <= 1 || !(clip.length > 0.0f)) return std::nullopt;
+  const int frame = ClipFrame(clip, time);
+  if (!clip.loops && frame == clip.frames - 1) return std::nullopt;
+  float t = std::max(time, 0.0f);
+  if (clip.loops) t = std::fmod(t, clip.length);
+  // A looping clip's last frame gives way to its first at the clip's end.
+  const float next = static_cast<float>(frame + 1) * clip.length / static_cast<float>(clip.frames);
+  return std::max(next - t, 0.0f);
+}
+
 void AppendSnakeCase(std::string& out, std::string_view state) {
   for (size_t i = 0; i < state.size(); ++i) {
     const char c = state[i];
@@ -59,6 +70,18 @@ void StepSpriteAnimations(Scene& scene, NodeHandle from, float dt) {
   scene.WalkActive(from, [dt](Node& node) {
     if (node.animator && node.image) StepSpriteAnimation(*node.animator, *node.image, dt);
   });
+}
+
+std::optional<float> SecondsToNextSpriteFrame(const Scene& scene, NodeHandle from) {
+  std::optional<float> soonest;
+  scene.WalkActive(from, [&soonest](Node& node) {
+    if (!node.animator || !node.image || node.animator->spriteBase.empty()) return;
+    const AnimationClip* clip = node.animator->FindClip(node.animator->state);
+    if (clip == nullptr) return;
+    const std::optional<float> next = SecondsToNextClipFrame(*clip, node.animator->stateTime);
+    if (next && (!soonest || *next < *soonest)) soonest = next;
+  });
+  return soonest;
 }
 
 }  // namespace quorvel

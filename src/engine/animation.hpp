@@ -6,6 +6,7 @@
 // name is rewritten only when its frame changes, so a steady frame does not allocate.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,10 @@ namespace quorvel {
 // last frame from its length on. A clip without length or frames shows frame 0.
 int ClipFrame(const AnimationClip& clip, float time);
 
+// Seconds of clip time from `time` until the clip shows another frame; none when it never will
+// (a single frame, or a one-shot clip on its last frame).
+std::optional<float> SecondsToNextClipFrame(const AnimationClip& clip, float time);
+
 // Appends a state name in snake case: "Idle" -> "idle", "DoubleBlock" -> "double_block".
 void AppendSnakeCase(std::string& out, std::string_view state);
 
@@ -28,5 +33,9 @@ void StepSpriteAnimation(Animator& animator, Image& image, float dt);
 // StepSpriteAnimation for every node of the subtree that is active in the hierarchy and has an
 // Animator and an Image.
 void StepSpriteAnimations(Scene& scene, NodeHandle from, float dt);
+
+// The soonest SecondsToNextClipFrame of the nodes StepSpriteAnimations would step under `from`,
+// in the animators' time; none when no sprite there will change by itself.
+std::optional<float> SecondsToNextSpriteFrame(const Scene& scene, NodeHandle from);
 
 }  // namespace quorvel

@@ -472,6 +472,24 @@ void Scene::RunTimers() {
   std::erase_if(timers_, [](const Timer& t) { return t.id == 0; });
 }
 
+std::optional<double> Scene::SecondsToNextTimer() const {
+  std::optional<double> soonest;
+  for (const Timer& t : timers_) {
+    if (t.id == 0) continue;
+    double left = 0.0;
+    if (t.kind == TimeKind::Unscaled) {
+      left = t.due - unscaledTime_;
+    } else if (timeScale > 0.0f) {
+      left = (t.due - time_) / timeScale;
+    } else {
+      continue;
+    }
+    left = std::max(left, 0.0);
+    if (!soonest || left < *soonest) soonest = left;
+  }
+  return soonest;
+}
+
 void Scene::Step(float unscaledDt) {
   assert(!inFrame_ && "Step() inside a frame");
   if (inFrame_) return;

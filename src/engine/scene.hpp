@@ -166,6 +166,9 @@ class Scene {
   // id does nothing.
   TimerId AddTimer(NodeHandle owner, float seconds, std::function<void()> fn, TimeKind kind);
   void CancelTimer(TimerId id);
+  // Unscaled seconds from now until the soonest pending timer falls due (0 when one is due
+  // already); none when no timer is pending, or only scaled ones while time stands still.
+  std::optional<double> SecondsToNextTimer() const;
 
  private:
   struct Slot {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "engine/scene.hpp"
@@ -29,6 +30,32 @@ TEST(ClipFrame, LoopsWrapAndOneShotsHoldTheirLastFrame) {
   }
   EXPECT_EQ(ClipFrame({"Still", 1, 0.5f, true}, 0.3f), 0);
   EXPECT_EQ(ClipFrame({"Empty", 5, 0.0f, false}, 0.3f), 0);
+}
+
+TEST(SecondsToNextClipFrame, UntilTheFrameChangesAndNeverOnAHeldLastFrame) {
+  const AnimationClip loop{"Idle", 4, 0.8f, true};
+  const AnimationClip once{"Attack", 3, 0.3f, false};
+  const struct {
+    const AnimationClip* clip;
+    float time;
+    std::optional<float> left;
+  } cases[] = {
+      {&loop, 0.0f, 0.2f},   {&loop, 0.15f, 0.05f},        {&loop, 0.7f, 0.1f},
+      {&loop, 80.5f, 0.1f},  // 80.5 wraps to 0.5: frame 2 until 0.6
+      {&once, 0.05f, 0.05f}, {&once, 0.25f, std::nullopt}, {&once, 9.0f, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.clip->state + " at " + std::to_string(c.time));
+    const std::optional<float> left = SecondsToNextClipFrame(*c.clip, c.time);
+    ASSERT_EQ(left.has_value(), c.left.has_value());
+    if (left) {
+      EXPECT_NEAR(*left, *c.left, 1e-4);
+      // Just past that, the clip shows another frame.
+      EXPECT_NE(ClipFrame(*c.clip, c.time + *left + 1e-4f), ClipFrame(*c.clip, c.time));
+    }
+  }
+  EXPECT_FALSE(SecondsToNextClipFrame({"Still", 1, 0.5f, true}, 0.3f));
+  EXPECT_FALSE(SecondsToNextClipFrame({"Empty", 5, 0.0f, false}, 0.3f));
 }
 
 TEST(AppendSnakeCase, LowersStateNamesAndSplitsWords) {
@@ -134,6 +161,33 @@ TEST(StepSpriteAnimations, AdvancesActiveAnimatedImagesOfTheSubtreeOnly) {
   EXPECT_FLOAT_EQ(scene.At(hidden).animator->stateTime, 0.0f);
   EXPECT_EQ(scene.At(outside).image->sprite, "");
   EXPECT_FLOAT_EQ(scene.At(noImage).animator->stateTime, 0.0f);
+}
+
+TEST(SecondsToNextSpriteFrame, TheSoonestOfTheAnimatedImagesThatStepWouldChange) {
+  Scene scene;
+  const NodeHandle main = scene.Create("Main");
+  auto animated = [&](NodeHandle parent, AnimationClip clip, float time) {
+    const NodeHandle h = scene.Create("animated", parent);
+    Node& n = scene.At(h);
+    n.image = Image{};
+    n.animator = Animator{};
+    n.animator->spriteBase = "hero";
+    n.animator->state = clip.state;
+    n.animator->clips = {clip};
+    n.animator->stateTime = time;
+    return h;
+  };
+  EXPECT_FALSE(SecondsToNextSpriteFrame(scene, main));
+  animated(main, {"Attack", 3, 0.3f, false}, 5.0f);  // held on its last frame
+  EXPECT_FALSE(SecondsToNextSpriteFrame(scene, main));
+  animated(main, {"Idle", 5, 1.0f, true}, 0.1f);  // next frame in 0.1 s
+  const NodeHandle hidden = animated(main, {"Idle", 10, 1.0f, true}, 0.05f);
+  scene.At(hidden).active = false;
+  animated({}, {"Idle", 10, 1.0f, true}, 0.05f);  // outside the subtree
+  ASSERT_TRUE(SecondsToNextSpriteFrame(scene, main));
+  EXPECT_NEAR(*SecondsToNextSpriteFrame(scene, main), 0.1f, 1e-4);
+  scene.At(hidden).active = true;
+  EXPECT_NEAR(*SecondsToNextSpriteFrame(scene, main), 0.05f, 1e-4);
 }
 
 }  // namespace

@@ -210,6 +210,32 @@ TEST(SceneTimers, ScaledTimersWaitWhileTimeScaleIsZero) {
   EXPECT_EQ(fired, (std::vector<std::string>{"unscaled", "scaled"}));
 }
 
+TEST(SceneTimers, SecondsToTheNextTimerInUnscaledTime) {
+  Scene scene;
+  Log log;
+  Probe& probe = AddProbe(scene, log, "P");
+  EXPECT_FALSE(scene.SecondsToNextTimer());
+  probe.After(3.0f, [] {});
+  const TimerId soon = probe.After(1.0f, [] {});
+  probe.After(
+      2.0f, [] {}, TimeKind::Unscaled);
+  scene.Step(0.25f);
+  ASSERT_TRUE(scene.SecondsToNextTimer());
+  EXPECT_NEAR(*scene.SecondsToNextTimer(), 0.75, 1e-6);
+  // Scaled time running at half speed: the scaled timers are twice as far in real seconds.
+  probe.CancelTimer(soon);
+  scene.timeScale = 0.5f;
+  EXPECT_NEAR(*scene.SecondsToNextTimer(), 1.75, 1e-6);  // the unscaled one, now the soonest
+  // Standing still, scaled timers never fall due.
+  scene.timeScale = 0.0f;
+  scene.Step(1.0f);
+  EXPECT_NEAR(*scene.SecondsToNextTimer(), 0.75, 1e-6);
+  scene.Step(1.0f);  // the unscaled one ran
+  EXPECT_FALSE(scene.SecondsToNextTimer());
+  scene.timeScale = 1.0f;
+  EXPECT_NEAR(*scene.SecondsToNextTimer(), 2.75, 1e-6);
+}
+
 TEST(SceneTimers, DueOrderCancellationAndZeroDelayFromACallback) {
   Scene scene;
   Log log;

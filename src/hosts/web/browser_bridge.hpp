@@ -38,7 +38,11 @@ class BrowserBridge {
   virtual bool Online() const = 0;
   // Opens `url` in a new window or tab.
   virtual void OpenWindow(std::string_view url) = 0;
+  // Holds the screen's wake lock while `on` (the host asks for it during a fight or a video).
   virtual void KeepAwake(bool on) = 0;
+  // Keeps a history entry while something is open that Escape would close or leave (a view, a
+  // panel, a fight), so that the back button does what Escape does; gives it up once nothing is.
+  virtual void ShowBackEntry(bool open) = 0;
 
   // Milliseconds since 1970-01-01 UTC, and the zone's offset east of UTC now, in minutes.
   virtual double NowMilliseconds() const = 0;

@@ -23,6 +23,7 @@ char* qv_js_page_url();  // the strings the page returns are the caller's to fre
 int qv_js_online();
 void qv_js_open_window(const char* url);
 void qv_js_keep_awake(int on);
+void qv_js_show_back_entry(int open);
 double qv_js_now_ms();
 int qv_js_timezone_offset();
 int qv_js_storage_count();
@@ -84,6 +85,7 @@ class JsBridge final : public BrowserBridge {
   bool Online() const override { return qv_js_online() != 0; }
   void OpenWindow(std::string_view url) override { qv_js_open_window(std::string(url).c_str()); }
   void KeepAwake(bool on) override { qv_js_keep_awake(on ? 1 : 0); }
+  void ShowBackEntry(bool open) override { qv_js_show_back_entry(open ? 1 : 0); }
   double NowMilliseconds() const override { return qv_js_now_ms(); }
   int32_t TimezoneOffsetMinutes() const override { return qv_js_timezone_offset(); }
   WebStorage& Storage() override { return storage_; }
@@ -136,8 +138,9 @@ EMSCRIPTEN_KEEPALIVE void qv_resize(int width, int height) {
   gHost->Resize(width, height);
 }
 
-EMSCRIPTEN_KEEPALIVE void qv_frame(double seconds) {
-  gHost->Frame(seconds);
+// Returns the seconds until the next frame is wanted, 0 for the next animation frame.
+EMSCRIPTEN_KEEPALIVE double qv_frame(double seconds) {
+  return gHost->Frame(seconds);
 }
 
 EMSCRIPTEN_KEEPALIVE void qv_frames(int count) {
@@ -167,6 +170,11 @@ EMSCRIPTEN_KEEPALIVE void qv_key(int key, int down) {
   } else if (key == 6 && down != 0) {
     gHost->EnterDown();
   }
+}
+
+// The back button, while the page keeps the entry the host asked for.
+EMSCRIPTEN_KEEPALIVE void qv_back() {
+  gHost->Back();
 }
 
 EMSCRIPTEN_KEEPALIVE void qv_release_held() {

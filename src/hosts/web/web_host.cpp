@@ -6,6 +6,7 @@
 
 #include "art/art.hpp"
 #include "art/sound_clips.hpp"
+#include "engine/animation.hpp"
 
 namespace quorvel {
 
@@ -65,12 +66,69 @@ void WebHost::Step(double clockSeconds, float dt) {
   input_->FollowFocus();
 }
 
-void WebHost::Frame(double seconds) {
+double WebHost::Frame(double seconds) {
   const float dt =
       started_ ? static_cast<float>(std::clamp(seconds, 0.0, double{kMaxDt})) : 1.0f / kReplayFps;
   started_ = true;
   Step(dt, dt);
   Draw();
+  return NextFrameIn(drewChange_);
+}
+
+double WebHost::NextFrameIn(bool drewChange) {
+  const bool announced = dueWake_;
+  dueWake_ = false;
+  // A held finger charges a swing, which grows every frame.
+  if (input_->IsHeld() || (drewChange && !announced)) {
+    stillFrames_ = 0;
+    return 0.0;
+  }
+  if (stillFrames_ < kMotionFrames) {
+    ++stillFrames_;
+    if (stillFrames_ < kMotionFrames) return 0.0;
+  }
+  const Scene& scene = game_->scene();
+  std::optional<double> due = scene.SecondsToNextTimer();
+  if (const std::optional<float> sprite = SecondsToNextSpriteFrame(scene, scene.root());
+      sprite && scene.timeScale > 0.0f) {
+    const double seconds = *sprite / scene.timeScale;
+    if (!due || seconds < *due) due = seconds;
+  }
+  if (!due || *due >= kStillTick) return kStillTick;
+  dueWake_ = true;
+  // A little past the moment, so that the step surely reaches it.
+  return *due + 0.001;
+}
+
+void WebHost::SpaceDown() {
+  Wake();
+  input_->SpaceDown();
+}
+
+void WebHost::SpaceUp() {
+  Wake();
+  input_->SpaceUp();
+}
+
+void WebHost::EscapeDown() {
+  Wake();
+  input_->EscapeDown();
+}
+
+void WebHost::Back() {
+  backEntry_ = false;
+  followNext_ = true;
+  EscapeDown();
+}
+
+void WebHost::ArrowDown(FocusDirection direction) {
+  Wake();
+  input_->ArrowDown(direction);
+}
+
+void WebHost::EnterDown() {
+  Wake();
+  input_->EnterDown();
 }
 
 void WebHost::Frames(int count) {
@@ -80,10 +138,12 @@ void WebHost::Frames(int count) {
 }
 
 void WebHost::PointerDown(HostInput::Pointer kind, int64_t id, float x, float y) {
+  Wake();
   input_->PointerDown(kind, id, letterbox_.ToCanvas({x, y}));
 }
 
 void WebHost::PointerUp(HostInput::Pointer kind, int64_t id, float x, float y) {
+  Wake();
   input_->PointerUp(kind, id, letterbox_.ToCanvas({x, y}));
 }
 
@@ -96,6 +156,22 @@ void WebHost::Hide() {
 void WebHost::MakeSounds() {
   for (const SoundClip& clip : MakeSoundClips()) {
     bridge_.AddClip(clip.name, clip.samples, clip.sampleRate);
+  }
+}
+
+void WebHost::FollowScene() {
+  const Scene& scene = game_->scene();
+  // Whatever opens or closes a fight or a video changes the picture: the scene is asked only then.
+  const bool awake =
+      device_.screenKeptOn() && (ads_.IsPlaying() || !scene.FindAll("Fight").empty());
+  if (awake != awake_) {
+    awake_ = awake;
+    bridge_.KeepAwake(awake);
+  }
+  const bool back = static_cast<bool>(FindEscapeTarget(scene, game_->control().node()));
+  if (back != backEntry_) {
+    backEntry_ = back;
+    bridge_.ShowBackEntry(back);
   }
 }
 
@@ -112,8 +188,12 @@ void WebHost::Draw() {
   if (canvas_.width() == 0) return;  // no canvas size yet
   renderer_.Render(game_->scene(), atlas_, canvas_);
   const std::vector<IntRect>& changed = renderer_.redrawn();
-  if (!changed.empty())
-    bridge_.Present(canvas_.pixels(), canvas_.width(), canvas_.height(), changed);
+  drewChange_ = !changed.empty();
+  if (drewChange_) bridge_.Present(canvas_.pixels(), canvas_.width(), canvas_.height(), changed);
+  if (drewChange_ || followNext_) {
+    followNext_ = false;
+    FollowScene();
+  }
   if (store_.refused() != refusalShown_) {
     refusalShown_ = store_.refused();
     bridge_.ShowSaveRefused(refusalShown_);

@@ -65,15 +65,18 @@ class BrowserHttpClient final : public HttpClient {
   std::vector<std::pair<HttpRequestId, HttpResponse>> answered_;  // in arrival order
 };
 
-// The page as a device: the screen wake lock, navigator.onLine, and links. A link opens in a new
-// window only when the settings name it (the catalogue's pages, the chat group, the download
-// page); any other address is refused with a log line. The browser keeps no folders of the
-// game's besides the save, so there is nothing to delete: the ad cache is always clear.
+// The page as a device: navigator.onLine and links. A link opens in a new window only when the
+// settings name it (the catalogue's pages, the chat group, the download page); any other address
+// is refused with a log line. The game's wish to keep the screen on is recorded for the host,
+// which holds the page's wake lock only while it matters (web_host.hpp). The browser keeps no
+// folders of the game's besides the save, so there is nothing to delete: the ad cache is always
+// clear.
 class BrowserDevice final : public Device {
  public:
   BrowserDevice(BrowserBridge& bridge, const Settings& settings)
       : bridge_(bridge), settings_(settings) {}
-  void KeepScreenOn(bool on) override { bridge_.KeepAwake(on); }
+  void KeepScreenOn(bool on) override { screenKeptOn_ = on; }
+  bool screenKeptOn() const { return screenKeptOn_; }
   bool IsNetworkReachable() const override { return bridge_.Online(); }
   void OpenUrl(std::string_view url) override;
   bool DeletePersistentDataFolder() override { return true; }
@@ -84,6 +87,7 @@ class BrowserDevice final : public Device {
  private:
   BrowserBridge& bridge_;
   const Settings& settings_;
+  bool screenKeptOn_ = false;
 };
 
 }  // namespace quorvel

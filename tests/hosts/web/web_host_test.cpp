@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +43,7 @@ class RecordingBridge final : public BrowserBridge {
   bool Online() const override { return online; }
   void OpenWindow(std::string_view url) override { opened.emplace_back(url); }
   void KeepAwake(bool on) override { awake = on; }
+  void ShowBackEntry(bool open) override { backEntries.push_back(open); }
   double NowMilliseconds() const override { return nowMs; }
   int32_t TimezoneOffsetMinutes() const override { return 480; }
   WebStorage& Storage() override { return storage; }
@@ -55,6 +57,7 @@ class RecordingBridge final : public BrowserBridge {
   std::vector<std::string> clips, music, effects, opened;
   std::vector<std::pair<HttpRequestId, std::string>> fetches;
   std::vector<bool> refusals;
+  std::vector<bool> backEntries;
   bool online = true;
   bool awake = false;
   double nowMs = kUtc * 1000.0;
@@ -188,6 +191,74 @@ TEST(WebHostTest, FramesFollowThePageClampedAndTheFirstIsOneSixtieth) {
   EXPECT_NEAR(scene.unscaledTime(), 1.0 / 60 + 0.02 + WebHost::kMaxDt, 1e-6);
 }
 
+// The page's loop as web/page.js runs it: a frame at the next display frame (1/60 s) when the
+// host asks for 0, else after the wait it asks for. Returns the number of frames in `seconds`.
+int RunPaced(WebHost& web, RecordingBridge& bridge, double seconds) {
+  int frames = 0;
+  double wait = 1.0 / 60;
+  for (double t = 0; t < seconds - 1e-9; ++frames) {
+    wait = std::min(wait, seconds - t);  // the last frame lands on `seconds`
+    t += wait;
+    bridge.nowMs += wait * 1000;
+    const double next = web.Frame(wait);
+    wait = next > 0 ? next : 1.0 / 60;
+  }
+  return frames;
+}
+
+TEST(WebHostTest, AStillScreenSlowsTheFramesAndEveryoneIsPaidAsBefore) {
+  // Two games on one start: one stepped at every display frame as before, one paced.
+  RecordingBridge everyBridge, pacedBridge;
+  WebHost every(everyBridge, {});
+  WebHost paced(pacedBridge, {});
+  every.Resize(360, 640);
+  paced.Resize(360, 640);
+  constexpr double kSeconds = 30;
+  for (int i = 0; i < kSeconds * 60; ++i) {
+    everyBridge.nowMs += 1000.0 / 60;
+    every.Frame(1.0 / 60);
+  }
+  const int frames = RunPaced(paced, pacedBridge, kSeconds);
+  // The idle main screen moves now and then (the axe in the hero's hand grows and shrinks, the
+  // coins count up): far fewer frames than the display's, the same time and the same coins.
+  EXPECT_LT(frames, kSeconds * 60 * 0.6) << frames;
+  EXPECT_GT(frames, kSeconds * 10);  // at least every kStillTick
+  EXPECT_NEAR(paced.game().scene().unscaledTime(), every.game().scene().unscaledTime(), 0.02);
+  EXPECT_EQ(paced.game().control().GetCoinNum(), every.game().control().GetCoinNum());
+  EXPECT_GT(paced.game().control().GetCoinNum(), 0);
+
+  // A touch brings the display's pace back at once, and a held finger keeps it.
+  const std::optional<Vec2> fight = paced.Locate("ClickToShowFightView");
+  ASSERT_TRUE(fight);
+  paced.PointerDown(HostInput::Pointer::Touch, 1, fight->x, fight->y);
+  EXPECT_EQ(paced.Frame(0.1), 0.0);
+  for (int i = 0; i < 60; ++i) EXPECT_EQ(paced.Frame(1.0 / 60), 0.0) << "held, frame " << i;
+}
+
+TEST(WebHostTest, TheWakeLockIsHeldInAFightAndTheBackEntryWhileEscapeHasSomethingToDo) {
+  RecordingBridge bridge;
+  WebHost web(bridge, Replay());
+  web.Resize(720, 1280);
+  web.Frames(60);
+  EXPECT_FALSE(web.keepsAwake()) << "the main screen lets the screen sleep";
+  EXPECT_FALSE(web.showsBackEntry());
+
+  Touch(web, "ClickToShowAxeView");
+  web.Frames(30);
+  EXPECT_TRUE(web.showsBackEntry());
+  EXPECT_FALSE(web.keepsAwake());
+  web.EscapeDown();  // the back button
+  web.Frames(30);
+  EXPECT_FALSE(web.game().scene().Find("AxeView"));
+  EXPECT_EQ(bridge.backEntries, (std::vector<bool>{true, false}));
+
+  Touch(web, "ClickToShowFightView");
+  web.Frames(30);
+  EXPECT_TRUE(web.keepsAwake());
+  EXPECT_TRUE(bridge.awake);
+  EXPECT_TRUE(web.showsBackEntry());
+}
+
 TEST(WebHostTest, HidingThePageClosesTheGameAndALaterVisitFindsItAll) {
   RecordingBridge bridge;
   int64_t coinsBefore = 0;
@@ -309,7 +380,8 @@ TEST(BrowserDeviceTest, OpensOnlyTheLinksTheSettingsName) {
   bridge.online = false;
   EXPECT_FALSE(device.IsNetworkReachable());
   device.KeepScreenOn(true);
-  EXPECT_TRUE(bridge.awake);
+  EXPECT_TRUE(device.screenKeptOn());
+  EXPECT_FALSE(bridge.awake) << "the host holds the wake lock, when it matters";
 }
 
 }  // namespace
