@@ -47,9 +47,75 @@ export async function startServer() {
   return { url, stop: () => server.kill() };
 }
 
-export function launchBrowser() {
-  return chromium.launch({ executablePath: kChromium, args: ['--no-sandbox'] });
+export function launchBrowser(args = []) {
+  return chromium.launch({ executablePath: kChromium, args: ['--no-sandbox', ...args] });
 }
+
+// The phones and tablet the page is measured on, held upright (each also turned sideways).
+export const kProfiles = {
+  'phone 390 x 844': { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  'phone 360 x 640': { viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  'tablet 768 x 1024': { viewport: { width: 768, height: 1024 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+};
+export function sideways(profile) {
+  return { ...profile, viewport: { width: profile.viewport.height, height: profile.viewport.width } };
+}
+
+// A slow 4G phone: 150 ms round trip, 1.6 Mbit/s down, 750 kbit/s up, the CPU four times slower.
+export async function slowPhone(page) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions',
+    { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 });
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  return cdp;
+}
+
+// A server in front of `target` that holds every request for `delay` ms before passing it on, as
+// a stalled network does; setDelay(ms) changes it, stop() ends it and every connection.
+export async function startDelayingProxy(target) {
+  const { createServer, request: forward } = await import('node:http');
+  const to = new URL(target);
+  let delay = 0;
+  const server = createServer((request, response) => {
+    setTimeout(() => {
+      const upstream = forward({ host: to.hostname, port: to.port, path: request.url, method: request.method,
+        headers: { ...request.headers, host: to.host } }, (answer) => {
+        response.writeHead(answer.statusCode, answer.headers);
+        answer.pipe(response);
+      });
+      upstream.on('error', () => response.destroy());
+      request.pipe(upstream);
+    }, delay);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    setDelay: (ms) => { delay = ms; },
+    stop: () => { server.closeAllConnections(); server.close(); },
+  };
+}
+
+// Main-thread busy time over `ms` milliseconds as a share of the time (CDP's TaskDuration).
+export async function mainThreadLoad(cdp, page, ms) {
+  const metrics = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics
+    .map((m) => [m.name, m.value]));
+  await cdp.send('Performance.enable');
+  const before = await metrics();
+  await page.waitForTimeout(ms);
+  const after = await metrics();
+  return (after.TaskDuration - before.TaskDuration) / (after.Timestamp - before.Timestamp);
+}
+
+// An empty animation-frame loop on a canvas of the game's size: what a page that draws nothing
+// costs, to compare the game's idle cost with.
+export const kStillPage = `<!doctype html><meta name="viewport" content="width=device-width, initial-scale=1">
+<style>html, body { margin: 0; height: 100%; background: #0c0c10; } canvas { display: block; width: 100vw; height: 100vh; }</style>
+<canvas width="720" height="1280"></canvas><script>
+document.querySelector('canvas').getContext('2d', { alpha: false });
+function loop() { requestAnimationFrame(loop); }
+requestAnimationFrame(loop);
+</script>`;
 
 // The HTTP form of a time, as the game's clock check reads a Date header.
 export function httpDate(seconds) {

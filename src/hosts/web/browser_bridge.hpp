@@ -41,7 +41,8 @@ class BrowserBridge {
   // Holds the screen's wake lock while `on` (the host asks for it during a fight or a video).
   virtual void KeepAwake(bool on) = 0;
   // Keeps a history entry while something is open that Escape would close or leave (a view, a
-  // panel, a fight), so that the back button does what Escape does; gives it up once nothing is.
+  // panel) and all through a fight, so that the back button does what Escape does; gives it up
+  // once nothing is.
   virtual void ShowBackEntry(bool open) = 0;
 
   // Milliseconds since 1970-01-01 UTC, and the zone's offset east of UTC now, in minutes.

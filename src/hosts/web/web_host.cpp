@@ -87,6 +87,9 @@ double WebHost::NextFrameIn(bool drewChange) {
     ++stillFrames_;
     if (stillFrames_ < kMotionFrames) return 0.0;
   }
+  // What a timer or a sprite frame changed may hide something moving by itself: the next display
+  // frame, unannounced, tells.
+  if (announced && drewChange) return 0.0;
   const Scene& scene = game_->scene();
   std::optional<double> due = scene.SecondsToNextTimer();
   if (const std::optional<float> sprite = SecondsToNextSpriteFrame(scene, scene.root());
@@ -162,13 +165,15 @@ void WebHost::MakeSounds() {
 void WebHost::FollowScene() {
   const Scene& scene = game_->scene();
   // Whatever opens or closes a fight or a video changes the picture: the scene is asked only then.
-  const bool awake =
-      device_.screenKeptOn() && (ads_.IsPlaying() || !scene.FindAll("Fight").empty());
+  const bool fighting = !scene.FindAll("Fight").empty();
+  const bool awake = device_.screenKeptOn() && (ads_.IsPlaying() || fighting);
   if (awake != awake_) {
     awake_ = awake;
     bridge_.KeepAwake(awake);
   }
-  const bool back = static_cast<bool>(FindEscapeTarget(scene, game_->control().node()));
+  // A fight keeps its entry even while Escape has nothing to press (its quit question is open):
+  // back never leaves the page in the middle of one.
+  const bool back = fighting || static_cast<bool>(FindEscapeTarget(scene, game_->control().node()));
   if (back != backEntry_) {
     backEntry_ = back;
     bridge_.ShowBackEntry(back);

@@ -7,7 +7,9 @@
 // Frames are paced by what changes: while something moves (the last frames drew something no
 // timer or sprite frame announced) or a finger is held, the page steps a frame per display frame;
 // once the picture has stood still for a few frames, the next frame comes when the soonest timer
-// or sprite frame falls due, and at least every kStillTick seconds for what changes by itself.
+// or sprite frame falls due, and at least every kStillTick seconds for what changes by itself;
+// a frame that such a due time changed is followed by one at the next display frame, which finds
+// out whether anything else moves.
 // Each frame is stepped by the time that really passed, so the game's time, its income and its
 // timers run as before. The screen's wake lock is held only during a fight and a video, and the
 // back button's history entry is kept while Escape would close or leave something.
@@ -52,7 +54,7 @@ class WebHost {
   static constexpr int32_t kReplayFps = 60;
   // While the picture stands still: the longest wait between frames, so that what changes by
   // itself (income, a behaviour's own clock) shows within it.
-  static constexpr double kStillTick = 0.1;
+  static constexpr double kStillTick = 0.2;
   // Display frames that drew nothing unannounced before the frames slow down.
   static constexpr int kMotionFrames = 4;
 

@@ -257,6 +257,18 @@ TEST(WebHostTest, TheWakeLockIsHeldInAFightAndTheBackEntryWhileEscapeHasSomethin
   EXPECT_TRUE(web.keepsAwake());
   EXPECT_TRUE(bridge.awake);
   EXPECT_TRUE(web.showsBackEntry());
+  // Back asks to leave; asked, Escape has nothing to press, yet the entry stays for the fight.
+  web.Back();
+  web.Frames(10);
+  EXPECT_TRUE(web.Locate("ClickQuitSureViewOkBtn"));
+  EXPECT_TRUE(web.showsBackEntry());
+  // The page used the entry up: it is asked for again.
+  EXPECT_EQ(bridge.backEntries, (std::vector<bool>{true, false, true, true}));
+  Touch(web, "ClickQuitSureViewOkBtn");
+  web.Frames(60);
+  EXPECT_FALSE(web.keepsAwake());
+  EXPECT_FALSE(bridge.awake);
+  EXPECT_FALSE(web.showsBackEntry());
 }
 
 TEST(WebHostTest, HidingThePageClosesTheGameAndALaterVisitFindsItAll) {
