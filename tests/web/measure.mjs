@@ -4,8 +4,13 @@
 // start: navigation to the first game frame on the canvas, STARTS fresh visits (default 15) and
 // as many reloads; frame: milliseconds of each frame's step, drawing and copy at 720 x 1280 on
 // the main screen and in a fight (as played, and drawn whole); memory: the wasm memory after
-// every view has been open. Needs build-web/site.
-import { kPhone, kUtc, launchBrowser, openGame, startServer } from './harness.mjs';
+// every view has been open; slow 4G: the loading screen's first paint and the first game frame on
+// a slow phone (harness.mjs's slowPhone); and the pictures of the loading screen and of the hint
+// to turn a phone held sideways, docs/web_loading.png and docs/web_sideways.png. Needs
+// build-web/site.
+import path from 'node:path';
+
+import { kPhone, kProfiles, kRepo, launchBrowser, openGame, sideways, slowPhone, startServer } from './harness.mjs';
 
 const starts = Number(process.argv[2] || 15);
 
@@ -127,6 +132,41 @@ try {
     console.log(`frame: fight drawn whole, ${summary(await whole())}`);
     await game.play([['frames', 600]]);
     console.log(`memory: ${await game.page.evaluate(() => window.quorvel.memoryBytes())} bytes of wasm memory after ${opened.join(', ')} and a fight`);
+    await context.close();
+  }
+
+  // A slow phone's first visit: the loading screen at once, the game once the wasm is in.
+  {
+    const paints = [];
+    const firsts = [];
+    for (let i = 0; i < 5; i++) {
+      const context = await browser.newContext({ ...kProfiles['phone 390 x 844'], serviceWorkers: 'block' });
+      const page = await context.newPage();
+      await slowPhone(page);
+      await page.goto(server.url);
+      if (i === 0) {
+        await page.waitForFunction(() => parseFloat(document.getElementById('loading-fill').style.width) > 40);
+        await page.screenshot({ path: path.join(kRepo, 'docs/web_loading.png') });
+      }
+      await page.waitForFunction(() => window.quorvel && window.quorvel.firstFrameMs !== null, null, { timeout: 60000 });
+      const [paint, first] = await page.evaluate(() => [performance.getEntriesByName('first-contentful-paint')[0].startTime,
+        window.quorvel.firstFrameMs]);
+      paints.push(paint);
+      firsts.push(first);
+      await context.close();
+    }
+    console.log(`slow 4G: the loading screen painted ${summary(paints)}; the first game frame ${summary(firsts)}`);
+  }
+
+  // A phone held sideways: the hint over the dimmed game.
+  {
+    const context = await browser.newContext({ ...sideways(kProfiles['phone 390 x 844']), serviceWorkers: 'block' });
+    const page = await context.newPage();
+    await page.emulateMedia({ reducedMotion: 'reduce' });  // the turning phone held still
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.quorvel && window.quorvel.firstFrameMs !== null);
+    await page.waitForTimeout(500);
+    await page.screenshot({ path: path.join(kRepo, 'docs/web_sideways.png') });
     await context.close();
   }
 } finally {

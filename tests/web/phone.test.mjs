@@ -325,7 +325,7 @@ test('a second tab takes over from a frozen one, which then never writes again',
   }
 });
 
-test('the idle main screen costs the main thread about what a page that draws nothing does', async () => {
+test('the idle main screen costs the main thread at most three times what a page that draws nothing does', async () => {
   const context = await browser.newContext({ ...kPhone, serviceWorkers: 'block' });
   try {
     const load = async (url, ready) => {
