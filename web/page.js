@@ -295,6 +295,11 @@
     if (tab.playing()) hide();
     tab.release();
   });
+  // Back from the browser's page cache (the player went back to the page): it plays on only if
+  // no other tab took the save meanwhile.
+  window.addEventListener('pageshow', function (event) {
+    if (started && event.persisted && tab.resume()) loop.start();
+  });
 
   function start() {
     started = true;
@@ -522,6 +527,7 @@
       release: function () {
         if (state !== 'playing' && state !== 'paused') return;
         if (!mine()) return;
+        state = 'paused';  // a page kept in the browser's cache checks again when it is shown
         try {
           localStorage.removeItem(kKey);
         } catch (e) {

@@ -96,7 +96,9 @@ export async function startDelayingProxy(target) {
   };
 }
 
-// Main-thread busy time over `ms` milliseconds as a share of the time (CDP's TaskDuration).
+// The main thread's time over `ms` milliseconds as a share of that time: `cpu` its processor
+// time (CDP's ThreadTime, which other programs on the machine do not inflate), `busy` the time
+// its tasks took (TaskDuration).
 export async function mainThreadLoad(cdp, page, ms) {
   const metrics = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics
     .map((m) => [m.name, m.value]));
@@ -104,7 +106,8 @@ export async function mainThreadLoad(cdp, page, ms) {
   const before = await metrics();
   await page.waitForTimeout(ms);
   const after = await metrics();
-  return (after.TaskDuration - before.TaskDuration) / (after.Timestamp - before.Timestamp);
+  const span = after.Timestamp - before.Timestamp;
+  return { cpu: (after.ThreadTime - before.ThreadTime) / span, busy: (after.TaskDuration - before.TaskDuration) / span };
 }
 
 // An empty animation-frame loop on a canvas of the game's size: what a page that draws nothing

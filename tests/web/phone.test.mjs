@@ -23,10 +23,12 @@ after(async () => {
   server?.stop();
 });
 
-// The idle main screen's main-thread time against the still page's, at most (measured: 1.9 to
-// 2.5 times; the axe in the hero's hand grows and shrinks 4 s of every 10 s, drawn at 60 Hz).
-const kIdleRatio = 3;
-const kRounds = 2;
+// The idle main screen's main-thread busy time (TaskDuration) against the still page's, at most.
+// Measured 1.1 to 2.1 times on the shared development machine (the main screen's axe grows and
+// shrinks 4 s of every 10 s, drawn at 60 Hz then), the page before the frames were paced 3.3
+// times in the same run: this bound catches a page that draws every frame again.
+const kIdleRatio = 2.5;
+const kRounds = 3;
 
 const started = (page) => page.waitForFunction(() => window.quorvel && window.quorvel.firstFrameMs !== null,
   null, { timeout: 60000 });
@@ -325,7 +327,7 @@ test('a second tab takes over from a frozen one, which then never writes again',
   }
 });
 
-test('the idle main screen costs the main thread at most three times what a page that draws nothing does', async () => {
+test('the idle main screen costs the main thread little more than a page that draws nothing', async () => {
   const context = await browser.newContext({ ...kPhone, serviceWorkers: 'block' });
   try {
     const load = async (url, ready) => {
@@ -339,15 +341,18 @@ test('the idle main screen costs the main thread at most three times what a page
       await page.close();
       return share;
     };
-    let game = 0;
-    let still = 0;
+    const game = { cpu: 0, busy: 0 };
+    const still = { cpu: 0, busy: 0 };
+    const add = (sum, share) => { sum.cpu += share.cpu; sum.busy += share.busy; };
     for (let round = 0; round < kRounds; round++) {
-      game += await load(server.url, started);
-      still += await load(`${server.url}still.html`, () => {});
+      add(game, await load(server.url, started));
+      add(still, await load(`${server.url}still.html`, () => {}));
     }
-    console.log(`idle: the main screen ${(game / kRounds * 100).toFixed(2)} % of a core, the still page ` +
-      `${(still / kRounds * 100).toFixed(2)} %: ${(game / still).toFixed(2)} times`);
-    assert.ok(game / still <= kIdleRatio, `${(game / still).toFixed(2)} times the still page's`);
+    const percent = (sum, kind) => (sum[kind] / kRounds * 100).toFixed(2);
+    console.log(`idle: the main screen ${percent(game, 'cpu')} % of a core (busy ${percent(game, 'busy')} %), ` +
+      `the still page ${percent(still, 'cpu')} % (busy ${percent(still, 'busy')} %): ` +
+      `${(game.cpu / still.cpu).toFixed(2)} times (busy ${(game.busy / still.busy).toFixed(2)})`);
+    assert.ok(game.busy / still.busy <= kIdleRatio, `${(game.busy / still.busy).toFixed(2)} times the still page's`);
   } finally {
     await context.close();
   }
