@@ -31,9 +31,9 @@ export const kUtc = 1798632000;
 // design size, 720 x 1280, and is compared pixel for pixel.
 export const kPhone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 
-// The page's server on a free port; stop() ends it.
-export async function startServer() {
-  const server = spawn(process.execPath, [path.join(kRepo, 'script/web_server.mjs'), '--root', kSite, '--port', '0'],
+// The page's server on a free port (serving `root`, the build's site by default); stop() ends it.
+export async function startServer(root = kSite) {
+  const server = spawn(process.execPath, [path.join(kRepo, 'script/web_server.mjs'), '--root', root, '--port', '0'],
     { stdio: ['ignore', 'pipe', 'inherit'] });
   const url = await new Promise((resolve, reject) => {
     let seen = '';

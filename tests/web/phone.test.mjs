@@ -5,10 +5,11 @@
 // main screen's cost against a page that draws nothing.
 // Needs build-web/site (script/web --build-only) and build/quorvel (script/build).
 import assert from 'node:assert/strict';
+import { cpSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
 
 import {
-  kPhone, kProfiles, kStillPage, kUtc, launchBrowser, mainThreadLoad, openGame, runnerStore, runRunner,
+  kPhone, kProfiles, kSite, kStillPage, kUtc, launchBrowser, mainThreadLoad, openGame, runnerStore, runRunner,
   scratch, seedStorage, sideways, slowPhone, startDelayingProxy, startServer, storedText,
 } from './harness.mjs';
 
@@ -23,11 +24,14 @@ after(async () => {
   server?.stop();
 });
 
-// The idle main screen's main-thread busy time (TaskDuration) against the still page's, at most.
-// Measured 1.1 to 2.1 times on the shared development machine (the main screen's axe grows and
-// shrinks 4 s of every 10 s, drawn at 60 Hz then), the page before the frames were paced 3.3
-// times in the same run: this bound catches a page that draws every frame again.
-const kIdleRatio = 2.5;
+// The idle main screen against a page that draws nothing. Its main-thread busy time (CDP's
+// TaskDuration) was measured 1.1 to 3.8 times the still page's on the shared development machine,
+// swinging with the machine's load (the page that drew every frame: 3.3 to 4.8 times), so the
+// test holds it to a bound only a page drawing every frame again would pass; what it holds firmly
+// is the frames stepped: the main screen's axe grows and shrinks 4 s of every 10 s, drawn at
+// 60 Hz then, and about 10 frames a second are stepped the rest of the time.
+const kIdleRatio = 4;
+const kIdleFramesPerSecond = 40;  // of the display's 60
 const kRounds = 3;
 
 const started = (page) => page.waitForFunction(() => window.quorvel && window.quorvel.firstFrameMs !== null,
@@ -236,6 +240,75 @@ test('a start from the kept files takes no longer on a stalled network than offl
   }
 });
 
+test('a new build found while playing is said in one line and played from the next start', async () => {
+  const files = scratch();
+  const site = files.file('site');
+  cpSync(kSite, site, { recursive: true });
+  const local = await startServer(site);
+  const context = await browser.newContext(kPhone);
+  try {
+    const page = await context.newPage();
+    await page.goto(local.url);
+    await started(page);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.reload();  // now started from the kept files
+    await started(page);
+    const kept = await page.evaluate(() => caches.keys());
+    assert.equal(kept.length, 1);
+
+    // The next build: a service worker with another cache (sent as it is, not compressed).
+    const worker = readFileSync(`${site}/sw.js`, 'utf8');
+    assert.ok(worker.includes(kept[0]));
+    writeFileSync(`${site}/sw.js`, worker.replace(kept[0], 'quorvel-nextbuild'));
+    for (const suffix of ['.br', '.gz']) rmSync(`${site}/sw.js${suffix}`);
+    const line = page.locator('#updated');
+    assert.ok(await line.isHidden());
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    await line.waitFor({ state: 'visible' });
+    assert.equal((await line.innerText()).split('\n').length, 1);
+    assert.ok(await page.evaluate(() => window.quorvel.locate('ClickToShowFightView')), 'plays on meanwhile');
+    await page.reload();
+    await started(page);
+    assert.deepEqual(await page.evaluate(() => caches.keys()), ['quorvel-nextbuild']);
+  } finally {
+    await context.close();
+    local.stop();
+    files.remove();
+  }
+});
+
+test('the screen is kept awake during a fight only', async () => {
+  const context = await browser.newContext({ ...kPhone, serviceWorkers: 'block' });
+  try {
+    // The page's wake lock requests and releases, as the browser sees them.
+    await context.addInitScript(() => {
+      window.wakeLog = [];
+      const request = navigator.wakeLock.request.bind(navigator.wakeLock);
+      navigator.wakeLock.request = (type) => request(type).then((lock) => {
+        window.wakeLog.push('held');
+        lock.addEventListener('release', () => window.wakeLog.push('released'));
+        return lock;
+      }, (error) => {
+        window.wakeLog.push('refused');
+        throw error;
+      });
+    });
+    const game = await openGame(context, server.url);
+    const log = () => game.page.evaluate(() => window.wakeLog);
+    await game.play([['frames', 120], ['tap', 'ClickToShowAxeView'], ['frames', 30], ['tap', 'AxeView/panel/ClickCloseBtn'],
+      ['frames', 30]]);
+    assert.deepEqual(await log(), [], 'the main screen and a view let the screen sleep');
+    await game.play([['tap', 'ClickToShowFightView'], ['frames', 30]]);
+    await game.page.waitForFunction(() => window.wakeLog.length === 1);
+    assert.deepEqual(await log(), ['held']);
+    await game.play([['tap', 'ClickFightQuitBtn'], ['frames', 10], ['tap', 'ClickQuitSureViewOkBtn'], ['frames', 60]]);
+    await game.page.waitForFunction(() => window.wakeLog.length === 2);
+    assert.deepEqual(await log(), ['held', 'released']);
+  } finally {
+    await context.close();
+  }
+});
+
 // Stage 1 with the first axe at level 20, won in two swings held as the runner's bot holds them.
 const kWinStageOne = [
   ['tap', 'ClickToShowFightView'], ['down', 'Fight/TouchScreen'], ['frames', 91], ['up', 'Fight/TouchScreen'],
@@ -328,7 +401,9 @@ test('a second tab takes over from a frozen one, which then never writes again',
 });
 
 test('the idle main screen costs the main thread little more than a page that draws nothing', async () => {
-  const context = await browser.newContext({ ...kPhone, serviceWorkers: 'block' });
+  // A browser of its own, as fresh for both pages as the other tests leave none.
+  const fresh = await launchBrowser();
+  const context = await fresh.newContext({ ...kPhone, serviceWorkers: 'block' });
   try {
     const load = async (url, ready) => {
       const page = await context.newPage();
@@ -337,13 +412,16 @@ test('the idle main screen costs the main thread little more than a page that dr
       await ready(page);
       await page.waitForTimeout(1000);
       const cdp = await context.newCDPSession(page);
+      const frames = () => page.evaluate(() => (window.quorvel ? window.quorvel.frameTimes().length : 0));
+      const before = await frames();
       const share = await mainThreadLoad(cdp, page, 10000);  // a whole turn of the main screen's motion
+      share.fps = (await frames() - before) / 10;
       await page.close();
       return share;
     };
-    const game = { cpu: 0, busy: 0 };
-    const still = { cpu: 0, busy: 0 };
-    const add = (sum, share) => { sum.cpu += share.cpu; sum.busy += share.busy; };
+    const game = { cpu: 0, busy: 0, fps: 0 };
+    const still = { cpu: 0, busy: 0, fps: 0 };
+    const add = (sum, share) => { sum.cpu += share.cpu; sum.busy += share.busy; sum.fps += share.fps; };
     for (let round = 0; round < kRounds; round++) {
       add(game, await load(server.url, started));
       add(still, await load(`${server.url}still.html`, () => {}));
@@ -351,9 +429,12 @@ test('the idle main screen costs the main thread little more than a page that dr
     const percent = (sum, kind) => (sum[kind] / kRounds * 100).toFixed(2);
     console.log(`idle: the main screen ${percent(game, 'cpu')} % of a core (busy ${percent(game, 'busy')} %), ` +
       `the still page ${percent(still, 'cpu')} % (busy ${percent(still, 'busy')} %): ` +
-      `${(game.cpu / still.cpu).toFixed(2)} times (busy ${(game.busy / still.busy).toFixed(2)})`);
+      `${(game.cpu / still.cpu).toFixed(2)} times (busy ${(game.busy / still.busy).toFixed(2)}); ` +
+      `${(game.fps / kRounds).toFixed(1)} frames a second`);
+    assert.ok(game.fps / kRounds <= kIdleFramesPerSecond, `${(game.fps / kRounds).toFixed(1)} frames a second`);
+    assert.ok(game.fps / kRounds >= 5, 'the main screen still moves');
     assert.ok(game.busy / still.busy <= kIdleRatio, `${(game.busy / still.busy).toFixed(2)} times the still page's`);
   } finally {
-    await context.close();
+    await fresh.close();
   }
 });
