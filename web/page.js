@@ -321,27 +321,29 @@
 
   // One game per save. Two tabs on one storage would each overwrite the other's progress, so the
   // tab that plays holds a token in localStorage, {id, beat, state}: its id, the time of its last
-  // heartbeat (every second while it plays) and 'playing', 'hidden' or 'frozen'. Every write of
+  // heartbeat (every second, hidden too) and 'playing', 'hidden' or 'frozen'. Every write of
   // the save checks the token first (host.js), so a tab whose token was taken never writes again:
   // it stops, says so, and plays again only after a reload has read the save anew.
   //
   // A tab that finds the token held waits, saying so, and starts by itself once the holder is gone:
   // closed (it gives the token up), or, where Web Locks exist, whose lock the browser released
-  // (the holder was killed), and elsewhere whose heartbeat stopped while it played. A holder that
-  // is hidden or frozen, or has not beaten for a while, may be taken over from: the waiting tab
-  // offers it, takes the token (and the lock), tells the holder on a BroadcastChannel and gives
-  // it a moment to stop before it starts.
+  // (the holder was killed), and elsewhere whose heartbeat stopped (killed, or frozen: a frozen
+  // tab never writes again once its token is taken). A holder that is hidden or frozen, or has
+  // not beaten for a while, may be taken over from: the waiting tab offers it, takes the token
+  // (and the lock), tells the holder on a BroadcastChannel and gives it a moment to stop before
+  // it starts.
   var tab = (function () {
     var kKey = 'quorvel#tab';
     var kLock = 'quorvel-save';
     var kTakeOverFlag = 'quorvel#take-over';  // sessionStorage: a stopped tab reloads to take over
     var kBeatMs = 1000;
-    var kStaleMs = 3000;
+    var kStaleMs = 5000;
     var kStopWaitMs = 300;
     var id = Date.now().toString(36) + Math.random().toString(36).slice(2);
     var channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel('quorvel-tab') : null;
     var locks = navigator.locks || null;
     var state = 'waiting';  // 'waiting', 'playing', 'paused' (hidden or frozen), 'stopped'
+    var pausedAs = 'hidden';
     var beat = 0;
     var poll = 0;
 
@@ -386,10 +388,11 @@
       state = 'playing';
       write('playing');
       clearInterval(poll);
+      // A hidden tab beats on (as often as the browser lets its timers run); a frozen one cannot.
       beat = setInterval(function () {
-        if (state !== 'playing') return;
+        if (state !== 'playing' && state !== 'paused') return;
         if (!mine()) return stop();
-        write('playing');
+        write(state === 'playing' ? 'playing' : pausedAs);
       }, kBeatMs);
       if (!started) start();
     }
@@ -449,7 +452,7 @@
       if (state !== 'waiting') return;
       var token = read();
       var held = token && token.id !== id;
-      if (!locks && (!held || (token.state === 'playing' && stale(token)))) return play();
+      if (!locks && (!held || stale(token))) return play();
       if (held) showWaiting(token.state !== 'playing' || stale(token));
     }
 
@@ -511,6 +514,7 @@
         if (state !== 'playing' && state !== 'paused') return;
         if (!mine()) return stop();
         state = 'paused';
+        pausedAs = as;
         write(as);
       },
       // Shown or thawed: true when this tab still has the save and plays on.
