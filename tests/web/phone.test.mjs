@@ -5,7 +5,7 @@
 // main screen's cost against a page that draws nothing.
 // Needs build-web/site (script/web --build-only) and build/quorvel (script/build).
 import assert from 'node:assert/strict';
-import { cpSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, readFileSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
 
 import {
@@ -261,6 +261,10 @@ test('a new build found while playing is said in one line and played from the ne
     assert.ok(worker.includes(kept[0]));
     writeFileSync(`${site}/sw.js`, worker.replace(kept[0], 'quorvel-nextbuild'));
     for (const suffix of ['.br', '.gz']) rmSync(`${site}/sw.js${suffix}`);
+    // Made later than the copy it replaces, as a new build is: its Last-Modified (to the second)
+    // differs, so the browser's If-Modified-Since does not get a 304.
+    const later = new Date(Date.now() + 60000);
+    utimesSync(`${site}/sw.js`, later, later);
     const line = page.locator('#updated');
     assert.ok(await line.isHidden());
     await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
