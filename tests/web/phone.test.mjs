@@ -24,12 +24,13 @@ after(async () => {
   server?.stop();
 });
 
-// The idle main screen against a page that draws nothing. Its main-thread busy time (CDP's
-// TaskDuration) was measured 1.1 to 3.8 times the still page's on the shared development machine,
-// swinging with the machine's load (the page that drew every frame: 3.3 to 4.8 times), so the
-// test holds it to a bound only a page drawing every frame again would pass; what it holds firmly
-// is the frames stepped: the main screen's axe grows and shrinks 4 s of every 10 s, drawn at
-// 60 Hz then, and about 10 frames a second are stepped the rest of the time.
+// The idle main screen against a page that draws nothing. Its main thread's processor time (CDP's
+// ThreadTime) was measured 1.3 to 3.0 times the still page's on the shared development machine,
+// its busy time (TaskDuration) 1.1 to 3.8 times, swinging with the machine's load (the page that
+// drew every frame: 3.0 to 4.2 and 3.3 to 5.0 times), so the ratio is held only to a bound that
+// keeps the test steady; what it holds firmly is the frames stepped: the main screen's axe grows
+// and shrinks 4 s of every 10 s, drawn at 60 Hz then, and about 10 frames a second are stepped
+// the rest of the time.
 const kIdleRatio = 4;
 const kIdleFramesPerSecond = 40;  // of the display's 60
 const kRounds = 3;
@@ -437,7 +438,7 @@ test('the idle main screen costs the main thread little more than a page that dr
       `${(game.fps / kRounds).toFixed(1)} frames a second`);
     assert.ok(game.fps / kRounds <= kIdleFramesPerSecond, `${(game.fps / kRounds).toFixed(1)} frames a second`);
     assert.ok(game.fps / kRounds >= 5, 'the main screen still moves');
-    assert.ok(game.busy / still.busy <= kIdleRatio, `${(game.busy / still.busy).toFixed(2)} times the still page's`);
+    assert.ok(game.cpu / still.cpu <= kIdleRatio, `${(game.cpu / still.cpu).toFixed(2)} times the still page's`);
   } finally {
     await fresh.close();
   }
