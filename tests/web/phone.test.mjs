@@ -120,11 +120,16 @@ test('back closes the axe list, asks before leaving a fight, and leaves from the
     await page.goBack();
     await game.frames(10);
     assert.ok(await page.evaluate(() => window.quorvel.locate('ClickQuitSureViewOkBtn')), 'asks to leave');
-    // Escape has nothing to press on the question, and back, the same, never leaves mid-fight.
+    // Back answers the question as Escape does, with its cancel: the fight goes on, and back
+    // never leaves the page in the middle of one.
     await page.goBack();
     await game.frames(10);
     assert.equal(page.url(), gameUrl, 'still on the game');
-    assert.ok(await page.evaluate(() => window.quorvel.locate('ClickQuitSureViewOkBtn')), 'still asking');
+    assert.equal(await page.evaluate(() => window.quorvel.locate('ClickQuitSureViewOkBtn')), null,
+      'the question cancelled');
+    assert.ok(await page.evaluate(() => window.quorvel.locate('Fight/TouchScreen')), 'the fight goes on');
+    await page.goBack();
+    await game.frames(10);
     await game.play([['tap', 'ClickQuitSureViewOkBtn'], ['frames', 60]]);
     assert.ok(await page.evaluate(() => window.quorvel.locate('ClickToShowFightView')), 'the main screen');
 

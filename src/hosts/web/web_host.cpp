@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/game_control.hpp"
 #include "art/art.hpp"
 #include "art/sound_clips.hpp"
 #include "engine/animation.hpp"

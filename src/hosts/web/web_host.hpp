@@ -30,7 +30,7 @@
 #include "hosts/ad_video_panel.hpp"
 #include "hosts/certification_panel.hpp"
 #include "hosts/host_input.hpp"
-#include "hosts/web/browser_bridge.hpp"
+#include "platform/web/browser_bridge.hpp"
 #include "platform/local_ad_service.hpp"
 #include "platform/local_anti_addiction.hpp"
 #include "platform/random.hpp"

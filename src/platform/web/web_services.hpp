@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "hosts/web/browser_bridge.hpp"
+#include "platform/web/browser_bridge.hpp"
 #include "platform/audio.hpp"
 #include "platform/clock.hpp"
 #include "platform/device.hpp"

@@ -224,8 +224,8 @@ TEST(WebHostTest, AStillScreenSlowsTheFramesAndEveryoneIsPaidAsBefore) {
   EXPECT_LT(frames, kSeconds * 60 * 0.6) << frames;
   EXPECT_GT(frames, kSeconds * 10);  // at least every kStillTick
   EXPECT_NEAR(paced.game().scene().unscaledTime(), every.game().scene().unscaledTime(), 0.02);
-  EXPECT_EQ(paced.game().control().GetCoinNum(), every.game().control().GetCoinNum());
-  EXPECT_GT(paced.game().control().GetCoinNum(), 0);
+  EXPECT_EQ(paced.game().save().GetCoinNum(), every.game().save().GetCoinNum());
+  EXPECT_GT(paced.game().save().GetCoinNum(), 0);
 
   // A touch brings the display's pace back at once, and a held finger keeps it.
   const std::optional<Vec2> fight = paced.Locate("ClickToShowFightView");

@@ -1,5 +1,6 @@
-// What the page does for the browser host: every call from the game's side into JavaScript, as
-// one interface. The page's implementation (browser_main.cpp, over web/host.js) is the only code
+// What the page does for the browser's services and host: every call from the game's side into
+// JavaScript, as one interface. The page's implementation (hosts/web/browser_main.cpp, over
+// web/host.js) is the only code
 // that knows it runs in a browser; the tests drive the host on a recording bridge of their own.
 #pragma once
 
