@@ -172,8 +172,8 @@ void WebHost::FollowScene() {
     awake_ = awake;
     bridge_.KeepAwake(awake);
   }
-  // A fight keeps its entry even while Escape has nothing to press (its quit question is open):
-  // back never leaves the page in the middle of one.
+  // A fight keeps its entry for as long as it is open (back on its quit question answers it with
+  // the cancel): back never leaves the page in the middle of one.
   const bool back = fighting || static_cast<bool>(FindEscapeTarget(scene, game_->control().node()));
   if (back != backEntry_) {
     backEntry_ = back;
