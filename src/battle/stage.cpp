@@ -18,9 +18,8 @@ void FightControl::UpdateStageTarget() {
     for (int32_t k = 1; k < kAxeCount; ++k) {
       const int32_t unlock = AxeControl::GetAxeUnlockStageTable(1, k);
       if (unlock >= s) {
-        label->label->text = Language::Instance().GetLanguageText(
-            "StageTargetUnlock", std::to_string(unlock),
-            Language::Instance().GetLanguageText("AxeName" + std::to_string(k + 1)));
+        label->label->text = GameText("StageTargetUnlock", std::to_string(unlock),
+                                      GameText("AxeName" + std::to_string(k + 1)));
         return;
       }
     }
@@ -38,9 +37,8 @@ void FightControl::UpdateStageTarget() {
         }
       }
     }
-    label->label->text = Language::Instance().GetLanguageText(
-        "StageTargetEvolve", std::to_string(best),
-        Language::Instance().GetLanguageText("AxeName" + std::to_string(bestAxe + 1)));
+    label->label->text = GameText("StageTargetEvolve", std::to_string(best),
+                                  GameText("AxeName" + std::to_string(bestAxe + 1)));
     return;
   }
   label->active = false;
@@ -48,10 +46,8 @@ void FightControl::UpdateStageTarget() {
 
 void FightControl::UpdateStageLabels() {
   // From stage 10,000,000 on the number is set smaller to stay on one line.
-  SetTextShrunkToFit(
-      scene(), mainScreen().stageText,
-      Language::Instance().GetLanguageText("NowStage", std::to_string(save().GetNowStage())), 40.0f,
-      24.0f);
+  SetTextShrunkToFit(scene(), mainScreen().stageText,
+                     GameText("NowStage", std::to_string(save().GetNowStage())), 40.0f, 24.0f);
   UpdateStageTarget();
 }
 

@@ -90,9 +90,8 @@ void AdsControl::ShowAds() {
     return;
   }
   LoadAds();
-  screen().ShowMsg(Language::Instance().GetLanguageText(services().device.IsNetworkReachable()
-                                                            ? "CommonNoAdsHaveNetworkTips"
-                                                            : "CommonNoAdsNoNetworkTips"));
+  screen().ShowMsg(GameText(services().device.IsNetworkReachable() ? "CommonNoAdsHaveNetworkTips"
+                                                                   : "CommonNoAdsNoNetworkTips"));
 }
 
 void AdsControl::OnAdsRewarded() {

@@ -123,7 +123,7 @@ void IdleIncome::ClickAdsToAddAutoAddCoinTime() {
 void IdleIncome::AdsSucessToAddAutoAddCoinTime() {
   const SaveLedger::CommitBatch grant(save());  // the time and the level together
   CloseAutoAddCoinView();
-  screen().ShowMsg(Language::Instance().GetLanguageText("AutoAddCoinSucessAddTimeTips"));
+  screen().ShowMsg(GameText("AutoAddCoinSucessAddTimeTips"));
   UpdateAutoAddCoinLeftTime(kAutoAddCoinAdsSeconds);
   UpdateAutoAddCoinMulLevel(1);
   UpdateAutoAddCoinNumShow();
@@ -232,8 +232,7 @@ void IdleIncome::UpdateAutoAddCoinLeftTime(int32_t addTime) {
 void IdleIncome::UpdateAutoAddCoinMulLevel(int32_t addLv) {
   save().GuardedWrite(Guarded::AutoAddCoinMulLevel, 0, SaveLedger::GuardedMode::Add, addLv);
   scene().SetText(mainScreen().autoAddCoinMulText,
-                  Language::Instance().GetLanguageText(
-                      "AutoAddCoinMul", FormatAtMostOneDecimal(GetAutoAddCoinMul())));
+                  GameText("AutoAddCoinMul", FormatAtMostOneDecimal(GetAutoAddCoinMul())));
 }
 
 void IdleIncome::UpdateAutoAddCoinBtnRedDotShow() {

@@ -96,7 +96,7 @@ void EggABOK::ClickEggViewBtnOK() {
   scene().Destroy(node());
   if (!matches) return;  // a wrong code closes without a word
   owner.extras->UpdateQqEgg2(1);
-  owner.screen->ShowMsg(Language::Instance().GetLanguageText("QQEgg2Tips"));
+  owner.screen->ShowMsg(GameText("QQEgg2Tips"));
   owner.skills->ReOpenSkillView();
 }
 

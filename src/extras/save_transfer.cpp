@@ -48,8 +48,7 @@ std::string Coins(int64_t coins) {
 void ExtrasControl::ClickExportSaveCode() {
   const std::string code = ExportSaveCode(services().store, services().settings);
   const bool copied = services().device.SetClipboardText(code);
-  screen().ShowMsg(
-      Language::Instance().GetLanguageText(copied ? "SaveCodeCopied" : "SaveCodeCopyRefused"));
+  screen().ShowMsg(GameText(copied ? "SaveCodeCopied" : "SaveCodeCopyRefused"));
 }
 
 void ExtrasControl::ClickImportSaveCode() {
@@ -57,7 +56,7 @@ void ExtrasControl::ClickImportSaveCode() {
     const std::shared_ptr<ExtrasControl*> control = self.lock();
     if (!control) return;
     if (!text) {
-      (*control)->screen().ShowMsg(Language::Instance().GetLanguageText("SaveCodeNone"));
+      (*control)->screen().ShowMsg(GameText("SaveCodeNone"));
       return;
     }
     (*control)->ImportSaveCode(*text);
@@ -67,7 +66,7 @@ void ExtrasControl::ClickImportSaveCode() {
 void ExtrasControl::ImportSaveCode(std::string_view code) {
   SaveCodeContents contents = ReadSaveCode(code, services().settings);
   if (contents.problem != SaveCodeProblem::None) {
-    screen().ShowMsg(Language::Instance().GetLanguageText(RefusalKey(contents.problem)));
+    screen().ShowMsg(GameText(RefusalKey(contents.problem)));
     return;
   }
   const SaveSummary now = SummariseSave(services().store, services().settings);
@@ -83,7 +82,7 @@ void ExtrasControl::ClickShowRestorePoints() {
 void ExtrasControl::RestoreSave(const RestorePoint& point) {
   SaveCodeContents contents = ReadSaveCode(point.code, services().settings);
   if (contents.problem != SaveCodeProblem::None) {
-    screen().ShowMsg(Language::Instance().GetLanguageText(RefusalKey(contents.problem)));
+    screen().ShowMsg(GameText(RefusalKey(contents.problem)));
     return;
   }
   const SaveSummary now = SummariseSave(services().store, services().settings);

@@ -131,12 +131,11 @@ void SkillControl::ClickSkillResetBtn() {
   // Nothing to give back: no video is worth watching for it.
   if (std::all_of(state.skillLevel.begin(), state.skillLevel.end(),
                   [](int32_t level) { return level == 0; })) {
-    screen().ShowMsg(Language::Instance().GetLanguageText("SkillResetNothingTips"));
+    screen().ShowMsg(GameText("SkillResetNothingTips"));
     return;
   }
   if (ads().GetAdsCDTimeLeft() > 0) {
-    screen().ShowMsg(Language::Instance().GetLanguageText(
-        "CommonCDTipsWithTime", std::to_string(ads().GetAdsCDTimeLeft())));
+    screen().ShowMsg(GameText("CommonCDTipsWithTime", std::to_string(ads().GetAdsCDTimeLeft())));
     return;
   }
   ads().RequestAds(TouchAdsType::SkillReset);

@@ -46,4 +46,10 @@ class Language {
   LanguageType languageType_;
 };
 
+// The text of `key` in the game's text table, its placeholders filled from `args` in turn.
+template <class... Args>
+std::string GameText(std::string_view key, const Args&... args) {
+  return Language::Instance().GetLanguageText(key, std::string_view(args)...);
+}
+
 }  // namespace quorvel

@@ -198,15 +198,11 @@ MainScreenRefs BuildMainScreen(Scene& scene, NodeHandle parent) {
 }
 
 void Screen::InitUITextLanguage() {
-  scene().SetText(mainScreen().mainFightBtnText,
-                  Language::Instance().GetLanguageText("MainFightBtn"));
-  scene().SetText(mainScreen().mainAxeBtnText, Language::Instance().GetLanguageText("MainAxeBtn"));
-  scene().SetText(mainScreen().mainShopBtnText,
-                  Language::Instance().GetLanguageText("MainShopBtn"));
-  scene().SetText(mainScreen().mainSettingBtnText,
-                  Language::Instance().GetLanguageText("MainSettingBtn"));
-  scene().SetText(mainScreen().mainTimeFlyBtnText,
-                  Language::Instance().GetLanguageText("MainTimeFlyBtn"));
+  scene().SetText(mainScreen().mainFightBtnText, GameText("MainFightBtn"));
+  scene().SetText(mainScreen().mainAxeBtnText, GameText("MainAxeBtn"));
+  scene().SetText(mainScreen().mainShopBtnText, GameText("MainShopBtn"));
+  scene().SetText(mainScreen().mainSettingBtnText, GameText("MainSettingBtn"));
+  scene().SetText(mainScreen().mainTimeFlyBtnText, GameText("MainTimeFlyBtn"));
 }
 
 void Screen::MainAxeAnimation(float dt) {

@@ -27,7 +27,7 @@ class ViewBehaviour : public Behaviour, public GameAccess {
   // The text of `key` in the game's text table, its placeholders filled from `args` in turn.
   template <class... Args>
   static std::string Text(std::string_view key, const Args&... args) {
-    return Language::Instance().GetLanguageText(key, std::string_view(args)...);
+    return GameText(key, args...);
   }
   // The click every pressed button of a view gives.
   void PlayClickSound() const;
