@@ -43,7 +43,7 @@ const char* const kTexts[] = {"离线收益：每小时可获得金币",
                               "设置",
                               "暴击伤害提升"};
 
-struct SpriteSpec {
+struct PlacedSprite {
   Sprite sprite;
   Affine at;  // 1:1 sprites: a whole-pixel offset
   bool plain;
@@ -65,7 +65,7 @@ Sprite MakeSprite(int w, int h, int i) {
 
 struct Scene {
   Canvas backdrop{kWidth, kHeight};
-  std::vector<SpriteSpec> sprites;
+  std::vector<PlacedSprite> sprites;
   FontSet fonts;
   std::vector<TextLayout> texts;
   std::vector<Affine> textAt;
@@ -76,14 +76,14 @@ struct Scene {
     for (int i = 0; i < 40; ++i) {
       const int side = 64 + (i * 67) % 193;  // 64 .. 256
       const int w = side, h = 64 + (i * 101) % 193;
-      SpriteSpec spec{MakeSprite(w, h, i), {}, i < 30};
+      PlacedSprite placed{MakeSprite(w, h, i), {}, i < 30};
       const float x = static_cast<float>((i * 173) % (kWidth - w));
       const float y = static_cast<float>((i * 311) % (kHeight - h));
-      spec.at = spec.plain ? Affine::Trs({x, y}, 0.0f, {1.0f, 1.0f})
-                           : Affine::Trs({x + w * 0.5f, y + h * 0.5f}, 17.0f * i,
-                                         {0.7f + 0.05f * (i % 10), 0.7f + 0.05f * (i % 10)}) *
-                                 Affine::Trs({-w * 0.5f, -h * 0.5f}, 0.0f, {1.0f, 1.0f});
-      sprites.push_back(std::move(spec));
+      placed.at = placed.plain ? Affine::Trs({x, y}, 0.0f, {1.0f, 1.0f})
+                               : Affine::Trs({x + w * 0.5f, y + h * 0.5f}, 17.0f * i,
+                                             {0.7f + 0.05f * (i % 10), 0.7f + 0.05f * (i % 10)}) *
+                                     Affine::Trs({-w * 0.5f, -h * 0.5f}, 0.0f, {1.0f, 1.0f});
+      sprites.push_back(std::move(placed));
     }
     TextLayouter layouter(fonts);
     for (int i = 0; i < 30; ++i) {
@@ -104,7 +104,7 @@ struct Scene {
   uint64_t Pixels(int part) const {
     uint64_t n = 0;
     if (part == 0 || part == 1) n += uint64_t{kWidth} * kHeight;
-    for (const SpriteSpec& s : sprites) {
+    for (const PlacedSprite& s : sprites) {
       if ((part == 0 || part == 2) && s.plain) n += uint64_t(s.sprite.width) * s.sprite.height;
       if ((part == 0 || part == 3) && !s.plain) n += uint64_t(s.sprite.width) * s.sprite.height;
     }
@@ -113,7 +113,7 @@ struct Scene {
 
   void Draw(Canvas& target, int part) {
     if (part == 0 || part == 1) target.CopyFrom(backdrop);
-    for (const SpriteSpec& s : sprites) {
+    for (const PlacedSprite& s : sprites) {
       if ((part == 0 || part == 2) && s.plain) {
         target.DrawImage(s.sprite.texture(), {0, 0, float(s.sprite.width), float(s.sprite.height)},
                          {}, s.at);
@@ -166,8 +166,9 @@ struct CairoScene {
     target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
     cr = cairo_create(target);
     backdrop = SurfaceOf(s.backdrop.pixels(), kWidth, kHeight);
-    for (const SpriteSpec& spec : s.sprites) {
-      sprites.push_back(SurfaceOf(spec.sprite.rgba.data(), spec.sprite.width, spec.sprite.height));
+    for (const PlacedSprite& placed : s.sprites) {
+      sprites.push_back(
+          SurfaceOf(placed.sprite.rgba.data(), placed.sprite.width, placed.sprite.height));
     }
     FT_Init_FreeType(&library);
     FT_New_Face(library, kSystemFont, 2, &face);  // the collection's Simplified Chinese face
@@ -207,18 +208,19 @@ struct CairoScene {
       cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     }
     for (size_t i = 0; i < sprites.size(); ++i) {
-      const SpriteSpec& spec = scene.sprites[i];
-      if (!((part == 0 || part == 2) && spec.plain) && !((part == 0 || part == 3) && !spec.plain)) {
+      const PlacedSprite& placed = scene.sprites[i];
+      if (!((part == 0 || part == 2) && placed.plain) &&
+          !((part == 0 || part == 3) && !placed.plain)) {
         continue;
       }
-      const Affine& m = spec.at;
+      const Affine& m = placed.at;
       cairo_save(cr);
       cairo_matrix_t matrix;
       cairo_matrix_init(&matrix, m.a, m.b, m.c, m.d, m.tx, m.ty);
       cairo_transform(cr, &matrix);
       cairo_set_source_surface(cr, sprites[i], 0, 0);
       cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
-      cairo_rectangle(cr, 0, 0, spec.sprite.width, spec.sprite.height);
+      cairo_rectangle(cr, 0, 0, placed.sprite.width, placed.sprite.height);
       cairo_fill(cr);
       cairo_restore(cr);
     }
