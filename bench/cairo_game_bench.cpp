@@ -21,8 +21,7 @@
 #include <vector>
 
 #include "art/art.hpp"
-#include "battle/fight_control.hpp"
-#include "core/save_edit.hpp"
+#include "bench_scenes.hpp"
 #include "engine/renderer.hpp"
 #include "hosts/headless/headless_game.hpp"
 
@@ -235,14 +234,8 @@ double Median(std::vector<double>& v) {
 void BM_GameFrameAgainstCairo(benchmark::State& state) {
   const bool fight = state.range(0) == 1;
   HeadlessGame host({});
-  std::string error;
-  SetSavedField(host.store(), host.settings, "nowStage", -1, "20", error);
-  host.Launch();
+  LaunchBenchScene(host, fight);
   Game& game = host.game();
-  if (fight) {
-    game.battle().ClickToShowFightView();
-    host.Frames(30);
-  }
   SpriteAtlas atlas;
   GenerateArt(atlas);
   Renderer renderer;

@@ -5,8 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "art/art.hpp"
-#include "battle/fight_control.hpp"
-#include "core/save_edit.hpp"
+#include "bench_scenes.hpp"
 #include "engine/renderer.hpp"
 #include "hosts/headless/headless_game.hpp"
 
@@ -16,14 +15,8 @@ namespace {
 void BM_RenderGameFrame(benchmark::State& state) {
   const bool fight = state.range(0) == 1;
   HeadlessGame host({});
-  std::string error;
-  SetSavedField(host.store(), host.settings, "nowStage", -1, "20", error);
-  host.Launch();
+  LaunchBenchScene(host, fight);
   Game& game = host.game();
-  if (fight) {
-    game.battle().ClickToShowFightView();
-    host.Frames(30);  // the enemy is in and the guide is shown
-  }
   SpriteAtlas atlas;
   GenerateArt(atlas);
   Renderer renderer;

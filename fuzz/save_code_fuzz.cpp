@@ -16,16 +16,6 @@ namespace {
 
 using namespace quorvel;
 
-void Write(PrefStore& store, const std::vector<PrefEntry>& entries) {
-  for (const PrefEntry& entry : entries) {
-    if (const auto* number = std::get_if<int32_t>(&entry.value)) {
-      store.SetInt(entry.key, *number);
-    } else {
-      store.SetString(entry.key, std::get<std::string>(entry.value));
-    }
-  }
-}
-
 std::string_view Trimmed(std::string_view text) {
   const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
   while (!text.empty() && space(text.front())) text.remove_prefix(1);
@@ -59,7 +49,7 @@ QUORVEL_FUZZ_TARGET(save_code) {
       FUZZ_CHECK(IsTheSavesKey(settings, entry.key));
     }
     MemoryPrefStore store;
-    Write(store, contents.entries);
+    WriteEntries(store, contents.entries);
     FUZZ_CHECK(ExportSaveCode(store, settings) == Trimmed(text));
     return 0;
   }
@@ -86,7 +76,7 @@ QUORVEL_FUZZ_TARGET(save_code) {
   const SaveCodeContents contents = ReadSaveCode(code, settings);
   FUZZ_CHECK(contents.problem == SaveCodeProblem::None);
   MemoryPrefStore back;
-  Write(back, contents.entries);
+  WriteEntries(back, contents.entries);
   FUZZ_CHECK(ExportSaveCode(back, settings) == code);
   return 0;
 }

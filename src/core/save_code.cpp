@@ -163,16 +163,6 @@ std::string UnpackFingerprint(std::string_view bytes) {
   return out;
 }
 
-void WriteEntries(PrefStore& store, const std::vector<PrefEntry>& entries) {
-  for (const PrefEntry& entry : entries) {
-    if (const auto* number = std::get_if<int32_t>(&entry.value)) {
-      store.SetInt(entry.key, *number);
-    } else {
-      store.SetString(entry.key, std::get<std::string>(entry.value));
-    }
-  }
-}
-
 std::string_view TrimSpace(std::string_view text) {
   const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
   while (!text.empty() && space(text.front())) text.remove_prefix(1);
@@ -271,6 +261,16 @@ SaveCodeContents ReadSaveCode(std::string_view code, const Settings& settings) {
   std::sort(entries.begin(), entries.end(),
             [](const PrefEntry& a, const PrefEntry& b) { return a.key < b.key; });
   return {SaveCodeProblem::None, std::move(entries)};
+}
+
+void WriteEntries(PrefStore& store, const std::vector<PrefEntry>& entries) {
+  for (const PrefEntry& entry : entries) {
+    if (const auto* number = std::get_if<int32_t>(&entry.value)) {
+      store.SetInt(entry.key, *number);
+    } else {
+      store.SetString(entry.key, std::get<std::string>(entry.value));
+    }
+  }
 }
 
 bool ReplaceSave(PrefStore& store, const Settings& settings,

@@ -47,6 +47,8 @@ struct SaveCodeContents {
 // save table of `settings`.
 SaveCodeContents ReadSaveCode(std::string_view code, const Settings& settings);
 
+// Writes `entries` into `store` as they are, each with its own kind; no commit of its own.
+void WriteEntries(PrefStore& store, const std::vector<PrefEntry>& entries);
 // Replaces the save in `store` with `entries` in one commit, so that a killed game keeps the old
 // save or the new one: every key of the save table is written, a key the entries lack with its
 // default. Restore points stay. False when the store refused the commit.

@@ -99,6 +99,9 @@ class ExtrasControl final : public GamePart {
   bool GetNeedCertification() const { return needCertification; }
 
  private:
+  // A code read, then refused with one toast or asked about under `titleKey` before it replaces
+  // the save.
+  void AskToReplaceSave(std::string_view code, std::string_view titleKey);
   // The certification service's result callback.
   void OnCertificationResult(int32_t code, std::string_view message, bool useTapLogin);
 

@@ -64,6 +64,10 @@ void ExtrasControl::ClickImportSaveCode() {
 }
 
 void ExtrasControl::ImportSaveCode(std::string_view code) {
+  AskToReplaceSave(code, "SaveReplaceImportTitle");
+}
+
+void ExtrasControl::AskToReplaceSave(std::string_view code, std::string_view titleKey) {
   SaveCodeContents contents = ReadSaveCode(code, services().settings);
   if (contents.problem != SaveCodeProblem::None) {
     screen().ShowMsg(GameText(RefusalKey(contents.problem)));
@@ -71,8 +75,8 @@ void ExtrasControl::ImportSaveCode(std::string_view code) {
   }
   const SaveSummary now = SummariseSave(services().store, services().settings);
   const SaveSummary incoming = SummariseSave(contents.entries, services().settings);
-  OpenView(scene(), parts(), saveReplaceObj, &CreateSaveReplaceView, mainScreen().msgArea,
-           "SaveReplaceImportTitle", now, incoming, std::move(contents.entries));
+  OpenView(scene(), parts(), saveReplaceObj, &CreateSaveReplaceView, mainScreen().msgArea, titleKey,
+           now, incoming, std::move(contents.entries));
 }
 
 void ExtrasControl::ClickShowRestorePoints() {
@@ -80,15 +84,7 @@ void ExtrasControl::ClickShowRestorePoints() {
 }
 
 void ExtrasControl::RestoreSave(const RestorePoint& point) {
-  SaveCodeContents contents = ReadSaveCode(point.code, services().settings);
-  if (contents.problem != SaveCodeProblem::None) {
-    screen().ShowMsg(GameText(RefusalKey(contents.problem)));
-    return;
-  }
-  const SaveSummary now = SummariseSave(services().store, services().settings);
-  const SaveSummary incoming = SummariseSave(contents.entries, services().settings);
-  OpenView(scene(), parts(), saveReplaceObj, &CreateSaveReplaceView, mainScreen().msgArea,
-           "SaveReplaceRestoreTitle", now, incoming, std::move(contents.entries));
+  AskToReplaceSave(point.code, "SaveReplaceRestoreTitle");
 }
 
 void ExtrasControl::ReplaceSaveWith(const std::vector<PrefEntry>& entries) {

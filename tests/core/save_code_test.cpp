@@ -150,13 +150,7 @@ TEST_F(SaveCodeTest, DamagedAndForeignCodesAreRefused) {
 TEST_F(SaveCodeTest, AnEditedCodeIsPunishedAsAnEditedSave) {
   PlayedGame(5);
   MemoryPrefStore edited;
-  for (const PrefEntry& entry : store.Entries()) {
-    if (const auto* n = std::get_if<int32_t>(&entry.value)) {
-      edited.SetInt(entry.key, *n);
-    } else {
-      edited.SetString(entry.key, std::get<std::string>(entry.value));
-    }
-  }
+  WriteEntries(edited, store.Entries());
   edited.SetString(ScrambleKey(settings, "coinNum"), "999999999");
   const std::string code = ExportSaveCode(edited, settings);
   ASSERT_EQ(ReadSaveCode(code, settings).problem, SaveCodeProblem::None);
