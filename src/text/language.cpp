@@ -275,7 +275,7 @@ constexpr TextEntry kTextsCN[] = {
     {"SaveReplaceCancelBtn", "取消"},
     {"SaveReplaceOkBtn", "确认"},
     {"RestorePointsTitle", "恢复点"},
-    {"RestorePointsEmpty", "还没有恢复点\n导入或恢复存档时，原来的存档会保存在这里"},
+    {"RestorePointsEmpty", "还没有恢复点\n导入或恢复存档时，\n原来的存档会保存在这里"},
     {"RestorePointRow", "[0]\n第[1]关  金币[2]"},
     {"RestorePointBtn", "恢复"},
 };
